@@ -1,0 +1,107 @@
+// The station's main dialog: the only window of the program. It owns every
+// setting, the camera state and the shell state, brings the camera up in
+// OnInitDialog, lays itself out for the screen's DPI and shuts the camera down
+// on close.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "portraitdesk/camera/camera_operations.h"
+#include "portraitdesk/camera/camera_state.h"
+#include "portraitdesk/camera/vc_library_port_win.h"
+#include "portraitdesk/camera/win32_services_win.h"
+#include "portraitdesk/settings/station_settings.h"
+#include "portraitdesk/shell/display_geometry.h"
+#include "portraitdesk/shell/station_settings_io_win.h"
+#include "portraitdesk/ui/dialog_win.h"
+
+namespace pd {
+
+// Sent to the badge partner when the station closes (both parameters 0).
+constexpr UINT UM_STATION_CLOSING = WM_USER + 301;
+
+// Timer ids of the main dialog.
+constexpr UINT_PTR kPreviewTimerId = 1;
+
+class CIDSNAP01Dlg : public ui::Dialog, private CameraHost, private SettingsLoadHost {
+public:
+    explicit CIDSNAP01Dlg(HWND parent = nullptr);
+    ~CIDSNAP01Dlg() override;
+
+    // Sizes the window and places the controls for DpiClass; also sets the
+    // display geometry of the picture.
+    void LayoutMainWindow();
+    void LoadButtonImages();
+
+    StationSettings& settings() { return settings_; }
+    CameraState& cameraState() { return camera_; }
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(ui::DataExchange& dx) override;
+    void OnOK() override;  // Enter never ends the station
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // Message handlers.
+    void OnClose();
+    bool OnSysCommand(WPARAM command);
+    void OnPaint();
+    void OnTimer(UINT_PTR id);
+
+    void AddAboutItemToSystemMenu();
+    void ShowCameraStartFailureAndExit();
+    void ReadScreenDpi();
+    void ShowLiveBrightnessOrDistanceLabel();
+    void RefreshZoomReadout();
+    bool CloseOrMinimiseRefusedForPartner();
+
+    // CameraHost
+    void RefreshControls() override;
+    void LoadIniSettings() override;
+    // SettingsLoadHost
+    ScreenSize GetScreenSize() override;
+    void FlashCaptureLoaded(const StationSettings& settings) override;
+    void SendFlashTiming(const StationSettings& settings) override;
+    void RefreshControls(const StationSettings& settings) override;
+
+    StationSettings settings_;
+    CameraState camera_;
+    VcLibraryPort port_;
+    Win32Clock clock_;
+    Win32OperatorMessages messages_;
+    CameraOperations operations_;
+    std::unique_ptr<StationSettingsIo> settingsIo_;
+
+    // Shell state.
+    bool flashReady_ = true;
+    bool firstTick_ = true;
+    bool previewTickEnabled_ = false;
+    bool capturedImageShown_ = false;
+    bool fullImageView_ = false;
+    bool partnerAttached_ = false;
+    HWND partnerWindow_ = nullptr;
+    int32_t dpiClass_ = 0;
+    int32_t dpiY_ = 0;
+    bool zoomButtonHeld_ = false;
+    DisplayGeometry displayGeometry_;
+
+    // Members bound to controls.
+    HWND redValueEdit_ = nullptr;
+    HWND blueValueEdit_ = nullptr;
+    HWND blueSlider_ = nullptr;
+    HWND redSlider_ = nullptr;
+    HWND viewFullImageButton_ = nullptr;
+    HWND zoomReadoutEdit_ = nullptr;
+    std::string zoomReadoutText_;
+
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    HBITMAP buttonImages_[4] = {};
+};
+
+}  // namespace pd

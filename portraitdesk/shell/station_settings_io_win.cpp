@@ -1,0 +1,36 @@
+#include "portraitdesk/shell/station_settings_io_win.h"
+
+#include "portraitdesk/settings/ini_file_store_win.h"
+#include "portraitdesk/settings/registry_store_win.h"
+#include "portraitdesk/settings/settings_load.h"
+#include "portraitdesk/settings/settings_locations.h"
+#include "portraitdesk/settings/settings_save.h"
+
+namespace pd {
+
+StationSettingsIo::StationSettingsIo(StationSettings& settings, SettingsLoadHost& host,
+                                     OperatorMessages& messages)
+    : settings_(settings),
+      host_(host),
+      messages_(messages),
+      ini_(std::make_unique<IniFileStore>(kSettingsIniPath, kSettingsIniSection)),
+      registry_(std::make_unique<CurrentUserRegistryStore>(kSettingsRegistryKey)),
+      legacy_(std::make_unique<CurrentUserRegistryStore>(kLegacySettingsRegistryKey)) {}
+
+StationSettingsIo::~StationSettingsIo() = default;
+
+void StationSettingsIo::ChooseAndLoad() {
+    ChooseAndLoadSettings(*ini_, *registry_, settings_, host_, messages_);
+}
+
+void StationSettingsIo::LoadFromIni() { LoadSettingsFromIni(*ini_, settings_, host_); }
+
+void StationSettingsIo::LoadLegacy() {
+    LoadLegacySettings(*legacy_, settings_, host_.GetScreenSize());
+}
+
+void StationSettingsIo::SaveToIni(int32_t windowTop, int32_t windowLeft) {
+    SaveSettingsToIni(*ini_, settings_, windowTop, windowLeft);
+}
+
+}  // namespace pd

@@ -1,0 +1,35 @@
+// The station's settings stores on this machine: the INI file
+// "C:\Users\Public\Orrivex_HD+.ini", the registry key that seeds it and the
+// legacy key, bound to the load and save routines.
+#pragma once
+
+#include <memory>
+
+#include "portraitdesk/camera/camera_port.h"
+#include "portraitdesk/settings/settings_host.h"
+#include "portraitdesk/settings/settings_stores.h"
+#include "portraitdesk/settings/station_settings.h"
+
+namespace pd {
+
+class StationSettingsIo {
+public:
+    StationSettingsIo(StationSettings& settings, SettingsLoadHost& host,
+                      OperatorMessages& messages);
+    ~StationSettingsIo();
+
+    void ChooseAndLoad();
+    void LoadFromIni();
+    void LoadLegacy();
+    void SaveToIni(int32_t windowTop, int32_t windowLeft);
+
+private:
+    StationSettings& settings_;
+    SettingsLoadHost& host_;
+    OperatorMessages& messages_;
+    std::unique_ptr<IniStore> ini_;
+    std::unique_ptr<RegistryStore> registry_;
+    std::unique_ptr<RegistryStore> legacy_;
+};
+
+}  // namespace pd
