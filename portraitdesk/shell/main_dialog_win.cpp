@@ -7,6 +7,7 @@
 #include "portraitdesk/camera/vc_controls.h"
 #include "portraitdesk/imaging/subject_distance.h"
 #include "portraitdesk/res/resource.h"
+#include "portraitdesk/settings/flash_timing.h"
 #include "portraitdesk/shell/about_dialog_win.h"
 #include "portraitdesk/shell/main_layout.h"
 #include "portraitdesk/ui/data_exchange_win.h"

@@ -27,7 +27,7 @@ constexpr UINT UM_STATION_CLOSING = WM_USER + 301;
 // Timer ids of the main dialog.
 constexpr UINT_PTR kPreviewTimerId = 1;
 
-class CIDSNAP01Dlg : public ui::Dialog, private CameraHost, private SettingsLoadHost {
+class CIDSNAP01Dlg : public ui::Dialog, public CameraHost, public SettingsLoadHost {
 public:
     explicit CIDSNAP01Dlg(HWND parent = nullptr);
     ~CIDSNAP01Dlg() override;

@@ -1,0 +1,303 @@
+#include "camsim/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace camsim {
+
+// Geometry of the scene, tuned so the station's auto-zoom behaves as with the real
+// camera. In 1080 x 1920 pixels, with the subject at the reference distance of 6 ft:
+//
+//   eye distance  E = 70 px at zoom 0, + 0.007 px per zoom unit (linear in zoom):
+//                 130 px near zoom 8570, 180 px near zoom 15700, 285.6 px at 30800.
+//   distance      E scales with 6 ft / distance: at 2 ft the face is 3 x larger, so
+//                 at zoom 0 it is already wider than any target eye width (120..180).
+//   placement     everything scales about the frame centre, as a zoom lens does; the
+//                 eye line sits 0.52 E above the centre, the subject is centred
+//                 horizontally. The face oval is 2.1 E wide and 3 E high, its centre
+//                 0.1 E below the eye line, so at full zoom it spans rows 412..1268
+//                 and columns 240..840: always inside the frame.
+//   backdrop      square tiles of 160 px with 4 px joints at zoom 0, growing by the
+//                 same zoom magnification (1 + zoom / 10000) as the subject.
+//   motion        the subject sways sideways by up to 4 px (period 2.7 s) and its
+//                 shoulders rise and fall by up to 3 px (period 4.1 s).
+//
+// Preview frames use the same geometry at half scale.
+namespace {
+
+constexpr double kFullWidth = 1080.0;
+constexpr double kReferenceDistanceFt = 6.0;
+constexpr double kEyeDistanceAtZoom0 = 70.0;
+constexpr double kZoomUnitsPerMagnification = 10000.0;  // 70 px / 0.007 px per unit
+constexpr double kTilePx = 160.0;
+constexpr double kJointPx = 4.0;
+constexpr double kSwayPx = 4.0;
+constexpr double kSwayPeriodMs = 2700.0;
+constexpr double kBreathPx = 3.0;
+constexpr double kBreathPeriodMs = 4100.0;
+constexpr double kTwoPi = 6.283185307179586;
+
+struct Rgb {
+    double r, g, b;
+};
+
+// Base colours, before brightness and colour gains.
+enum Paint {
+    kWallA,
+    kWallB,
+    kJoint,
+    kShirt,
+    kSkin,
+    kSkinShade,
+    kHair,
+    kEyeWhite,
+    kIris,
+    kBrow,
+    kLips,
+    kPaintCount
+};
+constexpr Rgb kBaseColours[kPaintCount] = {
+    {178, 190, 204}, {160, 172, 188}, {128, 138, 152}, {38, 52, 92},
+    {226, 174, 142}, {206, 152, 122}, {62, 42, 30},    {236, 236, 230},
+    {34, 26, 22},    {72, 50, 36},    {172, 82, 84},
+};
+
+struct Bgr {
+    uint8_t b, g, r;
+};
+
+uint8_t ToByte(double value) {
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+}
+
+struct Palette {
+    Bgr colour[kPaintCount];
+};
+
+Palette MakePalette(const SceneState& scene) {
+    Palette palette{};
+    for (int i = 0; i < kPaintCount; ++i) {
+        const Rgb& base = kBaseColours[i];
+        palette.colour[i] = {ToByte(base.b * scene.brightness * scene.blueFactor),
+                             ToByte(base.g * scene.brightness),
+                             ToByte(base.r * scene.brightness * scene.redFactor)};
+    }
+    return palette;
+}
+
+// Where things are in this frame, in the frame's own pixels.
+struct Layout {
+    double eye = 0;     // eye distance before rounding
+    int32_t eyeX1 = 0;  // eye columns
+    int32_t eyeX2 = 0;
+    double centreX = 0;  // pixel-centre x of the face (between the eyes)
+    double eyeY = 0;     // eye line
+    double breath = 0;   // vertical shoulder offset
+    double tile = 0;     // backdrop tile size
+    double joint = 0;    // backdrop joint width
+};
+
+Layout MakeLayout(const SceneState& scene) {
+    const double scale = scene.width / kFullWidth;
+    const double magnification = 1.0 + scene.zoom / kZoomUnitsPerMagnification;
+    const double t = static_cast<double>(scene.timeMs);
+    Layout layout;
+    layout.eye = FullResolutionEyeDistance(scene.zoom, scene.subjectDistanceFt) * scale;
+    const double sway =
+        kSwayPx * scale * std::sin(kTwoPi * std::fmod(t, kSwayPeriodMs) / kSwayPeriodMs);
+    const int32_t centre = static_cast<int32_t>(std::lround(scene.width / 2.0 + sway));
+    // The eye columns come from one rounded distance so swaying never changes it.
+    const int32_t eyeInt = static_cast<int32_t>(std::lround(layout.eye));
+    layout.eyeX2 = centre - eyeInt / 2;
+    layout.eyeX1 = layout.eyeX2 + eyeInt;
+    layout.centreX = (layout.eyeX1 + layout.eyeX2) / 2.0 + 0.5;
+    layout.eyeY = scene.height / 2.0 - 0.52 * layout.eye;
+    layout.breath =
+        kBreathPx * scale * std::sin(kTwoPi * std::fmod(t, kBreathPeriodMs) / kBreathPeriodMs);
+    layout.tile = kTilePx * magnification * scale;
+    layout.joint = std::max(1.0, kJointPx * magnification * scale);
+    return layout;
+}
+
+// Face oval: centre and half-axes in units of the eye distance.
+constexpr double kFaceHalfWidth = 1.05;
+constexpr double kFaceHalfHeight = 1.5;
+constexpr double kFaceCentreBelowEyes = 0.1;
+
+int32_t ClampTo(double value, int32_t low, int32_t high) {
+    return static_cast<int32_t>(
+        std::clamp(std::lround(value), static_cast<long>(low), static_cast<long>(high)));
+}
+
+FaceRecord FaceOf(const SceneState& scene, const Layout& layout) {
+    FaceRecord face;
+    if (!scene.subjectPresent) return face;
+    const double e = layout.eye;
+    const double cx = layout.centreX - 0.5;
+    const double cy = layout.eyeY + kFaceCentreBelowEyes * e;
+    face.found = true;
+    face.left = ClampTo(cx - kFaceHalfWidth * e, 0, scene.width - 1);
+    face.right = ClampTo(cx + kFaceHalfWidth * e, 0, scene.width - 1);
+    face.top = ClampTo(cy - kFaceHalfHeight * e, 0, scene.height - 1);
+    face.bottom = ClampTo(cy + kFaceHalfHeight * e, 0, scene.height - 1);
+    face.eyeX1 = std::clamp(layout.eyeX1, 0, scene.width - 1);
+    face.eyeX2 = std::clamp(layout.eyeX2, 0, scene.width - 1);
+    return face;
+}
+
+// One filled shape of the subject; each yields at most one horizontal span per row.
+struct Shape {
+    enum Kind { kEllipse, kRect, kTorso, kVee } kind;
+    double cx, cy, a, b;  // centre and half-extents (kVee: apex below cy by b)
+    Paint paint;
+};
+
+// The columns [x0, x1) that the shape covers on the row whose pixel centre is y.
+bool SpanOf(const Shape& s, double y, double& x0, double& x1) {
+    double half = 0;
+    const double dy = y - s.cy;
+    switch (s.kind) {
+        case Shape::kEllipse:
+            if (std::fabs(dy) >= s.b) return false;
+            half = s.a * std::sqrt(1.0 - (dy / s.b) * (dy / s.b));
+            break;
+        case Shape::kRect:
+            if (std::fabs(dy) >= s.b) return false;
+            half = s.a;
+            break;
+        case Shape::kTorso:  // round shoulders, then straight down to the frame edge
+            if (dy <= -s.b) return false;
+            half = dy >= 0 ? s.a : s.a * std::sqrt(1.0 - (dy / s.b) * (dy / s.b));
+            break;
+        case Shape::kVee:  // neckline: narrows from a at cy to nothing at cy + b
+            if (dy < 0 || dy >= s.b) return false;
+            half = s.a * (1.0 - dy / s.b);
+            break;
+    }
+    x0 = s.cx - half;
+    x1 = s.cx + half;
+    return true;
+}
+
+std::vector<Shape> SubjectShapes(const Layout& l) {
+    const double e = l.eye;
+    const double cx = l.centreX;
+    const double x1 = l.eyeX1 + 0.5;
+    const double x2 = l.eyeX2 + 0.5;
+    const double eyeY = l.eyeY;
+    const double shoulderTop = eyeY + 1.9 * e + l.breath;
+    const double neckTop = eyeY + 1.2 * e;
+    return {
+        {Shape::kTorso, cx, shoulderTop + 0.7 * e, 2.4 * e, 0.7 * e, kShirt},
+        {Shape::kRect, cx, (neckTop + shoulderTop) / 2, 0.45 * e, (shoulderTop - neckTop) / 2,
+         kSkinShade},
+        {Shape::kVee, cx, shoulderTop, 0.45 * e, 0.6 * e, kSkinShade},
+        {Shape::kEllipse, cx, eyeY - 0.35 * e, 1.15 * e, 1.35 * e, kHair},
+        {Shape::kEllipse, cx - 1.05 * e, eyeY + 0.25 * e, 0.15 * e, 0.3 * e, kSkinShade},
+        {Shape::kEllipse, cx + 1.05 * e, eyeY + 0.25 * e, 0.15 * e, 0.3 * e, kSkinShade},
+        {Shape::kEllipse, cx, eyeY + kFaceCentreBelowEyes * e, kFaceHalfWidth * e,
+         kFaceHalfHeight * e, kSkin},
+        {Shape::kEllipse, x1, eyeY - 0.28 * e, 0.26 * e, 0.06 * e, kBrow},
+        {Shape::kEllipse, x2, eyeY - 0.28 * e, 0.26 * e, 0.06 * e, kBrow},
+        {Shape::kEllipse, x1, eyeY, 0.22 * e, 0.1 * e, kEyeWhite},
+        {Shape::kEllipse, x2, eyeY, 0.22 * e, 0.1 * e, kEyeWhite},
+        {Shape::kEllipse, x1, eyeY, 0.1 * e, 0.1 * e, kIris},
+        {Shape::kEllipse, x2, eyeY, 0.1 * e, 0.1 * e, kIris},
+        {Shape::kRect, cx, eyeY + 0.35 * e, 0.07 * e, 0.2 * e, kSkinShade},
+        {Shape::kEllipse, cx, eyeY + 0.58 * e, 0.17 * e, 0.08 * e, kSkinShade},
+        {Shape::kEllipse, cx, eyeY + 0.98 * e, 0.36 * e, 0.08 * e, kLips},
+    };
+}
+
+void FillSpan(uint8_t* row, int32_t width, double x0, double x1, Bgr colour) {
+    // Pixel x is covered when its centre x + 0.5 lies inside [x0, x1).
+    const int32_t first = static_cast<int32_t>(std::max(0.0, std::ceil(x0 - 0.5)));
+    const int32_t last = static_cast<int32_t>(std::min<double>(width, std::ceil(x1 - 0.5)));
+    for (int32_t x = first; x < last; ++x) {
+        uint8_t* p = row + 3 * x;
+        p[0] = colour.b;
+        p[1] = colour.g;
+        p[2] = colour.r;
+    }
+}
+
+// The three kinds of backdrop row: tiles starting with A, starting with B, a joint.
+struct Backdrop {
+    std::vector<uint8_t> rowA, rowB, rowJoint;
+};
+
+bool InJoint(double offset, double tile, double joint) {
+    const double u = offset / tile;
+    return (u - std::floor(u)) * tile < joint;
+}
+
+bool EvenTile(double offset, double tile) {
+    return static_cast<int64_t>(std::floor(offset / tile)) % 2 == 0;
+}
+
+Backdrop MakeBackdrop(const SceneState& scene, const Layout& l, const Palette& palette) {
+    const size_t rowBytes = static_cast<size_t>(scene.width) * 3;
+    Backdrop backdrop{std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes),
+                      std::vector<uint8_t>(rowBytes)};
+    const Bgr a = palette.colour[kWallA];
+    const Bgr b = palette.colour[kWallB];
+    const Bgr joint = palette.colour[kJoint];
+    for (int32_t x = 0; x < scene.width; ++x) {
+        const double offset = x + 0.5 - scene.width / 2.0;
+        const bool inJoint = InJoint(offset, l.tile, l.joint);
+        const bool even = EvenTile(offset, l.tile);
+        const Bgr ca = inJoint ? joint : (even ? a : b);
+        const Bgr cb = inJoint ? joint : (even ? b : a);
+        std::memcpy(&backdrop.rowA[3 * x], &ca, 3);
+        std::memcpy(&backdrop.rowB[3 * x], &cb, 3);
+        std::memcpy(&backdrop.rowJoint[3 * x], &joint, 3);
+    }
+    return backdrop;
+}
+
+}  // namespace
+
+double FullResolutionEyeDistance(int32_t zoom, double subjectDistanceFt) {
+    const double magnification = 1.0 + zoom / kZoomUnitsPerMagnification;
+    return kEyeDistanceAtZoom0 * magnification * kReferenceDistanceFt / subjectDistanceFt;
+}
+
+size_t FrameBytes(const SceneState& scene) {
+    return static_cast<size_t>(scene.width) * static_cast<size_t>(scene.height) * 3;
+}
+
+FaceRecord DescribeFace(const SceneState& scene) { return FaceOf(scene, MakeLayout(scene)); }
+
+FaceRecord RenderScene(const SceneState& scene, uint8_t* pixels) {
+    static_assert(sizeof(Bgr) == 3, "a pixel is three bytes");
+    const Layout layout = MakeLayout(scene);
+    const Palette palette = MakePalette(scene);
+    const Backdrop backdrop = MakeBackdrop(scene, layout, palette);
+    std::vector<Shape> shapes;
+    if (scene.subjectPresent) shapes = SubjectShapes(layout);
+
+    const size_t rowBytes = static_cast<size_t>(scene.width) * 3;
+    for (int32_t y = 0; y < scene.height; ++y) {
+        // Row y counts from the top of the picture; the frame is stored bottom-up.
+        uint8_t* row = pixels + static_cast<size_t>(scene.height - 1 - y) * rowBytes;
+        const double centreY = y + 0.5;
+        const double offset = centreY - scene.height / 2.0;
+        const std::vector<uint8_t>& wall =
+            InJoint(offset, layout.tile, layout.joint)
+                ? backdrop.rowJoint
+                : (EvenTile(offset, layout.tile) ? backdrop.rowA : backdrop.rowB);
+        std::memcpy(row, wall.data(), rowBytes);
+        for (const Shape& shape : shapes) {
+            double x0 = 0;
+            double x1 = 0;
+            if (SpanOf(shape, centreY, x0, x1)) {
+                FillSpan(row, scene.width, x0, x1, palette.colour[shape.paint]);
+            }
+        }
+    }
+    return FaceOf(scene, layout);
+}
+
+}  // namespace camsim

@@ -1,0 +1,121 @@
+#include "camsim/sim_config.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace camsim {
+
+namespace {
+
+const char* const kKeys[] = {"model",       "firmware",         "start_zoom",     "distance_ft",
+                             "no_face",     "unplugged",        "unplug_file",    "never_ready",
+                             "ready_after", "focus_never_auto", "sharpness_late", "status_late",
+                             "log"};
+
+std::string Trim(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::optional<int32_t> ToInt(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+std::optional<double> ToDouble(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0') return std::nullopt;
+    return value;
+}
+
+void SetInt(const std::map<std::string, std::string>& values, const char* key, int32_t& out) {
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    if (auto value = ToInt(it->second)) out = *value;
+}
+
+void SetBool(const std::map<std::string, std::string>& values, const char* key, bool& out) {
+    int32_t value = out ? 1 : 0;
+    SetInt(values, key, value);
+    out = value != 0;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> ParseIniText(const std::string& text) {
+    std::map<std::string, std::string> values;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#' || trimmed[0] == '[') {
+            continue;
+        }
+        const size_t equals = trimmed.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = Lower(Trim(trimmed.substr(0, equals)));
+        if (!key.empty()) values[key] = Trim(trimmed.substr(equals + 1));
+    }
+    return values;
+}
+
+void ApplyConfigValues(const std::map<std::string, std::string>& values, SimConfig& config) {
+    SetInt(values, "model", config.modelCode);
+    SetInt(values, "firmware", config.firmwareVersion);
+    SetInt(values, "start_zoom", config.startZoom);
+    if (auto it = values.find("distance_ft"); it != values.end()) {
+        // A subject closer than half a foot would fill the frame many times over.
+        if (auto feet = ToDouble(it->second); feet && *feet >= 0.5 && *feet <= 100.0) {
+            config.subjectDistanceFt = *feet;
+        }
+    }
+    SetBool(values, "no_face", config.noFace);
+    SetBool(values, "unplugged", config.unplugged);
+    if (auto it = values.find("unplug_file"); it != values.end()) config.unplugFile = it->second;
+    SetBool(values, "never_ready", config.neverReady);
+    SetInt(values, "ready_after", config.readyAfter);
+    SetBool(values, "focus_never_auto", config.focusNeverAuto);
+    SetInt(values, "sharpness_late", config.sharpnessLate);
+    SetInt(values, "status_late", config.statusLate);
+    if (auto it = values.find("log"); it != values.end()) config.logPath = it->second;
+}
+
+SimConfig LoadSimConfig(const EnvLookup& env) {
+    SimConfig config;
+    if (auto path = env("VCSIM_CONFIG"); path && !path->empty()) {
+        std::ifstream file(*path, std::ios::binary);
+        if (file) {
+            std::ostringstream text;
+            text << file.rdbuf();
+            ApplyConfigValues(ParseIniText(text.str()), config);
+        }
+    }
+    std::map<std::string, std::string> fromEnv;
+    for (const char* key : kKeys) {
+        std::string name = "VCSIM_";
+        for (const char* c = key; *c != '\0'; ++c) {
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+        }
+        if (auto value = env(name.c_str())) fromEnv[key] = Trim(*value);
+    }
+    ApplyConfigValues(fromEnv, config);
+    return config;
+}
+
+}  // namespace camsim
