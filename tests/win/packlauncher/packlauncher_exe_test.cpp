@@ -1,0 +1,143 @@
+// packlauncher.exe as the build leaves it: the PE header at offset 256 with a
+// clear end-pointer area and a valid checksum, its resources, and a run that
+// exits with 0 after tracing its start on standard output.
+// imagehlp.h needs windows.h first.
+// clang-format off
+#include <windows.h>
+#include <imagehlp.h>
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kExePath[] = PD_PACKLAUNCHER_EXE;
+
+class Handle {
+public:
+    explicit Handle(HANDLE h = nullptr) : h_(h) {}
+    ~Handle() { Reset(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return h_; }
+    HANDLE* out() { return &h_; }
+    void Reset() {
+        if (h_ != nullptr && h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+        h_ = nullptr;
+    }
+
+private:
+    HANDLE h_;
+};
+
+std::vector<uint8_t> ReadFileBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t offset) {
+    return static_cast<uint32_t>(bytes[offset]) | static_cast<uint32_t>(bytes[offset + 1]) << 8 |
+           static_cast<uint32_t>(bytes[offset + 2]) << 16 |
+           static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
+
+TEST(PacklauncherExe, PeHeaderSitsAt256AfterAClearEndPointer) {
+    const std::vector<uint8_t> bytes = ReadFileBytes(kExePath);
+    ASSERT_GT(bytes.size(), 1024u) << kExePath;
+
+    EXPECT_EQ(0, std::memcmp(bytes.data(), "MZ", 2));
+    EXPECT_EQ(256u, ReadU32(bytes, 60));
+    EXPECT_EQ(0, std::memcmp(bytes.data() + 256, "PE\0\0", 4));
+    for (size_t offset = 248; offset < 256; ++offset) {
+        EXPECT_EQ(0, bytes[offset]) << "end-pointer byte " << offset;
+    }
+}
+
+TEST(PacklauncherExe, ChecksumMatchesTheMovedHeader) {
+    Handle file(
+        CreateFileA(kExePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(INVALID_HANDLE_VALUE, file.get());
+    Handle mapping(CreateFileMappingA(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    ASSERT_NE(nullptr, mapping.get());
+    void* view = MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0);
+    ASSERT_NE(nullptr, view);
+
+    DWORD stored = 0;
+    DWORD computed = 0;
+    const DWORD size = GetFileSize(file.get(), nullptr);
+    const IMAGE_NT_HEADERS* nt = CheckSumMappedFile(view, size, &stored, &computed);
+    EXPECT_EQ(static_cast<const void*>(static_cast<const uint8_t*>(view) + 256),
+              static_cast<const void*>(nt));
+    EXPECT_NE(0u, stored);
+    EXPECT_EQ(computed, stored);
+    UnmapViewOfFile(view);
+}
+
+TEST(PacklauncherExe, CarriesIconManifestAndVersion) {
+    HMODULE image = LoadLibraryExA(kExePath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, image);
+    EXPECT_NE(nullptr, FindResourceA(image, "MainIcon", MAKEINTRESOURCEA(14)));  // RT_GROUP_ICON
+    EXPECT_NE(nullptr, FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)));
+    FreeLibrary(image);
+
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(kExePath, &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoA(kExePath, 0, size, info.data()));
+    char* text = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\040904b0\\OriginalFilename",
+                               reinterpret_cast<void**>(&text), &length));
+    EXPECT_STREQ("PACKLAUNCHER.EXE", text);
+}
+
+TEST(PacklauncherExe, RunsTracesItsStartAndExitsWithZero) {
+    Handle read_end;
+    Handle write_end;
+    SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
+    ASSERT_TRUE(CreatePipe(read_end.out(), write_end.out(), &inheritable, 0));
+    ASSERT_TRUE(SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0));
+
+    // A switch value with spaces: the trace shows the raw command line unchanged.
+    std::string command_line =
+        std::string("\"") + kExePath + "\" /hide /OriginExe=\"C:\\Some Folder\\setup.exe\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = write_end.get();
+    startup.hStdError = write_end.get();
+    PROCESS_INFORMATION process = {};
+    std::vector<char> mutable_line(command_line.begin(), command_line.end());
+    mutable_line.push_back('\0');
+    ASSERT_TRUE(CreateProcessA(nullptr, mutable_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               nullptr, &startup, &process))
+        << GetLastError();
+    Handle process_handle(process.hProcess);
+    Handle thread_handle(process.hThread);
+    write_end.Reset();  // the pipe ends when the child's copy closes
+
+    std::string output;
+    char buffer[512];
+    DWORD got = 0;
+    while (ReadFile(read_end.get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+        output.append(buffer, got);
+    }
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process_handle.get(), 60000));
+    DWORD exit_code = 1;
+    ASSERT_TRUE(GetExitCodeProcess(process_handle.get(), &exit_code));
+
+    EXPECT_EQ(0u, exit_code);
+    EXPECT_EQ(
+        std::to_string(process.dwProcessId) + " ==== STUB START ====> " + command_line + "<\r\n",
+        output);
+}
+
+}  // namespace
