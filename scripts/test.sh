@@ -18,9 +18,9 @@ if [ -z "${DISPLAY:-}" ]; then
   started_xvfb=1
 fi
 export WINEPREFIX="$root/build/win/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-"$root/scripts/wine-prefix.sh" || exit 1
+"$root/scripts/wine-prefix.sh" </dev/null >/dev/null || exit 1
 # One persistent wine server for the whole run: every test starts faster.
-wineserver -p 2>/dev/null
+wineserver -p </dev/null >/dev/null 2>&1
 ctest --test-dir "$root/build/win" --output-on-failure -j "$jobs" || status=1
 wineserver -k 2>/dev/null
 [ -n "$started_xvfb" ] && xvfb_stop

@@ -63,7 +63,7 @@ using R = LoadRule;
 constexpr SettingKey kIniKeys[] = {
     {"Minimal Zoom Value", Num(&S::minimalZoomValue), Def("116"), kSaved},
     {"Minimal Zoom Check", Num(&S::minimalZoomCheck), Def("1"), kSaved},
-    {"Entrust-InstantID Compatible", Num(&S::entrustInstantIdCompatible), Def("0"), kSaved},
+    {"Entrust-InstantID Compatible", Num(&S::badgePartnerCompatible), Def("0"), kSaved},
     {"JPG File Name", Text(&S::jpgFileName), Def("C:\\USERS\\Public\\Orrivex USB.JPG"), kNotSaved},
     {"Path", Text(&S::path), Def("C:\\users\\public\\"), kSaved},
     {"AutoCrop Vertical Index Offset", Num(&S::autoCropVerticalIndexOffset), Def("0"), kSaved},

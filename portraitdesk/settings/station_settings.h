@@ -13,7 +13,7 @@ namespace pd {
 struct StationSettings {
     int32_t minimalZoomValue = 116;           // "Minimal Zoom Value"
     int32_t minimalZoomCheck = 1;             // "Minimal Zoom Check"
-    int32_t entrustInstantIdCompatible = 0;   // "Entrust-InstantID Compatible"
+    int32_t badgePartnerCompatible = 0;   // "Entrust-InstantID Compatible"
     std::string jpgFileName = "C:\\USERS\\Public\\Orrivex USB.JPG";  // "JPG File Name"
     std::string path = "C:\\users\\public\\"; // "Path"
     int32_t autoCropVerticalIndexOffset = 0;  // "AutoCrop Vertical Index Offset"

@@ -223,7 +223,7 @@ void CIDSNAP01Dlg::RefreshZoomReadout() {
 void CIDSNAP01Dlg::OnOK() {}
 
 bool CIDSNAP01Dlg::CloseOrMinimiseRefusedForPartner() {
-    if (settings_.entrustInstantIdCompatible != 1 || !partnerAttached_) return false;
+    if (settings_.badgePartnerCompatible != 1 || !partnerAttached_) return false;
     MessageBoxA(hwnd(), "Must Take a Capture before Proceeding", "Close Not Available", MB_OK);
     return true;
 }

@@ -28,8 +28,8 @@ void RecolorPixelByPixel(BitmapRecord& bitmap, const ColorSnapshot& snapshot,
     }
 }
 
-BitmapRecord RandomBitmap(int32_t width, int32_t height, uint32_t seed) {
-    std::mt19937 random(seed);
+BitmapRecord RandomBitmap(int32_t width, int32_t height, uint32_t pictureSeed) {
+    std::mt19937 random(pictureSeed);
     std::vector<uint8_t> pixels(BitmapRecord::StrideFor(width) * static_cast<size_t>(height));
     for (uint8_t& b : pixels) b = static_cast<uint8_t>(random());
     BitmapRecord bitmap;
@@ -71,9 +71,9 @@ TEST(RecolorFromSnapshot, EqualsThePerPixelDefinitionOnRandomPictures) {
     };
     // Odd widths exercise the row padding.
     const int32_t sizes[][2] = {{1, 1}, {5, 3}, {33, 17}, {64, 9}};
-    uint32_t seed = 1;
+    uint32_t pictureSeed = 1;
     for (const auto& size : sizes) {
-        const BitmapRecord original = RandomBitmap(size[0], size[1], seed++);
+        const BitmapRecord original = RandomBitmap(size[0], size[1], pictureSeed++);
         const ColorSnapshot snapshot = TakeColorSnapshot(original);
         for (const ColorCorrection& c : corrections) {
             BitmapRecord fast = original;
