@@ -135,6 +135,9 @@ bool CIDSNAP01Dlg::OnInitDialog() {
     // 20, 21. Brightness or distance read-out; zoom read-out.
     ShowLiveBrightnessOrDistanceLabel();
     RefreshZoomReadout();
+
+    // 22. The preview timer; its first tick builds the display.
+    SetTimer(hwnd(), kPreviewTimerId, kFirstPreviewTickMs, nullptr);
     return true;
 }
 
@@ -164,9 +167,9 @@ void CIDSNAP01Dlg::ReadScreenDpi() {
 }
 
 void CIDSNAP01Dlg::LayoutMainWindow() {
-    displayGeometry_ = ComputeDisplayGeometry(settings_.cropWidth, settings_.cropHeight,
-                                              settings_.displayWidth, settings_.displayHeight,
-                                              dpiClass_, settings_.rotationAngle);
+    display_.SetGeometry(ComputeDisplayGeometry(settings_.cropWidth, settings_.cropHeight,
+                                                settings_.displayWidth, settings_.displayHeight,
+                                                dpiClass_, settings_.rotationAngle));
     const MainLayout layout =
         ComputeMainLayout(dpiClass_, settings_.displayWidth, settings_.displayHeight);
     if (!layout.applies) return;
@@ -268,7 +271,65 @@ void CIDSNAP01Dlg::OnPaint() {
     EndPaint(hwnd(), &paint);
 }
 
-void CIDSNAP01Dlg::OnTimer(UINT_PTR) {}
+void CIDSNAP01Dlg::OnTimer(UINT_PTR id) {
+    if (id == kPreviewTimerId) OnPreviewTick();
+}
+
+void CIDSNAP01Dlg::OnPreviewTick() {
+    if (!previewTickEnabled_) return;
+    // Killed first and re-armed last, so ticks never nest, not even while a
+    // message box of this tick runs its own message loop.
+    KillTimer(hwnd(), kPreviewTimerId);
+    if (firstTick_) {
+        BuildDisplay();
+        firstTick_ = false;
+        SetTimer(hwnd(), kPreviewTimerId, kPreviewTickMs, nullptr);
+        return;
+    }
+    if (!display_.paintEnabled()) return;
+
+    if (port_.GetImage(display_.previewPixels(), vc::kPreviewFrameBytes) != 0) {
+        // The camera went away: keep the settings, try to get it back, and keep
+        // showing the last good frame meanwhile.
+        RECT window = {};
+        GetWindowRect(hwnd(), &window);
+        settingsIo_->SaveToIni(window.top, window.left);
+        operations_.ReconnectCamera();
+        SetTimer(hwnd(), kPreviewTimerId, kPreviewTickMs, nullptr);
+        return;
+    }
+    InvalidateRect(display_.hwnd(), nullptr, TRUE);
+    previewTickEnabled_ = true;
+    SetTimer(hwnd(), kPreviewTimerId, kPreviewTickMs, nullptr);
+}
+
+void CIDSNAP01Dlg::BuildDisplay() {
+    display_.Create(hwnd(), settings_.captureCropWidth, settings_.captureCropHeight);
+    display_.CreatePreviewBitmap();
+    // The still carries the capture resolution: DPI x 39.4 pixels per metre.
+    HDC dc = GetDC(hwnd());
+    stillBuffer_.Create(dc, vc::kStillWidth, vc::kStillHeight,
+                        static_cast<int32_t>(settings_.horizontalDpi * 39.4),
+                        static_cast<int32_t>(settings_.verticalDpi * 39.4));
+    ReleaseDC(hwnd(), dc);
+}
+
+void CIDSNAP01Dlg::StopPreview() {
+    KillTimer(hwnd(), kPreviewTimerId);
+    previewTickEnabled_ = false;
+    display_.SetPaintEnabled(false);
+}
+
+void CIDSNAP01Dlg::ResumeLivePreview() {
+    operations_.SetPreviewMode();
+    // Face detection off in the camera; the face-finding flag stays as it is.
+    port_.SetControl(vc::VcCtlFaceDetect, 0);
+    SetTimer(hwnd(), kPreviewTimerId, kPreviewTickMs, nullptr);
+    capturedImageShown_ = false;
+    previewTickEnabled_ = true;
+    camera_.previewRunning = true;
+    display_.SetPaintEnabled(true);
+}
 
 std::optional<LRESULT> CIDSNAP01Dlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     (void)lParam;

@@ -16,6 +16,7 @@
 #include "portraitdesk/camera/win32_services_win.h"
 #include "portraitdesk/settings/station_settings.h"
 #include "portraitdesk/shell/display_geometry.h"
+#include "portraitdesk/shell/display_window_win.h"
 #include "portraitdesk/shell/station_settings_io_win.h"
 #include "portraitdesk/ui/dialog_win.h"
 
@@ -24,8 +25,11 @@ namespace pd {
 // Sent to the badge partner when the station closes (both parameters 0).
 constexpr UINT UM_STATION_CLOSING = WM_USER + 301;
 
-// Timer ids of the main dialog.
+// Timer ids of the main dialog and the preview timer's periods: the first tick
+// only builds the display, every later one fetches a frame.
 constexpr UINT_PTR kPreviewTimerId = 1;
+constexpr UINT kFirstPreviewTickMs = 20;
+constexpr UINT kPreviewTickMs = 25;
 
 class CIDSNAP01Dlg : public ui::Dialog, public CameraHost, public SettingsLoadHost {
 public:
@@ -36,6 +40,11 @@ public:
     // display geometry of the picture.
     void LayoutMainWindow();
     void LoadButtonImages();
+
+    // Live preview: stop the timer and the painting (a capture, a partner's park);
+    // resume in preview mode with face detection off in the camera.
+    void StopPreview();
+    void ResumeLivePreview();
 
     StationSettings& settings() { return settings_; }
     CameraState& cameraState() { return camera_; }
@@ -52,6 +61,8 @@ private:
     bool OnSysCommand(WPARAM command);
     void OnPaint();
     void OnTimer(UINT_PTR id);
+    void OnPreviewTick();
+    void BuildDisplay();
 
     void AddAboutItemToSystemMenu();
     void ShowCameraStartFailureAndExit();
@@ -88,7 +99,8 @@ private:
     int32_t dpiClass_ = 0;
     int32_t dpiY_ = 0;
     bool zoomButtonHeld_ = false;
-    DisplayGeometry displayGeometry_;
+    CDisplayWindow display_;
+    DibSection stillBuffer_;  // the 1080 x 1920 still of a capture
 
     // Members bound to controls.
     HWND redValueEdit_ = nullptr;

@@ -1,0 +1,67 @@
+// The display window: a child of the main dialog that stretches the centre of
+// the live preview frame (or, during a review, the captured picture) into the
+// picture area. It owns the preview frame's DIB section, into which the camera
+// library writes each frame directly: no per-frame allocation or copy.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "portraitdesk/shell/display_geometry.h"
+
+namespace pd {
+
+constexpr int kDisplayWindowId = 77;
+
+class CDisplayWindow {
+public:
+    CDisplayWindow() = default;
+    ~CDisplayWindow();
+    CDisplayWindow(const CDisplayWindow&) = delete;
+    CDisplayWindow& operator=(const CDisplayWindow&) = delete;
+
+    // Creates the visible child window at (0, 0) with the given size.
+    bool Create(HWND parent, int32_t width, int32_t height);
+    // Creates the 540 x 960 24-bit preview frame on this window's device context.
+    bool CreatePreviewBitmap();
+
+    HWND hwnd() const { return hwnd_; }
+    uint8_t* previewPixels() const { return previewPixels_; }
+    const BITMAPINFOHEADER& previewHeader() const { return previewHeader_; }
+
+    void SetGeometry(const DisplayGeometry& geometry) { geometry_ = geometry; }
+    const DisplayGeometry& geometry() const { return geometry_; }
+    bool paintEnabled() const { return paintEnabled_; }
+    void SetPaintEnabled(bool enabled) { paintEnabled_ = enabled; }
+
+private:
+    static bool RegisterDisplayClass(HINSTANCE instance);
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+
+    HWND hwnd_ = nullptr;
+    HBITMAP previewBitmap_ = nullptr;
+    uint8_t* previewPixels_ = nullptr;
+    BITMAPINFOHEADER previewHeader_ = {};
+    DisplayGeometry geometry_;
+    bool paintEnabled_ = true;
+};
+
+// A 24-bit bottom-up DIB section with its header.
+struct DibSection {
+    HBITMAP bitmap = nullptr;
+    uint8_t* pixels = nullptr;
+    BITMAPINFOHEADER header = {};
+
+    DibSection() = default;
+    ~DibSection();
+    DibSection(const DibSection&) = delete;
+    DibSection& operator=(const DibSection&) = delete;
+
+    bool Create(HDC dc, int32_t width, int32_t height, int32_t xPelsPerMeter,
+                int32_t yPelsPerMeter);
+    uint32_t byteCount() const { return header.biSizeImage; }
+};
+
+}  // namespace pd
