@@ -115,6 +115,10 @@ bool CIDSNAP01Dlg::OnInitDialog() {
     SetWindowPos(hwnd(), nullptr, settings_.left, settings_.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
+    // 13. The settings sheet, created hidden; "&Adjust" shows it.
+    adjustSheet_.AddPage(cropPage_);
+    adjustSheet_.Create(hwnd());
+
     // 14. Motor button images; CAPTURE under a 640-pixel picture until the layout.
     LoadButtonImages();
     SetWindowPos(Item(IDC_CAPTURE), nullptr, 0, 722, 640, 25, SWP_NOZORDER);
@@ -224,6 +228,24 @@ void CIDSNAP01Dlg::RefreshZoomReadout() {
 }
 
 void CIDSNAP01Dlg::OnOK() {}
+
+bool CIDSNAP01Dlg::OnCommand(int id, int notifyCode, HWND) {
+    if (notifyCode != BN_CLICKED) return false;
+    switch (id) {
+        case IDC_ADJUST:
+            OnAdjust();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CIDSNAP01Dlg::OnAdjust() {
+    // An administrator password keeps the sheet closed; the password prompt
+    // that would unlock it is not part of the station yet.
+    const bool noPassword = settings_.password == "None" || settings_.password.empty();
+    if (noPassword) adjustSheet_.Show();
+}
 
 bool CIDSNAP01Dlg::CloseOrMinimiseRefusedForPartner() {
     if (settings_.badgePartnerCompatible != 1 || !partnerAttached_) return false;

@@ -14,11 +14,14 @@
 #include "portraitdesk/camera/camera_state.h"
 #include "portraitdesk/camera/vc_library_port_win.h"
 #include "portraitdesk/camera/win32_services_win.h"
+#include "portraitdesk/dialogs/crop_page_host.h"
+#include "portraitdesk/dialogs/crop_page_win.h"
 #include "portraitdesk/settings/station_settings.h"
 #include "portraitdesk/shell/display_geometry.h"
 #include "portraitdesk/shell/display_window_win.h"
 #include "portraitdesk/shell/station_settings_io_win.h"
 #include "portraitdesk/ui/dialog_win.h"
+#include "portraitdesk/ui/property_sheet_win.h"
 
 namespace pd {
 
@@ -31,14 +34,17 @@ constexpr UINT_PTR kPreviewTimerId = 1;
 constexpr UINT kFirstPreviewTickMs = 20;
 constexpr UINT kPreviewTickMs = 25;
 
-class CIDSNAP01Dlg : public ui::Dialog, public CameraHost, public SettingsLoadHost {
+class CIDSNAP01Dlg : public ui::Dialog,
+                     public CameraHost,
+                     public SettingsLoadHost,
+                     public CropPageHost {
 public:
     explicit CIDSNAP01Dlg(HWND parent = nullptr);
     ~CIDSNAP01Dlg() override;
 
     // Sizes the window and places the controls for DpiClass; also sets the
     // display geometry of the picture.
-    void LayoutMainWindow();
+    void LayoutMainWindow() override;
     void LoadButtonImages();
 
     // Live preview: stop the timer and the painting (a capture, a partner's park);
@@ -71,6 +77,14 @@ private:
     void RefreshZoomReadout();
     bool CloseOrMinimiseRefusedForPartner();
 
+    bool OnCommand(int id, int notifyCode, HWND control) override;
+    void OnAdjust();
+
+    // CropPageHost
+    StationSettings& Settings() override { return settings_; }
+    bool PreviewRunning() override { return camera_.previewRunning; }
+    int32_t CameraType() override { return camera_.cameraType; }
+
     // CameraHost
     void RefreshControls() override;
     void LoadIniSettings() override;
@@ -87,6 +101,10 @@ private:
     Win32OperatorMessages messages_;
     CameraOperations operations_;
     std::unique_ptr<StationSettingsIo> settingsIo_;
+
+    // The "Adjust" settings sheet: created once, shown by "&Adjust".
+    ui::SheetDialog adjustSheet_{"Adjust"};
+    CPropPageCrop cropPage_{*this};
 
     // Shell state.
     bool flashReady_ = true;
