@@ -36,7 +36,9 @@ std::string FormatInt(int32_t value) {
 
 CIDSNAP01Dlg::CIDSNAP01Dlg(HWND parent)
     : ui::Dialog(IDD_MAIN_DIALOG, parent),
-      operations_(port_, clock_, messages_, settings_, camera_, *this) {
+      operations_(port_, clock_, messages_, settings_, camera_, *this),
+      faceFinder_(port_, clock_, messages_, settings_, camera_, operations_, *this),
+      zoomReadout_(settings_, operations_, messages_) {
     HINSTANCE instance = ResourceInstance();
     icon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
                                           GetSystemMetrics(SM_CXICON),
@@ -69,8 +71,8 @@ void CIDSNAP01Dlg::DoDataExchange(ui::DataExchange& dx) {
 }
 
 bool CIDSNAP01Dlg::OnInitDialog() {
-    // 1. Framework initialisation; no key is held.
-    ui::Dialog::OnInitDialog();
+    // 1. Framework initialisation (the controls take the members); no key is held.
+    FillControls();
     messages_.SetOwner(hwnd());
     zoomButtonHeld_ = false;
 
@@ -101,7 +103,7 @@ bool CIDSNAP01Dlg::OnInitDialog() {
 
     // 8, 9. Identify; face detection off; preview mode.
     operations_.IdentifyCamera();
-    operations_.StopFaceFinding();
+    faceFinder_.StopFaceFinding();
     operations_.SetPreviewMode();
     zoomButtonHeld_ = false;
 
@@ -138,7 +140,7 @@ bool CIDSNAP01Dlg::OnInitDialog() {
 
     // 20, 21. Brightness or distance read-out; zoom read-out.
     ShowLiveBrightnessOrDistanceLabel();
-    RefreshZoomReadout();
+    faceFinder_.RefreshZoomReadout();
 
     // 22. The preview timer; its first tick builds the display.
     SetTimer(hwnd(), kPreviewTimerId, kFirstPreviewTickMs, nullptr);
@@ -219,17 +221,46 @@ void CIDSNAP01Dlg::ShowLiveBrightnessOrDistanceLabel() {
     SetItemText(IDC_BRIGHTNESS_VALUE, camera_.subjectDistanceText);
 }
 
+// The zoom was just read from the camera.
 void CIDSNAP01Dlg::RefreshZoomReadout() {
-    operations_.ReadZoomPosition();
-    char text[16];
-    std::snprintf(text, sizeof text, "%i", static_cast<int>(settings_.zoomPosition / 100));
-    zoomReadoutText_ = text;
-    UpdateData(false);
+    zoomReadoutText_ = ZoomReadoutText(settings_.zoomPosition);
+    FillControls();
 }
+
+void CIDSNAP01Dlg::FillControls() {
+    fillingControls_ = true;
+    UpdateData(false);
+    fillingControls_ = false;
+}
+
+// The operator typed into the zoom read-out. Changes made by the station's own
+// refresh of its controls are not typing and move nothing.
+void CIDSNAP01Dlg::OnZoomReadoutChanged() {
+    if (fillingControls_) return;
+    UpdateData(true);
+    zoomReadout_.OnTextChanged(zoomReadoutText_);
+}
+
+void CIDSNAP01Dlg::MakeWritable() {
+    SendMessageA(Item(IDC_ZOOM_READOUT), EM_SETREADONLY, FALSE, 0);
+}
+
+void CIDSNAP01Dlg::ClearText() { SetItemText(IDC_ZOOM_READOUT, ""); }
+
+void CIDSNAP01Dlg::OpenEyeWidthWarning(int32_t, int32_t) {
+    // Reached only from the capture workflow, which opens the warning itself.
+}
+
+void CIDSNAP01Dlg::InvalidateMainDialog() { InvalidateRect(hwnd(), nullptr, TRUE); }
 
 void CIDSNAP01Dlg::OnOK() {}
 
 bool CIDSNAP01Dlg::OnCommand(int id, int notifyCode, HWND) {
+    if (id == IDC_ZOOM_READOUT) {
+        if (notifyCode == EN_SETFOCUS) zoomReadout_.OnFocus(*this);
+        if (notifyCode == EN_CHANGE) OnZoomReadoutChanged();
+        return notifyCode == EN_SETFOCUS || notifyCode == EN_CHANGE;
+    }
     if (notifyCode != BN_CLICKED) return false;
     switch (id) {
         case IDC_ADJUST:
@@ -320,6 +351,7 @@ void CIDSNAP01Dlg::OnPreviewTick() {
         SetTimer(hwnd(), kPreviewTimerId, kPreviewTickMs, nullptr);
         return;
     }
+    faceFinder_.FaceFindingStep();
     InvalidateRect(display_.hwnd(), nullptr, TRUE);
     previewTickEnabled_ = true;
     SetTimer(hwnd(), kPreviewTimerId, kPreviewTickMs, nullptr);
@@ -372,18 +404,30 @@ std::optional<LRESULT> CIDSNAP01Dlg::OnMessage(UINT message, WPARAM wParam, LPAR
             OnTimer(wParam);
             return 0;
         default:
+            break;
+    }
+    // Starts an auto-zoom run as "Set Zoom" does, with the target eye width in
+    // wParam (0 keeps "Eye Distance Limit"): for scripts and scenario tests.
+    static const UINT startFaceFinding = RegisterWindowMessageA("PortraitDesk.StartFaceFinding");
+    if (message == startFaceFinding) {
+        if (wParam != 0) settings_.eyeDistanceLimit = static_cast<int32_t>(wParam);
+        faceFinder_.StartFaceFinding();
+        return 0;
+    }
+    switch (message) {
+        default:
             return std::nullopt;
     }
 }
 
-void CIDSNAP01Dlg::RefreshControls() { UpdateData(false); }
+void CIDSNAP01Dlg::RefreshControls() { FillControls(); }
 
 void CIDSNAP01Dlg::LoadIniSettings() { settingsIo_->LoadFromIni(); }
 
 void CIDSNAP01Dlg::FlashCaptureLoaded(const StationSettings& settings) {
     if (settings.flashCapture == 1) {
         UpdateSubjectDistance(settings_.flashIrisLevel, camera_);
-        UpdateData(false);
+        FillControls();
         SetItemText(IDC_BRIGHTNESS_GROUP, "Flash Brightness");
     } else {
         camera_.subjectDistanceText = "N.A.";
@@ -395,7 +439,7 @@ void CIDSNAP01Dlg::SendFlashTiming(const StationSettings& settings) {
     pd::SendFlashTiming(port_, clock_, settings);
 }
 
-void CIDSNAP01Dlg::RefreshControls(const StationSettings&) { UpdateData(false); }
+void CIDSNAP01Dlg::RefreshControls(const StationSettings&) { FillControls(); }
 
 ScreenSize CIDSNAP01Dlg::GetScreenSize() {
     HDC dc = GetDC(hwnd());

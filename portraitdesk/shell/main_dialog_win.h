@@ -16,6 +16,8 @@
 #include "portraitdesk/camera/win32_services_win.h"
 #include "portraitdesk/dialogs/crop_page_host.h"
 #include "portraitdesk/dialogs/crop_page_win.h"
+#include "portraitdesk/imaging/face_finding.h"
+#include "portraitdesk/imaging/zoom_readout.h"
 #include "portraitdesk/settings/station_settings.h"
 #include "portraitdesk/shell/display_geometry.h"
 #include "portraitdesk/shell/display_window_win.h"
@@ -37,7 +39,9 @@ constexpr UINT kPreviewTickMs = 25;
 class CIDSNAP01Dlg : public ui::Dialog,
                      public CameraHost,
                      public SettingsLoadHost,
-                     public CropPageHost {
+                     public CropPageHost,
+                     public FaceFindingHost,
+                     private ZoomReadoutEdit {
 public:
     explicit CIDSNAP01Dlg(HWND parent = nullptr);
     ~CIDSNAP01Dlg() override;
@@ -74,8 +78,10 @@ private:
     void ShowCameraStartFailureAndExit();
     void ReadScreenDpi();
     void ShowLiveBrightnessOrDistanceLabel();
-    void RefreshZoomReadout();
     bool CloseOrMinimiseRefusedForPartner();
+    // Fills the controls from the members; the zoom read-out ignores the change.
+    void FillControls();
+    void OnZoomReadoutChanged();
 
     bool OnCommand(int id, int notifyCode, HWND control) override;
     void OnAdjust();
@@ -85,8 +91,17 @@ private:
     bool PreviewRunning() override { return camera_.previewRunning; }
     int32_t CameraType() override { return camera_.cameraType; }
 
-    // CameraHost
+    // CameraHost, FaceFindingHost
     void RefreshControls() override;
+    // FaceFindingHost
+    void StartAutoCropRefreshTimer() override {}
+    void RefreshZoomReadout() override;
+    void OpenEyeWidthWarning(int32_t eyeDistance, int32_t target) override;
+    void InvalidateMainDialog() override;
+    // ZoomReadoutEdit
+    void MakeWritable() override;
+    void ClearText() override;
+
     void LoadIniSettings() override;
     // SettingsLoadHost
     ScreenSize GetScreenSize() override;
@@ -100,6 +115,8 @@ private:
     Win32Clock clock_;
     Win32OperatorMessages messages_;
     CameraOperations operations_;
+    FaceFinder faceFinder_;
+    ZoomReadout zoomReadout_;
     std::unique_ptr<StationSettingsIo> settingsIo_;
 
     // The "Adjust" settings sheet: created once, shown by "&Adjust".
@@ -117,6 +134,7 @@ private:
     int32_t dpiClass_ = 0;
     int32_t dpiY_ = 0;
     bool zoomButtonHeld_ = false;
+    bool fillingControls_ = false;
     CDisplayWindow display_;
     DibSection stillBuffer_;  // the 1080 x 1920 still of a capture
 
