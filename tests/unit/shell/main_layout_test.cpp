@@ -2,6 +2,7 @@
 
 #include "display_geometry.h"
 #include "main_layout.h"
+#include "review_layout.h"
 
 namespace pd {
 namespace {
@@ -137,6 +138,47 @@ TEST(DisplayGeometry, CentredCropOfThePreview) {
         EXPECT_EQ(g.destinationWidth, 480);
         EXPECT_EQ(g.destinationHeight, 640);
     }
+}
+
+TEST(ReviewLayout, ColourColumnPerClassAndTheFullImageButton) {
+    EXPECT_TRUE(ColourControlsLayout(0, 480, 640, 720).empty());
+
+    const auto class1 = ColourControlsLayout(1, 480, 640, 720);
+    const auto find = [](const std::vector<ControlPlacement>& list, int32_t id) {
+        for (const ControlPlacement& p : list) {
+            if (p.id == id) return p;
+        }
+        return ControlPlacement{-1, 0, 0, 0, 0, false, false};
+    };
+    EXPECT_EQ(find(class1, 1200).x, 502);
+    EXPECT_EQ(find(class1, 1200).height, 500);
+    EXPECT_TRUE(find(class1, 1201).keepSize);
+    EXPECT_EQ(find(class1, 1202).x, 520);
+    // DH 545 and above: the button sits at 550, 100 wide.
+    EXPECT_EQ(find(class1, 1232).y, 550);
+    EXPECT_EQ(find(class1, 1232).width, 100);
+    // Below: at the preview crop's height, 90 wide ("1/1" shown at 540 x 540).
+    const auto square = ColourControlsLayout(1, 540, 540, 540);
+    EXPECT_EQ(find(square, 1232).y, 540);
+    EXPECT_EQ(find(square, 1232).width, 90);
+
+    const auto class2 = ColourControlsLayout(2, 480, 640, 720);
+    EXPECT_EQ(find(class2, 1232).id, -1) << "not placed outside class 1";
+    EXPECT_FALSE(find(class2, 1202).keepSize);
+    EXPECT_EQ(find(class2, 1204).height, 14);
+    const auto class3 = ColourControlsLayout(3, 480, 640, 720);
+    EXPECT_EQ(find(class3, 1198).y, 50);
+    EXPECT_EQ(find(class3, 1201).y, 200);
+}
+
+TEST(ReviewLayout, SaveButtonsShareTheRowUnderThePicture) {
+    const auto buttons = ReviewButtonsLayout(481, 640);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0].id, 1029);  // "Save" on the left
+    EXPECT_EQ(buttons[0].x, 0);
+    EXPECT_EQ(buttons[1].x, 240);    // "Don't Save" from DW / 2
+    EXPECT_EQ(buttons[1].width, 240);
+    EXPECT_EQ(buttons[1].y, 640);
 }
 
 }  // namespace
