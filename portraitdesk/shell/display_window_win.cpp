@@ -1,6 +1,7 @@
 #include "portraitdesk/shell/display_window_win.h"
 
 #include "portraitdesk/camera/vc_controls.h"
+#include "portraitdesk/imaging/bitmap_paint_win.h"
 
 namespace pd {
 namespace {
@@ -76,6 +77,15 @@ bool CDisplayWindow::CreatePreviewBitmap() {
     return true;
 }
 
+void CDisplayWindow::ShowPicture(const BitmapRecord& bitmap, const RECT& source,
+                                 const RECT& destination) {
+    picture_ = &bitmap;
+    pictureSource_ = source;
+    pictureDestination_ = destination;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    UpdateWindow(hwnd_);
+}
+
 LRESULT CALLBACK CDisplayWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -97,7 +107,9 @@ void CDisplayWindow::OnPaint() {
     HGDIOBJ previous = previewBitmap_ ? SelectObject(memory, previewBitmap_) : nullptr;
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    if (paintEnabled_ && previewBitmap_) {
+    if (picture_ && picture_->IsAllocated()) {
+        PaintBitmap(dc, *picture_, pictureSource_, pictureDestination_);
+    } else if (paintEnabled_ && previewBitmap_) {
         StretchBlt(dc, 0, 0, geometry_.destinationWidth, geometry_.destinationHeight, memory,
                    geometry_.sourceX, geometry_.sourceY, geometry_.sourceWidth,
                    geometry_.sourceHeight, SRCCOPY);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "portraitdesk/imaging/bitmap_record.h"
 #include "portraitdesk/shell/display_geometry.h"
 
 namespace pd {
@@ -35,6 +36,12 @@ public:
     bool paintEnabled() const { return paintEnabled_; }
     void SetPaintEnabled(bool enabled) { paintEnabled_ = enabled; }
 
+    // A captured picture shown instead of the preview: `source` of the bitmap
+    // stretched into `destination`. The window repaints it whenever it is
+    // uncovered, until ClearPicture.
+    void ShowPicture(const BitmapRecord& bitmap, const RECT& source, const RECT& destination);
+    void ClearPicture() { picture_ = nullptr; }
+
 private:
     static bool RegisterDisplayClass(HINSTANCE instance);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -46,6 +53,9 @@ private:
     BITMAPINFOHEADER previewHeader_ = {};
     DisplayGeometry geometry_;
     bool paintEnabled_ = true;
+    const BitmapRecord* picture_ = nullptr;
+    RECT pictureSource_ = {};
+    RECT pictureDestination_ = {};
 };
 
 // A 24-bit bottom-up DIB section with its header.

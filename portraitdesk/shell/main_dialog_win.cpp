@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "portraitdesk/camera/vc_controls.h"
+#include "portraitdesk/imaging/image_output.h"
 #include "portraitdesk/imaging/subject_distance.h"
 #include "portraitdesk/res/resource.h"
 #include "portraitdesk/settings/flash_timing.h"
@@ -38,7 +39,8 @@ CIDSNAP01Dlg::CIDSNAP01Dlg(HWND parent)
     : ui::Dialog(IDD_MAIN_DIALOG, parent),
       operations_(port_, clock_, messages_, settings_, camera_, *this),
       faceFinder_(port_, clock_, messages_, settings_, camera_, operations_, *this),
-      zoomReadout_(settings_, operations_, messages_) {
+      zoomReadout_(settings_, operations_, messages_),
+      zoomKeys_(settings_, *this) {
     HINSTANCE instance = ResourceInstance();
     icon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON,
                                           GetSystemMetrics(SM_CXICON),
@@ -62,7 +64,9 @@ void CIDSNAP01Dlg::DoDataExchange(ui::DataExchange& dx) {
     ui::ExchangeControl(dx, IDC_BLUE_VALUE, blueValueEdit_);
     ui::ExchangeControl(dx, IDC_BLUE_SLIDER, blueSlider_);
     ui::ExchangeText(dx, IDC_BRIGHTNESS_VALUE, camera_.subjectDistanceText);
-    ui::ExchangeRadio(dx, IDC_FLASH_OFF, settings_.flashCapture);
+    // By ids: the layout reorders the controls, so the template's group order
+    // cannot be walked.
+    ui::ExchangeRadio(dx, {IDC_FLASH_OFF, IDC_FLASH_ON}, settings_.flashCapture);
     ui::ExchangeControl(dx, IDC_RED_SLIDER, redSlider_);
     ui::ExchangeControl(dx, IDC_VIEW_FULL_IMAGE, viewFullImageButton_);
     ui::ExchangeCheck(dx, IDC_AUTOCROP_ON, settings_.lookForFace);
@@ -74,7 +78,7 @@ bool CIDSNAP01Dlg::OnInitDialog() {
     // 1. Framework initialisation (the controls take the members); no key is held.
     FillControls();
     messages_.SetOwner(hwnd());
-    zoomButtonHeld_ = false;
+    zoomKeys_.Reset();
 
     // 2, 3. The About item of the system menu and the dialog's icons.
     AddAboutItemToSystemMenu();
@@ -105,7 +109,7 @@ bool CIDSNAP01Dlg::OnInitDialog() {
     operations_.IdentifyCamera();
     faceFinder_.StopFaceFinding();
     operations_.SetPreviewMode();
-    zoomButtonHeld_ = false;
+    zoomKeys_.ReleaseZoomButton();
 
     // 10. Any other camera runs with the legacy settings.
     if (!camera_.cameraIdentified) settingsIo_->LoadLegacy();
@@ -263,8 +267,44 @@ bool CIDSNAP01Dlg::OnCommand(int id, int notifyCode, HWND) {
     }
     if (notifyCode != BN_CLICKED) return false;
     switch (id) {
+        case IDC_CAPTURE:
+            OnCapture();
+            return true;
+        case IDC_SAVE:
+            OnSave();
+            return true;
+        case IDC_DONT_SAVE:
+            OnDontSave();
+            return true;
+        case IDC_VIEW_FULL_IMAGE:
+            OnViewFullImage();
+            return true;
+        case IDC_COLOR_DEFAULT:
+            OnColourDefault();
+            return true;
+        case IDC_DARKER:
+            OnIrisButton(false);
+            return true;
+        case IDC_IRIS:
+            OnIrisButton(true);
+            return true;
+        case IDC_FLASH_OFF:
+            OnFlashChoice(false);
+            return true;
+        case IDC_FLASH_ON:
+            OnFlashChoice(true);
+            return true;
+        case IDC_AUTO_WHITE:
+            operations_.AccurateWhiteBalance();
+            return true;
+        case IDC_AUTOCROP_ON:
+            OnAutoCropBox();
+            return true;
         case IDC_ADJUST:
             OnAdjust();
+            return true;
+        case IDC_AUTOCROP_SETTINGS:
+            OnAutoCropSettings();
             return true;
         default:
             return false;
@@ -275,7 +315,25 @@ void CIDSNAP01Dlg::OnAdjust() {
     // An administrator password keeps the sheet closed; the password prompt
     // that would unlock it is not part of the station yet.
     const bool noPassword = settings_.password == "None" || settings_.password.empty();
-    if (noPassword) adjustSheet_.Show();
+    if (!noPassword) return;
+    if (!adjustSheet_.IsVisible()) {
+        // To the left of the main window, tops level; when that leaves the
+        // screen, the main window moves right to make room.
+        RECT main = {};
+        RECT sheet = {};
+        GetWindowRect(hwnd(), &main);
+        GetWindowRect(adjustSheet_.hwnd(), &sheet);
+        const LONG sheetWidth = sheet.right - sheet.left;
+        LONG sheetX = main.left - sheetWidth;
+        if (sheetX < 0) {
+            SetWindowPos(hwnd(), nullptr, sheetWidth + 2, main.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER);
+            sheetX = 2;
+        }
+        SetWindowPos(adjustSheet_.hwnd(), nullptr, sheetX, main.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+    }
+    adjustSheet_.Show();
 }
 
 bool CIDSNAP01Dlg::CloseOrMinimiseRefusedForPartner() {
@@ -285,18 +343,15 @@ bool CIDSNAP01Dlg::CloseOrMinimiseRefusedForPartner() {
 }
 
 void CIDSNAP01Dlg::OnClose() {
+    if (fullImageView_) {
+        LeaveFullImageView();
+        return;
+    }
     if (CloseOrMinimiseRefusedForPartner()) return;
     operations_.StoreZoomPosition();
     KillTimer(hwnd(), kPreviewTimerId);
     port_.Close();
-    RECT window = {};
-    GetWindowRect(hwnd(), &window);
-    if (camera_.cameraIdentified) {
-        settingsIo_->SaveToIni(window.top, window.left);
-    } else {
-        settings_.top = window.top;
-        settings_.left = window.left;
-    }
+    SaveSettingsOrRecordPosition();
     SendMessageA(partnerWindow_, UM_STATION_CLOSING, 0, 0);
     ui::Dialog::OnCancel();
 }
@@ -307,7 +362,13 @@ bool CIDSNAP01Dlg::OnSysCommand(WPARAM command) {
         about.DoModal();
         return true;
     }
-    if ((command & 0xFFF0) == SC_MINIMIZE) return CloseOrMinimiseRefusedForPartner();
+    if ((command & 0xFFF0) == SC_MINIMIZE) {
+        if (fullImageView_) {
+            LeaveFullImageView();
+            return true;
+        }
+        return CloseOrMinimiseRefusedForPartner();
+    }
     return false;
 }
 
@@ -326,6 +387,7 @@ void CIDSNAP01Dlg::OnPaint() {
 
 void CIDSNAP01Dlg::OnTimer(UINT_PTR id) {
     if (id == kPreviewTimerId) OnPreviewTick();
+    if (id == kFlashRechargeTimerId) flashReady_ = true;
 }
 
 void CIDSNAP01Dlg::OnPreviewTick() {
@@ -363,8 +425,8 @@ void CIDSNAP01Dlg::BuildDisplay() {
     // The still carries the capture resolution: DPI x 39.4 pixels per metre.
     HDC dc = GetDC(hwnd());
     stillBuffer_.Create(dc, vc::kStillWidth, vc::kStillHeight,
-                        static_cast<int32_t>(settings_.horizontalDpi * 39.4),
-                        static_cast<int32_t>(settings_.verticalDpi * 39.4));
+                        PelsPerMeterFromDpi(settings_.horizontalDpi),
+                        PelsPerMeterFromDpi(settings_.verticalDpi));
     ReleaseDC(hwnd(), dc);
 }
 
@@ -382,11 +444,11 @@ void CIDSNAP01Dlg::ResumeLivePreview() {
     capturedImageShown_ = false;
     previewTickEnabled_ = true;
     camera_.previewRunning = true;
+    display_.ClearPicture();
     display_.SetPaintEnabled(true);
 }
 
 std::optional<LRESULT> CIDSNAP01Dlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    (void)lParam;
     switch (message) {
         case WM_CLOSE:
             OnClose();
@@ -403,6 +465,20 @@ std::optional<LRESULT> CIDSNAP01Dlg::OnMessage(UINT message, WPARAM wParam, LPAR
         case WM_TIMER:
             OnTimer(wParam);
             return 0;
+        case WM_SETCURSOR:
+            if (OnSetCursor(reinterpret_cast<HWND>(wParam), HIWORD(lParam))) return TRUE;
+            return std::nullopt;
+        case WM_VSCROLL:
+            OnColourTrackbar(reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_KEYDOWN:
+            // A key that reaches the dialog window itself rather than a control.
+            MessageBoxA(hwnd(), "Key Down", nullptr, MB_OK);
+            return std::nullopt;
+        case UM_INSTANTID_ATTACH:
+        case UM_INSTANTID_PARK:
+        case UM_INSTANTID_RESUME:
+            return OnPartnerMessage(message, wParam);
         default:
             break;
     }
@@ -414,10 +490,7 @@ std::optional<LRESULT> CIDSNAP01Dlg::OnMessage(UINT message, WPARAM wParam, LPAR
         faceFinder_.StartFaceFinding();
         return 0;
     }
-    switch (message) {
-        default:
-            return std::nullopt;
-    }
+    return std::nullopt;
 }
 
 void CIDSNAP01Dlg::RefreshControls() { FillControls(); }

@@ -16,18 +16,27 @@
 #include "portraitdesk/camera/win32_services_win.h"
 #include "portraitdesk/dialogs/crop_page_host.h"
 #include "portraitdesk/dialogs/crop_page_win.h"
+#include "portraitdesk/imaging/bitmap_record.h"
 #include "portraitdesk/imaging/face_finding.h"
+#include "portraitdesk/imaging/pixel_recolor.h"
 #include "portraitdesk/imaging/zoom_readout.h"
 #include "portraitdesk/settings/station_settings.h"
 #include "portraitdesk/shell/display_geometry.h"
 #include "portraitdesk/shell/display_window_win.h"
 #include "portraitdesk/shell/station_settings_io_win.h"
+#include "portraitdesk/shell/zoom_keys.h"
 #include "portraitdesk/ui/dialog_win.h"
 #include "portraitdesk/ui/property_sheet_win.h"
 
 namespace pd {
 
-// Sent to the badge partner when the station closes (both parameters 0).
+// Window messages of the badge partner: it attaches with its window handle in
+// wParam, parks and resumes the station; the station tells it when an image was
+// output and when it closes (both parameters 0).
+constexpr UINT UM_INSTANTID_ATTACH = WM_USER + 200;
+constexpr UINT UM_INSTANTID_PARK = WM_USER + 210;
+constexpr UINT UM_INSTANTID_RESUME = WM_USER + 250;
+constexpr UINT UM_CAPTURE_SAVED = WM_USER + 300;
 constexpr UINT UM_STATION_CLOSING = WM_USER + 301;
 
 // Timer ids of the main dialog and the preview timer's periods: the first tick
@@ -35,13 +44,17 @@ constexpr UINT UM_STATION_CLOSING = WM_USER + 301;
 constexpr UINT_PTR kPreviewTimerId = 1;
 constexpr UINT kFirstPreviewTickMs = 20;
 constexpr UINT kPreviewTickMs = 25;
+// Every capture restarts it; each tick makes the flash ready again.
+constexpr UINT_PTR kFlashRechargeTimerId = 4;
+constexpr UINT kFlashRechargeMs = 4000;
 
 class CIDSNAP01Dlg : public ui::Dialog,
                      public CameraHost,
                      public SettingsLoadHost,
                      public CropPageHost,
                      public FaceFindingHost,
-                     private ZoomReadoutEdit {
+                     private ZoomReadoutEdit,
+                     private ZoomKeysHost {
 public:
     explicit CIDSNAP01Dlg(HWND parent = nullptr);
     ~CIDSNAP01Dlg() override;
@@ -73,6 +86,35 @@ private:
     void OnTimer(UINT_PTR id);
     void OnPreviewTick();
     void BuildDisplay();
+    bool PreTranslateMessage(MSG& message) override;
+
+    // The capture workflow (main_dialog_capture_win.cpp).
+    void OnCapture();
+    void RepaintCapture();
+    void EnterReview();
+    void ShowCameraControls(bool show);
+    void OnSave();
+    void OnDontSave();
+    void EndReview();
+    void OnViewFullImage();
+    void LeaveFullImageView();
+    void Park();
+    void OnColourTrackbar(HWND trackbar);
+    void OnColourDefault();
+    void OutputImage();
+    // The correction pair in use: the flash pair with the flash on.
+    int8_t& RedCorrectionInUse();
+    int8_t& BlueCorrectionInUse();
+    std::optional<LRESULT> OnPartnerMessage(UINT message, WPARAM wParam);
+
+    // The camera controls of the main window (main_dialog_controls_win.cpp).
+    bool OnSetCursor(HWND window, UINT mouseMessage);
+    void OnIrisButton(bool brighter);
+    void OnFlashChoice(bool flashOn);
+    void OnAutoCropBox();
+    void OnAutoCropSettings();
+    void ShowIrisLevel();
+    void SaveSettingsOrRecordPosition();
 
     void AddAboutItemToSystemMenu();
     void ShowCameraStartFailureAndExit();
@@ -101,6 +143,11 @@ private:
     // ZoomReadoutEdit
     void MakeWritable() override;
     void ClearText() override;
+    // ZoomKeysHost
+    void SendCommand(int32_t opcode, int32_t size) override;
+    void Pause(uint32_t ms) override;
+    void ShowMessage(const char* text, const char* title) override;
+    void RemoveKeyboardFocus() override;
 
     void LoadIniSettings() override;
     // SettingsLoadHost
@@ -117,6 +164,7 @@ private:
     CameraOperations operations_;
     FaceFinder faceFinder_;
     ZoomReadout zoomReadout_;
+    ZoomKeys zoomKeys_;
     std::unique_ptr<StationSettingsIo> settingsIo_;
 
     // The "Adjust" settings sheet: created once, shown by "&Adjust".
@@ -133,10 +181,18 @@ private:
     HWND partnerWindow_ = nullptr;
     int32_t dpiClass_ = 0;
     int32_t dpiY_ = 0;
-    bool zoomButtonHeld_ = false;
     bool fillingControls_ = false;
+    bool cameraControlsHidden_ = false;  // the review's colour controls are up
     CDisplayWindow display_;
     DibSection stillBuffer_;  // the 1080 x 1920 still of a capture
+
+    // The captured picture: cropped, recoloured from the untouched snapshot,
+    // painted and output.
+    BitmapRecord workingBitmap_;
+    ColorSnapshot pixelSnapshot_;
+    CropRect sourceRect_;
+    CropRect displayRect_;
+    std::string outputFileName_;  // the last name the operator entered, with extension
 
     // Members bound to controls.
     HWND redValueEdit_ = nullptr;

@@ -39,6 +39,7 @@ public:
 
     // All held flags and the arrow counter cleared (start-up).
     void Reset();
+    void ReleaseZoomButton() { zoomButtonHeld_ = false; }
 
     KeyVerdict KeyDown(ZoomKey key);
     KeyVerdict KeyUp(ZoomKey key);

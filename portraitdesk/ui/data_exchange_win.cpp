@@ -95,6 +95,21 @@ void ExchangeRadio(DataExchange& dx, int firstId, int32_t& value) {
     } while (button && !(GetWindowLongA(button, GWL_STYLE) & WS_GROUP));
 }
 
+void ExchangeRadio(DataExchange& dx, std::initializer_list<int> buttonIds, int32_t& value) {
+    if (dx.failed()) return;
+    if (dx.saving()) value = -1;
+    int32_t index = 0;
+    for (int id : buttonIds) {
+        HWND button = dx.dialog().Item(id);
+        if (dx.saving()) {
+            if (button && SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+        } else if (button) {
+            SendMessageA(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+        ++index;
+    }
+}
+
 void ExchangeSlider(DataExchange& dx, int controlId, int32_t& value) {
     if (dx.failed()) return;
     HWND slider = dx.dialog().Item(controlId);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace ui {
@@ -44,6 +45,9 @@ void ExchangeCheck(DataExchange& dx, int controlId, int32_t& value);
 // A group of radio buttons starting at firstId (the button with WS_GROUP) and the
 // index of the checked one, -1 when none is checked.
 void ExchangeRadio(DataExchange& dx, int firstId, int32_t& value);
+// The same for a group given by its buttons' ids, in index order: for dialogs
+// whose layout changes the Z order, which the walk above follows.
+void ExchangeRadio(DataExchange& dx, std::initializer_list<int> buttonIds, int32_t& value);
 // A trackbar and its position.
 void ExchangeSlider(DataExchange& dx, int controlId, int32_t& value);
 

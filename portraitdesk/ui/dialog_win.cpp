@@ -107,6 +107,9 @@ bool Dialog::CreateModeless(HWND parent) {
 void Dialog::EndDialog(INT_PTR result) {
     result_ = result;
     endRequested_ = true;
+    // The modal loop looks at the request after each message: make sure one
+    // comes, also when this runs for a message sent from another thread.
+    if (modal_ && hwnd_) PostMessageA(hwnd_, WM_NULL, 0, 0);
     if (!modal_) DestroyWindow();
 }
 

@@ -1,0 +1,319 @@
+// Captures on the simulated camera, driven as an operator would: review, colour
+// correction, Save, the output files, the flash's recharge time, the file-name
+// dialog and the badge partner's messages.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <functional>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+#include "picture_files_win.h"
+#include "portraitdesk/imaging/face_crop.h"
+#include "portraitdesk/settings/station_settings.h"
+#include "station_test_support_win.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kCapture = 1023;
+constexpr int kDontSave = 1028;
+constexpr int kSave = 1029;
+constexpr int kRedSlider = 1198;
+const char kOutputFolder[] = "C:\\users\\Public\\pd-e2e-output\\";
+
+void Click(HWND window, int id) {
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+bool InReview(HWND window) { return IsWindowVisible(GetDlgItem(window, kSave)) != FALSE; }
+
+void WriteSetting(const char* key, const std::string& value) {
+    WritePrivateProfileStringA(kStationIniSection, key, value.c_str(), kStationIni);
+}
+
+class StationCapture : public StationScenario {
+protected:
+    void SetUp() override {
+        StationScenario::SetUp();
+        CreateDirectoryA(kOutputFolder, nullptr);
+        for (const char* name : {"Orrivex Usb.jpg", "Orrivex USB.BMP", "card.7.JPG"}) {
+            RemoveFile(std::string(kOutputFolder) + name);
+        }
+        // An INI file of our own: the station then leaves the registry alone.
+        WriteSetting("Face Vertical Offset", "425");
+        WriteSetting("Path", kOutputFolder);
+        WriteSetting("JPG File Name", std::string(kOutputFolder) + "Orrivex USB.JPG");
+    }
+    void TearDown() override { RemoveFile(log_); }
+
+    std::map<std::string, std::string> Saved() {
+        const auto entries = ReadIniSection(kStationIni, kStationIniSection);
+        return {entries.begin(), entries.end()};
+    }
+
+    // Captures and waits for the review to show.
+    void CaptureForReview(HWND window) {
+        Click(window, kCapture);
+        ASSERT_TRUE(WaitFor([&] { return InReview(window); }, 20000));
+    }
+
+    const std::string log_ = TempFileName("camlog");
+};
+
+// The face record the crop used: the last one read after the still was taken.
+std::optional<std::pair<pd::FaceRectangle, int32_t>> StillFace(const std::string& log) {
+    const size_t still = log.rfind("VcGetImage 6220800");
+    if (still == std::string::npos) return std::nullopt;
+    std::istringstream lines(log.substr(still));
+    std::string line;
+    std::optional<std::pair<pd::FaceRectangle, int32_t>> face;
+    while (std::getline(lines, line)) {
+        const size_t at = line.find("VcGetFaceInfo -> found 1 rect ");
+        int l, t, r, b, e1, e2;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "VcGetFaceInfo -> found 1 rect %d %d %d %d eyes %d %d",
+                        &l, &t, &r, &b, &e1, &e2) == 6) {
+            face = std::make_pair(pd::FaceRectangle{l, t, r, b}, e1 - e2);
+        }
+    }
+    return face;
+}
+
+TEST_F(StationCapture, AutoZoomThenAFaceCropIsSavedAsJpegWithItsResolution) {
+    WriteSetting("Capture Type", "1");
+    WriteSetting("Save File Type", "0");
+    WriteSetting("Look For Face", "1");
+    Process station;
+    HWND window = StartStation(station, {{"VCSIM_LOG", log_}});
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, RegisterWindowMessageA("PortraitDesk.StartFaceFinding"), 150, 0);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::string log = ReadWholeFile(log_);
+            size_t offs = 0;
+            for (size_t at = log.find("VcSetControlValue 173 0"); at != std::string::npos;
+                 at = log.find("VcSetControlValue 173 0", at + 1)) {
+                ++offs;
+            }
+            return offs >= 4;  // two at start-up, two when the run ends
+        },
+        30000));
+
+    CaptureForReview(window);
+    Click(window, kSave);
+    const std::string file = std::string(kOutputFolder) + "Orrivex Usb.jpg";
+    ASSERT_TRUE(WaitFor([&] { return FileExists(file) && !InReview(window); }, 20000));
+
+    const auto face = StillFace(ReadWholeFile(log_));
+    ASSERT_TRUE(face.has_value());
+    EXPECT_GE(face->second, 144) << "auto-zoom brought the eyes near 150 pixels";
+    pd::StationSettings defaults;
+    defaults.lookForFace = 1;
+    const pd::FaceCropBox box =
+        pd::ComputeFaceCropBox(pd::FaceCropInputsFrom(defaults, face->first, face->second));
+
+    Sleep(200);
+    const auto jpeg = ReadJpegFacts(ReadWholeFile(file));
+    ASSERT_TRUE(jpeg.has_value());
+    EXPECT_EQ(jpeg->width, box.trimmed.width);
+    EXPECT_EQ(jpeg->height, box.trimmed.height);
+    EXPECT_EQ(jpeg->width * 4, jpeg->height * 3) << "the 3:4 face crop of \"No Cropping\"";
+    EXPECT_EQ(jpeg->densityUnits, 1);
+    EXPECT_EQ(jpeg->xDensity, 96);
+    EXPECT_EQ(jpeg->yDensity, 96);
+    EXPECT_EQ(CloseStation(station, window), std::optional<DWORD>(0));
+}
+
+TEST_F(StationCapture, RedTrackbarAtTheTopShiftsRedBy50AndIsSaved) {
+    WriteSetting("Capture Type", "2");
+    WriteSetting("Save File Type", "0");
+    WriteSetting("Horizontal_DPI", "300");
+    Process station;
+    HWND window = StartStation(station);
+    ASSERT_NE(window, nullptr);
+    const std::string file = std::string(kOutputFolder) + "Orrivex USB.BMP";
+
+    // A plain capture first, then one with the red thumb at the top.
+    CaptureForReview(window);
+    Click(window, kSave);
+    ASSERT_TRUE(WaitFor([&] { return FileExists(file) && !InReview(window); }, 20000));
+    Sleep(200);
+    const auto plain = ReadBmp(ReadWholeFile(file));
+    ASSERT_TRUE(plain.has_value());
+    RemoveFile(file);
+
+    CaptureForReview(window);
+    HWND slider = GetDlgItem(window, kRedSlider);
+    EXPECT_TRUE(IsWindowVisible(slider));
+    SendMessageA(slider, TBM_SETPOS, TRUE, -50);
+    SendMessageA(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, -50),
+                 reinterpret_cast<LPARAM>(slider));
+    EXPECT_EQ(ControlText(window, 1201), "50");
+    Click(window, kSave);
+    ASSERT_TRUE(WaitFor([&] { return FileExists(file) && !InReview(window); }, 20000));
+    Sleep(200);
+    const auto red = ReadBmp(ReadWholeFile(file));
+    ASSERT_TRUE(red.has_value());
+    ASSERT_EQ(red->width, plain->width);
+    ASSERT_EQ(red->height, plain->height);
+    EXPECT_EQ(red->xPelsPerMeter, 11820) << "300 DPI x 39.4";
+    EXPECT_EQ(red->yPelsPerMeter, 3782) << "96 DPI x 39.4";
+
+    // The subject sways between the captures, the wall does not: wherever green
+    // and blue are unchanged it is the same point, and only red moved.
+    int compared = 0;
+    int saturated = 0;
+    for (int y = 0; y < red->height; y += 3) {
+        for (int x = 0; x < red->width; x += 3) {
+            const uint8_t* before = plain->At(x, y);
+            const uint8_t* after = red->At(x, y);
+            if (after[1] != before[1] || after[2] != before[2]) continue;
+            ASSERT_EQ(after[0], std::min(before[0] + 50, 255)) << x << "," << y;
+            saturated += before[0] + 50 > 255;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, red->width * red->height / 20);
+    EXPECT_GT(saturated, 0) << "the skin's red saturates at 255";
+    EXPECT_EQ(CloseStation(station, window), std::optional<DWORD>(0));
+    EXPECT_EQ(Saved()["RedLiveCorrection"], "50");
+}
+
+TEST_F(StationCapture, ASecondFlashCaptureWithinFourSecondsFindsTheFlashCharging) {
+    WriteSetting("FlashCapture", "1");
+    WriteSetting("PreviewCapture", "0");
+    WriteSetting("Capture Type", "0");
+    Process station;
+    HWND window = StartStation(station);
+    ASSERT_NE(window, nullptr);
+    // Without review the capture goes to the clipboard and the live picture returns.
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(kCapture, BN_CLICKED), 0);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    CloseClipboard();
+    Click(window, kCapture);
+    HWND box = WaitForWindow("Flash Charging", 3000, station.pid());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), "Flash Charging");
+    PressButton(box, IDOK);
+    ASSERT_TRUE(WaitWindowGone(box, 5000));
+    EXPECT_EQ(CloseStation(station, window), std::optional<DWORD>(0));
+}
+
+TEST_F(StationCapture, AUserFileNameIsCutAtItsLastFullStop) {
+    WriteSetting("Capture Type", "1");
+    WriteSetting("Save File Type", "1");
+    Process station;
+    HWND window = StartStation(station);
+    ASSERT_NE(window, nullptr);
+    CaptureForReview(window);
+    Click(window, kSave);
+    HWND dialog = WaitForWindow("Enter file Name", 10000, station.pid());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ControlText(dialog, 1215), kOutputFolder);
+    EXPECT_EQ(ControlText(dialog, 1217), "JPG");
+    SendMessageA(GetDlgItem(dialog, 1214), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("card.7.png"));
+    PressButton(dialog, IDOK);
+    const std::string file = std::string(kOutputFolder) + "card.7.JPG";
+    ASSERT_TRUE(WaitFor([&] { return FileExists(file) && !InReview(window); }, 20000));
+    EXPECT_EQ(CloseStation(station, window), std::optional<DWORD>(0));
+}
+
+// A badge partner: a window of its own thread that counts what the station sends.
+class Partner {
+public:
+    Partner() : thread_([this] { Run(); }) {
+        while (!window_) Sleep(10);
+    }
+    ~Partner() {
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        thread_.join();
+    }
+    HWND window() const { return window_; }
+    int saved() const { return saved_; }
+    int closing() const { return closing_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<Partner*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (self && message == WM_USER + 300) ++self->saved_;
+        if (self && message == WM_USER + 301) ++self->closing_;
+        if (message == WM_CLOSE) {
+            DestroyWindow(hwnd);
+            PostQuitMessage(0);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    void Run() {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = Proc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "PortraitDeskTestPartner";
+        RegisterClassA(&windowClass);
+        HWND hwnd = CreateWindowA("PortraitDeskTestPartner", "Partner", WS_OVERLAPPED, 0, 0, 10,
+                                  10, nullptr, nullptr, windowClass.hInstance, nullptr);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        window_ = hwnd;
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    }
+
+    std::atomic<HWND> window_{nullptr};
+    std::atomic<int> saved_{0};
+    std::atomic<int> closing_{0};
+    std::thread thread_;
+};
+
+TEST_F(StationCapture, ThePartnerAttachesIsToldOfTheOutputParksAndResumes) {
+    WriteSetting("Entrust-InstantID Compatible", "1");
+    WriteSetting("Capture Type", "1");  // the attach switches it to the clipboard
+    Partner partner;
+    Process station;
+    HWND window = StartStation(station);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(SendMessageA(window, WM_USER + 200, reinterpret_cast<WPARAM>(partner.window()), 0),
+              0);
+
+    // Attached: no close.
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    HWND refusal = WaitForWindow("Close Not Available", 10000, station.pid());
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(MessageBoxText(refusal), "Must Take a Capture before Proceeding");
+    PressButton(refusal, IDOK);
+    ASSERT_TRUE(WaitWindowGone(refusal, 5000));
+
+    // Capture and Save: the partner is told and the station parks itself.
+    CaptureForReview(window);
+    Click(window, kSave);
+    ASSERT_TRUE(WaitFor([&] { return partner.saved() == 1; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(window); }, 10000)) << "parked";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB)) << "the attach chose the clipboard";
+    CloseClipboard();
+
+    PostMessageA(window, WM_USER + 250, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) != FALSE; }, 10000)) << "resumed";
+    // Parked and resumed, the station is no longer attached: it closes.
+    EXPECT_EQ(CloseStation(station, window), std::optional<DWORD>(0));
+    EXPECT_EQ(partner.closing(), 1);
+    EXPECT_EQ(Saved()["Capture Type"], "0");
+}
+
+}  // namespace
+}  // namespace e2e

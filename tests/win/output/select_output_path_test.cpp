@@ -1,0 +1,81 @@
+// "Select Path": the Save As dialog opened with the defaults of the capture
+// type, driven like the operator; confirming a name keeps its folder (with the
+// closing backslash) as "Path", cancelling changes nothing.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "portraitdesk/imaging/image_output_win.h"
+#include "tests/win/imaging/win_imaging_support.h"
+#include "tests/win/output/output_test_support.h"
+
+namespace pd {
+namespace {
+
+using testing::OperatorSteps;
+using testing::WindowText;
+
+constexpr int kFileNameCombo = 0x47C;  // cmb13: the file name box of the current template
+constexpr int kFileNameEdit = 0x480;   // edt1: the same box in older templates
+constexpr int kReadOnlyBox = 0x410;    // chx1
+
+HWND FileNameBox(HWND dialog) {
+    HWND box = GetDlgItem(dialog, kFileNameCombo);
+    return box != nullptr ? box : GetDlgItem(dialog, kFileNameEdit);
+}
+
+struct SeenSaveAs {
+    std::string defaultName;
+    bool readOnlyBoxShown = true;
+};
+
+OperatorSteps::Step ChooseAndPress(SeenSaveAs& seen, std::string typed, int button) {
+    return [&seen, typed, button](HWND dialog) {
+        seen.defaultName = WindowText(FileNameBox(dialog));
+        HWND readOnly = GetDlgItem(dialog, kReadOnlyBox);
+        seen.readOnlyBoxShown = readOnly != nullptr && IsWindowVisible(readOnly);
+        SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+    };
+}
+
+TEST(SelectOutputPath, ConfirmedNameGivesItsFolderAsPath) {
+    struct Case {
+        int32_t captureType;
+        const char* defaultName;
+    } cases[] = {{1, "ORX Default.JPG"}, {2, "ORX Default.BMP"}, {0, ""}};
+    testing::MainWindow owner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.captureType);
+        testing::ScratchFolder folder;
+        StationSettings settings;
+        SeenSaveAs seen;
+        OperatorSteps operatorSteps("Save As",
+                                    {ChooseAndPress(seen, folder.File("picked.JPG"), IDOK)});
+        EXPECT_TRUE(SelectOutputPath(owner.Get(), settings, c.captureType));
+        EXPECT_EQ(operatorSteps.StepsRun(), 1u);
+        EXPECT_EQ(operatorSteps.SafetyCancels(), 0);
+        EXPECT_EQ(seen.defaultName, c.defaultName);
+        EXPECT_FALSE(seen.readOnlyBoxShown);
+        EXPECT_EQ(settings.path, folder.Path().string() + "\\");
+        EXPECT_EQ(folder.Count(), 0u);  // choosing a name writes nothing
+    }
+}
+
+TEST(SelectOutputPath, CancelLeavesThePath) {
+    testing::MainWindow owner;
+    testing::ScratchFolder folder;
+    StationSettings settings;
+    settings.path = "D:\\cards\\";
+    SeenSaveAs seen;
+    OperatorSteps operatorSteps("Save As",
+                                {ChooseAndPress(seen, folder.File("picked.JPG"), IDCANCEL)});
+    EXPECT_FALSE(SelectOutputPath(owner.Get(), settings, 1));
+    EXPECT_EQ(operatorSteps.SafetyCancels(), 0);
+    EXPECT_EQ(settings.path, "D:\\cards\\");
+}
+
+}  // namespace
+}  // namespace pd

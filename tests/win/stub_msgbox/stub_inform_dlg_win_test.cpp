@@ -1,0 +1,102 @@
+// The inform window: its text, title and link button, and the link opened
+// through the shell (a command script that leaves a file behind).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "box_operator_win.h"
+#include "packlauncher/support/stub_inform_dlg_win.h"
+
+namespace pd {
+namespace {
+
+constexpr char kInformClass[] = "ZyRichEditBox";
+
+// A folder of its own with a script that, opened through the shell, writes a
+// file next to itself.
+class LinkTarget {
+public:
+    LinkTarget() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        folder_ = std::string(temp) + "pd_inform_" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        script_ = folder_ + "\\open.cmd";
+        marker_ = folder_ + "\\opened.txt";
+        std::ofstream(script_) << "@echo opened>\"" << marker_ << "\"\r\n";
+    }
+    ~LinkTarget() {
+        DeleteFileA(marker_.c_str());
+        DeleteFileA(script_.c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
+    const std::string& script() const { return script_; }
+
+    // Waits for the script's file; the shell runs the script on its own.
+    bool WasOpened() const {
+        for (int i = 0; i < 400; ++i) {
+            if (GetFileAttributesA(marker_.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+            Sleep(50);
+        }
+        return false;
+    }
+
+private:
+    std::string folder_, script_, marker_;
+};
+
+HWND ButtonOf(HWND window) { return FindWindowExA(window, nullptr, "BUTTON", nullptr); }
+
+TEST(StubInformDlgWinTest, LinkButtonOpensTheLinkAndCloses) {
+    LinkTarget target;
+    std::string title, text, caption;
+    RECT client = {}, edit = {};
+    BoxOperator user(kInformClass, {[&](HWND window) {
+                         title = TextOf(window);
+                         text = TextOf(TextControlOf(window));
+                         caption = TextOf(ButtonOf(window));
+                         GetClientRect(window, &client);
+                         GetWindowRect(TextControlOf(window), &edit);
+                         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&edit), 2);
+                         SendMessageA(ButtonOf(window), BM_CLICK, 0, 0);
+                         return true;
+                     }});
+    EXPECT_TRUE(ShowInformDlg(nullptr, "News", "Read more", 1, 8, "Tahoma", false, 420, 300,
+                              "  " + target.script() + " ", "Version 2 is out.\r\n<b>as is</b>"));
+    EXPECT_TRUE(user.Finished());
+    EXPECT_EQ(title, "News");
+    EXPECT_EQ(text, "Version 2 is out.\r\n<b>as is</b>");  // no markup
+    EXPECT_EQ(caption, "Read more");
+    EXPECT_EQ(edit.left, 3);
+    EXPECT_EQ(edit.bottom, client.bottom - 43);
+    EXPECT_TRUE(target.WasOpened());
+}
+
+TEST(StubInformDlgWinTest, TextWithoutLinkHasNoButtonAndFillsTheWindow) {
+    bool hasButton = true;
+    RECT client = {}, edit = {};
+    BoxOperator user(kInformClass, {[&](HWND window) {
+                         hasButton = ButtonOf(window) != nullptr;
+                         GetClientRect(window, &client);
+                         GetWindowRect(TextControlOf(window), &edit);
+                         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&edit), 2);
+                         PostMessageA(window, WM_CLOSE, 0, 0);
+                         return true;
+                     }});
+    EXPECT_TRUE(ShowInformDlg(nullptr, "News", "", 1, 8, "", false, 400, 300, "", "Only text"));
+    EXPECT_TRUE(user.Finished());
+    EXPECT_FALSE(hasButton);
+    EXPECT_EQ(edit.bottom, client.bottom);
+}
+
+TEST(StubInformDlgWinTest, WithoutTextTheLinkIsOpenedAtOnce) {
+    LinkTarget target;
+    EXPECT_TRUE(ShowInformDlg(nullptr, "News", "Go", 1, 8, "", false, 400, 300, target.script(), ""));
+    EXPECT_EQ(FindThreadWindow(kInformClass), nullptr);
+    EXPECT_TRUE(target.WasOpened());
+    EXPECT_FALSE(ShowInformDlg(nullptr, "News", "Go", 1, 8, "", false, 400, 300, " \t ", ""));
+}
+
+}  // namespace
+}  // namespace pd
