@@ -110,6 +110,8 @@ void CIDSNAP01Dlg::OnAutoCropBox() {
         SendDlgItemMessageA(hwnd(), IDC_AUTOCROP_ON, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
 }
 
+void CIDSNAP01Dlg::OnAutoCropSettings() { autoCrop_.OpenOrBringToTop(); }
+
 void CIDSNAP01Dlg::SaveSettingsOrRecordPosition() {
     RECT window = {};
     GetWindowRect(hwnd(), &window);
@@ -121,8 +123,4 @@ void CIDSNAP01Dlg::SaveSettingsOrRecordPosition() {
     }
 }
 
-}  // namespace pd
-
-namespace pd {
-void CIDSNAP01Dlg::OnAutoCropSettings() {}
 }  // namespace pd

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "portraitdesk/camera/vc_controls.h"
+#include "portraitdesk/dialogs/eye_distance_win.h"
 #include "portraitdesk/imaging/image_output.h"
 #include "portraitdesk/imaging/subject_distance.h"
 #include "portraitdesk/res/resource.h"
@@ -251,8 +252,9 @@ void CIDSNAP01Dlg::MakeWritable() {
 
 void CIDSNAP01Dlg::ClearText() { SetItemText(IDC_ZOOM_READOUT, ""); }
 
-void CIDSNAP01Dlg::OpenEyeWidthWarning(int32_t, int32_t) {
-    // Reached only from the capture workflow, which opens the warning itself.
+void CIDSNAP01Dlg::OpenEyeWidthWarning(int32_t eyeDistance, int32_t target) {
+    CDialogEyeDistance warning(eyeDistance, target, settings_, hwnd());
+    warning.DoModal();
 }
 
 void CIDSNAP01Dlg::InvalidateMainDialog() { InvalidateRect(hwnd(), nullptr, TRUE); }

@@ -14,6 +14,8 @@
 #include "portraitdesk/camera/camera_state.h"
 #include "portraitdesk/camera/vc_library_port_win.h"
 #include "portraitdesk/camera/win32_services_win.h"
+#include "portraitdesk/dialogs/auto_crop_host.h"
+#include "portraitdesk/dialogs/auto_crop_win.h"
 #include "portraitdesk/dialogs/crop_page_host.h"
 #include "portraitdesk/dialogs/crop_page_win.h"
 #include "portraitdesk/imaging/bitmap_record.h"
@@ -53,6 +55,7 @@ class CIDSNAP01Dlg : public ui::Dialog,
                      public SettingsLoadHost,
                      public CropPageHost,
                      public FaceFindingHost,
+                     public AutoCropHost,
                      private ZoomReadoutEdit,
                      private ZoomKeysHost {
 public:
@@ -128,15 +131,20 @@ private:
     bool OnCommand(int id, int notifyCode, HWND control) override;
     void OnAdjust();
 
-    // CropPageHost
+    // CropPageHost, AutoCropHost
     StationSettings& Settings() override { return settings_; }
     bool PreviewRunning() override { return camera_.previewRunning; }
+    // AutoCropHost
+    FaceFinder& Faces() override { return faceFinder_; }
+    CameraOperations& Camera() override { return operations_; }
+    Clock& StationClock() override { return clock_; }
+    HWND MainWindow() override { return hwnd(); }
     int32_t CameraType() override { return camera_.cameraType; }
 
     // CameraHost, FaceFindingHost
     void RefreshControls() override;
     // FaceFindingHost
-    void StartAutoCropRefreshTimer() override {}
+    void StartAutoCropRefreshTimer() override { autoCrop_.StartRefreshTimer(); }
     void RefreshZoomReadout() override;
     void OpenEyeWidthWarning(int32_t eyeDistance, int32_t target) override;
     void InvalidateMainDialog() override;
@@ -165,6 +173,7 @@ private:
     FaceFinder faceFinder_;
     ZoomReadout zoomReadout_;
     ZoomKeys zoomKeys_;
+    AutoCropWindow autoCrop_{*this};  // "Auto Crop Control", made on first use
     std::unique_ptr<StationSettingsIo> settingsIo_;
 
     // The "Adjust" settings sheet: created once, shown by "&Adjust".

@@ -20,7 +20,9 @@ public:
     LinkTarget() {
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "pd_inform_" + std::to_string(GetCurrentProcessId());
+        static int made = 0;
+        folder_ = std::string(temp) + "pd_inform_" + std::to_string(GetCurrentProcessId()) + "_" +
+                  std::to_string(++made);
         CreateDirectoryA(folder_.c_str(), nullptr);
         script_ = folder_ + "\\open.cmd";
         marker_ = folder_ + "\\opened.txt";

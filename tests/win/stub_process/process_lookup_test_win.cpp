@@ -26,12 +26,17 @@ std::string ClassOf(HWND window) {
     return std::string(name, length > 0 ? length : 0);
 }
 
-// The child's windows appear shortly after its start: wait for them (bounded).
+// The child's windows appear shortly after its start: wait (bounded) for its
+// dialog, the last one it creates. (The system may add windows of its own to
+// the process, so counting them would not do.)
 bool WaitForWindows(uint32_t processId) {
     for (int i = 0; i < 200; ++i) {
         TProcessData data;
         data.processId = processId;
-        if (FillProcessData(data) && data.windows.size() >= 2) return true;
+        FillProcessData(data);
+        for (const TProcessWindow& row : data.windows) {
+            if (row.windowClass == kDialogClass) return true;
+        }
         Wait(50);
     }
     return false;
