@@ -58,6 +58,9 @@ protected:
         WriteSetting("Face Vertical Offset", "425");
         WriteSetting("Path", kOutputFolder);
         WriteSetting("JPG File Name", std::string(kOutputFolder) + "Orrivex USB.JPG");
+        // The subject stands far for most captures here: no eye-width warning
+        // unless a scenario asks for it.
+        WriteSetting("Minimal Zoom Check", "0");
     }
     void TearDown() override { RemoveFile(log_); }
 
@@ -202,10 +205,11 @@ TEST_F(StationCapture, ASecondFlashCaptureWithinFourSecondsFindsTheFlashCharging
     HWND window = StartStation(station);
     ASSERT_NE(window, nullptr);
     // Without review the capture goes to the clipboard and the live picture returns.
-    SendMessageA(window, WM_COMMAND, MAKEWPARAM(kCapture, BN_CLICKED), 0);
     ASSERT_TRUE(OpenClipboard(nullptr));
-    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    EmptyClipboard();
     CloseClipboard();
+    Click(window, kCapture);
+    ASSERT_TRUE(WaitFor([] { return IsClipboardFormatAvailable(CF_DIB) != FALSE; }, 20000));
     Click(window, kCapture);
     HWND box = WaitForWindow("Flash Charging", 3000, station.pid());
     ASSERT_NE(box, nullptr);
@@ -232,6 +236,28 @@ TEST_F(StationCapture, AUserFileNameIsCutAtItsLastFullStop) {
     const std::string file = std::string(kOutputFolder) + "card.7.JPG";
     ASSERT_TRUE(WaitFor([&] { return FileExists(file) && !InReview(window); }, 20000));
     EXPECT_EQ(CloseStation(station, window), std::optional<DWORD>(0));
+}
+
+TEST_F(StationCapture, ACaptureWithTheEyesTooNarrowWarnsBeforeTheReview) {
+    WriteSetting("Minimal Zoom Check", "1");
+    WriteSetting("Eye Distance Limit", "130");
+    Process station;
+    HWND window = StartStation(station);
+    ASSERT_NE(window, nullptr);
+    Click(window, kCapture);
+    // At zoom 0 the simulated subject's eyes are about 70 pixels apart.
+    HWND warning = WaitForWindow("Set Zoom For Proper Eye Pixel Distance", 20000, station.pid());
+    ASSERT_NE(warning, nullptr);
+    const std::string text = ControlText(warning, 1227);
+    EXPECT_NE(text.find("Captured Eye Pixel Width is "), std::string::npos) << text;
+    EXPECT_NE(text.find("below the Preset Zoom Setting of 130 pixels"), std::string::npos) << text;
+    SendMessageA(GetDlgItem(warning, 1264), BM_CLICK, 0, 0);  // "Don't Show this error again"
+    PressButton(warning, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return InReview(window); }, 20000)) << "the capture goes on";
+    Click(window, kDontSave);
+    ASSERT_TRUE(WaitFor([&] { return !InReview(window); }, 20000));
+    EXPECT_EQ(CloseStation(station, window), std::optional<DWORD>(0));
+    EXPECT_EQ(Saved()["Minimal Zoom Check"], "0");
 }
 
 // A badge partner: a window of its own thread that counts what the station sends.

@@ -1,8 +1,7 @@
 // The inform window: its text, title and link button, and the link opened
-// through the shell (a command script that leaves a file behind).
+// through the shell (a small program that leaves a file behind).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "box_operator_win.h"
@@ -13,8 +12,8 @@ namespace {
 
 constexpr char kInformClass[] = "ZyRichEditBox";
 
-// A folder of its own with a script that, opened through the shell, writes a
-// file next to itself.
+// What the links open: the program inform_link_target.exe beside this test,
+// which writes a marker file into a temporary folder of the test's own.
 class LinkTarget {
 public:
     LinkTarget() {
@@ -24,18 +23,21 @@ public:
         folder_ = std::string(temp) + "pd_inform_" + std::to_string(GetCurrentProcessId()) + "_" +
                   std::to_string(++made);
         CreateDirectoryA(folder_.c_str(), nullptr);
-        script_ = folder_ + "\\open.cmd";
         marker_ = folder_ + "\\opened.txt";
-        std::ofstream(script_) << "@echo opened>\"" << marker_ << "\"\r\n";
+        SetEnvironmentVariableA("PD_LINK_MARKER", marker_.c_str());
+        char self[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, self, MAX_PATH);
+        program_ = self;
+        program_ = program_.substr(0, program_.find_last_of('\\') + 1) + "inform_link_target.exe";
     }
     ~LinkTarget() {
+        SetEnvironmentVariableA("PD_LINK_MARKER", nullptr);
         DeleteFileA(marker_.c_str());
-        DeleteFileA(script_.c_str());
         RemoveDirectoryA(folder_.c_str());
     }
-    const std::string& script() const { return script_; }
+    const std::string& link() const { return program_; }
 
-    // Waits for the script's file; the shell runs the script on its own.
+    // Waits for the marker; the shell starts the program on its own.
     bool WasOpened() const {
         for (int i = 0; i < 400; ++i) {
             if (GetFileAttributesA(marker_.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
@@ -45,7 +47,7 @@ public:
     }
 
 private:
-    std::string folder_, script_, marker_;
+    std::string folder_, marker_, program_;
 };
 
 HWND ButtonOf(HWND window) { return FindWindowExA(window, nullptr, "BUTTON", nullptr); }
@@ -65,7 +67,7 @@ TEST(StubInformDlgWinTest, LinkButtonOpensTheLinkAndCloses) {
                          return true;
                      }});
     EXPECT_TRUE(ShowInformDlg(nullptr, "News", "Read more", 1, 8, "Tahoma", false, 420, 300,
-                              "  " + target.script() + " ", "Version 2 is out.\r\n<b>as is</b>"));
+                              "  " + target.link() + " ", "Version 2 is out.\r\n<b>as is</b>"));
     EXPECT_TRUE(user.Finished());
     EXPECT_EQ(title, "News");
     EXPECT_EQ(text, "Version 2 is out.\r\n<b>as is</b>");  // no markup
@@ -94,7 +96,7 @@ TEST(StubInformDlgWinTest, TextWithoutLinkHasNoButtonAndFillsTheWindow) {
 
 TEST(StubInformDlgWinTest, WithoutTextTheLinkIsOpenedAtOnce) {
     LinkTarget target;
-    EXPECT_TRUE(ShowInformDlg(nullptr, "News", "Go", 1, 8, "", false, 400, 300, target.script(), ""));
+    EXPECT_TRUE(ShowInformDlg(nullptr, "News", "Go", 1, 8, "", false, 400, 300, target.link(), ""));
     EXPECT_EQ(FindThreadWindow(kInformClass), nullptr);
     EXPECT_TRUE(target.WasOpened());
     EXPECT_FALSE(ShowInformDlg(nullptr, "News", "Go", 1, 8, "", false, 400, 300, " \t ", ""));
