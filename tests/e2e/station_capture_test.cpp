@@ -104,7 +104,26 @@ TEST_F(StationCapture, AutoZoomThenAFaceCropIsSavedAsJpegWithItsResolution) {
     Process station;
     HWND window = StartStation(station, {{"VCSIM_LOG", log_}});
     ASSERT_NE(window, nullptr);
-    PostMessageA(window, RegisterWindowMessageA("PortraitDesk.StartFaceFinding"), 150, 0);
+    // "Settings" opens the "Auto Crop Control" window beside the main window;
+    // choose 150 pixels there and press "Set Zoom".
+    SendMessageA(GetDlgItem(window, 1245), BM_CLICK, 0, 0);
+    HWND autoCrop = WaitForWindow("Auto Crop Control", 10000, station.pid());
+    ASSERT_NE(autoCrop, nullptr);
+    RECT mainRect = {};
+    RECT toolRect = {};
+    GetWindowRect(window, &mainRect);
+    GetWindowRect(autoCrop, &toolRect);
+    EXPECT_EQ(toolRect.left, mainRect.right);
+    EXPECT_EQ(toolRect.top, mainRect.top);
+    HWND list = GetDlgItem(autoCrop, 1266);
+    EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 7);
+    const LRESULT choice = SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>("150 Pixels"));
+    ASSERT_GE(choice, 0);
+    SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(choice), 0);
+    SendMessageA(autoCrop, WM_COMMAND, MAKEWPARAM(1266, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    SendMessageA(GetDlgItem(autoCrop, 1171), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitFor(
         [&] {
             const std::string log = ReadWholeFile(log_);
@@ -116,6 +135,10 @@ TEST_F(StationCapture, AutoZoomThenAFaceCropIsSavedAsJpegWithItsResolution) {
             return offs >= 4;  // two at start-up, two when the run ends
         },
         30000));
+    // The window's refresh shows the width the run reached.
+    ASSERT_TRUE(WaitFor([&] { return std::atoi(ControlText(autoCrop, 1242).c_str()) >= 144; },
+                        5000))
+        << ControlText(autoCrop, 1242);
 
     CaptureForReview(window);
     Click(window, kSave);

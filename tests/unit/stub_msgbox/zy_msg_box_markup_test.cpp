@@ -28,6 +28,8 @@ TEST(ZyMsgBoxMarkupTest, ConvertsToPlainTextAndBoldRanges) {
         {"closing tag alone disappears", "a</b>b", "ab", {}},
         {"opening tag alone disappears", "a<b>b", "ab", {}},
         {"closing tag before the opening one pairs with nothing", "a</b>b<b>c</b>", "abc", {}},
+        {"a stray closing tag first keeps every later tag from pairing", "</b><b><b>a</b>", "a",
+         {}},
         {"nested tags: positions of the final text", "<b>a<b>b</b>c</b>", "abc",
          {{0, 2}, {1, 3}}},
         {"positions count CR LF as two", "<P><b>x</b>", "\r\nx", {{2, 3}}},

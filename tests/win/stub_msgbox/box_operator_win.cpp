@@ -6,7 +6,7 @@ namespace pd {
 namespace {
 
 constexpr UINT kTickMs = 20;
-constexpr int kGiveUpTicks = 1000;  // a box that never shows up or never obeys
+constexpr int kGiveUpTicks = 500;  // a box that never shows up or never obeys
 
 BoxOperator* g_operator = nullptr;  // one operator at a time on the test thread
 
