@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots under Xvfb: the station's live picture, the
+# station reviewing a face crop, and the "Auto Crop Control" window beside it.
+# Run after scripts/build.sh win (or set PD_BIN to another build's bin folder).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bin="${PD_BIN:-$root/build/win/bin}"
+out="$root/docs"
+title="Kelvara Portrait Studio"
+mkdir -p "$out"
+
+. "$root/scripts/xvfb.sh"
+xvfb_start
+export WINEPREFIX="${WINEPREFIX:-$root/build/win/wineprefix}" WINEDEBUG=-all
+"$root/scripts/wine-prefix.sh"
+ctl() { wine "$bin/winctl.exe" "$@" | tr -d '\r'; }
+shot() {  # shot FILE WINDOW-TITLE [MORE-TITLES...]: the union of the windows
+  local file=$1; shift
+  local x0=100000 y0=100000 x1=0 y1=0 x y w h
+  for t in "$@"; do
+    read -r x y w h < <(ctl rect "$t")
+    (( x < x0 )) && x0=$x; (( y < y0 )) && y0=$y
+    (( x + w > x1 )) && x1=$((x + w)); (( y + h > y1 )) && y1=$((y + h))
+  done
+  import -window root -crop "$((x1 - x0))x$((y1 - y0))+${x0}+${y0}" +repage "$file"
+  echo "screenshots: $file"
+}
+
+rm -f "$WINEPREFIX/drive_c/users/Public/Orrivex_HD+.ini"
+wine "$bin/portraitdesk.exe" &
+ctl wait "$title" 60000
+sleep 3
+shot "$out/portraitdesk.png" "$title"
+
+# Auto-zoom to the default eye width from the "Auto Crop Control" window.
+ctl click "$title" 1245
+ctl wait "Auto Crop Control" 10000
+ctl click "Auto Crop Control" 1171
+sleep 8
+shot "$out/portraitdesk-autocrop.png" "$title" "Auto Crop Control"
+
+# Face crop on, capture, review.
+ctl click "$title" 1129
+ctl post "$title" 273 1023 0
+sleep 4
+shot "$out/portraitdesk-review.png" "$title"
+ctl post "$title" 273 1028 0
+sleep 1
+ctl close "$title"
+sleep 1
+wineserver -k || true
+xvfb_stop
