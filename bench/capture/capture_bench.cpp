@@ -12,23 +12,10 @@
 #include <random>
 #include <vector>
 
+#include "bench/common/bench_timing.h"
 #include "portraitdesk/imaging/face_finding.h"
 
 namespace {
-
-using Timer = std::chrono::steady_clock;
-
-template <class F>
-double BestSeconds(int rounds, F&& work) {
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Timer::now();
-        work();
-        const double s = std::chrono::duration<double>(Timer::now() - start).count();
-        if (s < best) best = s;
-    }
-    return best;
-}
 
 // Answers every read with 5000 and every face query with `face`.
 class InstantCamera final : public pd::CameraPort {
@@ -111,7 +98,7 @@ int main() {
     const double megapixels = vc::kStillWidth * static_cast<double>(vc::kStillHeight) / 1e6;
     volatile size_t sink = 0;
 
-    const double memcpyStill = BestSeconds(7, [&] {
+    const double memcpyStill = bench::BestSeconds(7, [&] {
         std::memcpy(copy.data(), still.data(), still.size());
         sink = sink + copy[still.size() / 2];
     });
@@ -122,7 +109,7 @@ int main() {
     station.camera.face = Face(140);
     station.finder.CheckCapturedEyeWidth();
     pd::BitmapRecord working;
-    const double faceCrop = BestSeconds(7, [&] {
+    const double faceCrop = bench::BestSeconds(7, [&] {
         const pd::AutoCropResult result =
             station.finder.AutoCropCapture(working, description, still.data(), still.size());
         sink = sink + result.pixelSnapshot.colors.size();
@@ -130,7 +117,7 @@ int main() {
     Report("face crop + snapshot (596 x 745)", "MP", faceCrop, memcpyStill, megapixels);
 
     station.settings.lookForFace = 0;
-    const double centreCrop = BestSeconds(7, [&] {
+    const double centreCrop = bench::BestSeconds(7, [&] {
         const pd::AutoCropResult result =
             station.finder.AutoCropCapture(working, description, still.data(), still.size());
         sink = sink + result.pixelSnapshot.colors.size();
@@ -139,14 +126,14 @@ int main() {
 
     // Per preview tick, against copying one preview frame.
     constexpr int kTicks = 4000;
-    const double memcpyPreview = BestSeconds(7, [&] {
+    const double memcpyPreview = bench::BestSeconds(7, [&] {
         std::memcpy(copy.data(), still.data(), vc::kPreviewFrameBytes);
         sink = sink + copy[vc::kPreviewFrameBytes / 2];
     });
 
     BenchStation preview;
     preview.finder.StopFaceFinding();
-    const double stepOff = BestSeconds(7, [&] {
+    const double stepOff = bench::BestSeconds(7, [&] {
         for (int i = 0; i < kTicks; ++i) preview.finder.FaceFindingStep();
     });
     Report("face-finding step, off", "tick", stepOff / kTicks, memcpyPreview, 1);
@@ -154,7 +141,7 @@ int main() {
     // A face that stays too small: every step reads and writes the zoom. A run
     // ends after 45 frames, so a new one is started every 40.
     preview.camera.face = Face(50);
-    const double stepOn = BestSeconds(7, [&] {
+    const double stepOn = bench::BestSeconds(7, [&] {
         for (int i = 0; i < kTicks; ++i) {
             if (i % 40 == 0) preview.finder.StartFaceFinding();
             preview.finder.FaceFindingStep();

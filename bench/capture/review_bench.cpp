@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/common/bench_timing.h"
 #include "portraitdesk/imaging/bitmap_record.h"
 #include "portraitdesk/imaging/pixel_recolor.h"
 #if defined(_WIN32)
@@ -17,19 +18,6 @@
 #endif
 
 namespace {
-
-using Timer = std::chrono::steady_clock;
-
-template <class F>
-double BestSeconds(int rounds, F&& work) {
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Timer::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(Timer::now() - start).count());
-    }
-    return best;
-}
 
 }  // namespace
 
@@ -51,13 +39,13 @@ int main() {
 
     std::vector<uint8_t> copy(bytes);
     const double memcpySeconds =
-        BestSeconds(20, [&] { std::memcpy(copy.data(), pixels.data(), bytes); });
+        bench::BestSeconds(20, [&] { std::memcpy(copy.data(), pixels.data(), bytes); });
 
     pd::ColorSnapshot snapshot;
     const double snapshotSeconds =
-        BestSeconds(10, [&] { snapshot = pd::TakeColorSnapshot(picture); });
+        bench::BestSeconds(10, [&] { snapshot = pd::TakeColorSnapshot(picture); });
     int step = 0;
-    const double recolourSeconds = BestSeconds(10, [&] {
+    const double recolourSeconds = bench::BestSeconds(10, [&] {
         pd::RecolorFromSnapshot(picture, snapshot, {50 - (step % 100), -(step % 50)});
         ++step;
     });
@@ -75,7 +63,7 @@ int main() {
                 recolourSeconds / memcpySeconds, recolourSeconds / 0.0167);
 #if defined(_WIN32)
     std::vector<uint8_t> jpeg;
-    const double jpegSeconds = BestSeconds(5, [&] { pd::EncodeJpeg(picture, 90, jpeg); });
+    const double jpegSeconds = bench::BestSeconds(5, [&] { pd::EncodeJpeg(picture, 90, jpeg); });
     std::printf("  JPEG encode (quality 90) %8.3f ms  (%.3f ms/MP)  = %.2fx memcpy, %zu bytes\n",
                 jpegSeconds * 1e3, jpegSeconds * 1e3 / kMegapixels, jpegSeconds / memcpySeconds,
                 jpeg.size());

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/common/bench_timing.h"
 #include "portraitdesk/imaging/bmp_writer.h"
 #include "portraitdesk/imaging/pixel_recolor.h"
 #ifdef _WIN32
@@ -16,18 +17,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-template <class F>
-double BestSeconds(int rounds, F&& work) {
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        work();
-        const double s = std::chrono::duration<double>(Clock::now() - start).count();
-        if (s < best) best = s;
-    }
-    return best;
-}
 
 pd::BitmapRecord Still() {
     // The station's still: 1080 x 1920, 24 bits.
@@ -54,8 +43,8 @@ int main() {
     const pd::ColorCorrection correction{17, -23};
 
     const double recolor =
-        BestSeconds(5, [&] { pd::RecolorFromSnapshot(bitmap, snapshot, correction); });
-    const double recolorReference = BestSeconds(5, [&] {
+        bench::BestSeconds(5, [&] { pd::RecolorFromSnapshot(bitmap, snapshot, correction); });
+    const double recolorReference = bench::BestSeconds(5, [&] {
         for (int32_t y = 0; y < snapshot.height; ++y) {
             for (int32_t x = 0; x < snapshot.width; ++x) {
                 const pd::PixelColor c =
@@ -74,8 +63,8 @@ int main() {
 
     volatile size_t sink = 0;
     const double snap =
-        BestSeconds(5, [&] { sink = sink + pd::TakeColorSnapshot(bitmap).colors.size(); });
-    const double snapReference = BestSeconds(5, [&] {
+        bench::BestSeconds(5, [&] { sink = sink + pd::TakeColorSnapshot(bitmap).colors.size(); });
+    const double snapReference = bench::BestSeconds(5, [&] {
         std::vector<pd::PixelColor> colors;
         colors.reserve(snapshot.colors.size());
         for (int32_t y = 0; y < bitmap.Height(); ++y) {
@@ -87,8 +76,8 @@ int main() {
 
 #ifdef _WIN32
     std::vector<uint8_t> jpeg;
-    const double encode = BestSeconds(3, [&] { pd::EncodeJpeg(bitmap, 90, jpeg); });
-    const double bmp = BestSeconds(3, [&] { sink = sink + pd::EncodeBmp(bitmap).size(); });
+    const double encode = bench::BestSeconds(3, [&] { pd::EncodeJpeg(bitmap, 90, jpeg); });
+    const double bmp = bench::BestSeconds(3, [&] { sink = sink + pd::EncodeBmp(bitmap).size(); });
     Report("JPEG encode (vs BMP)", encode, bmp, megapixels);
 #endif
     return 0;

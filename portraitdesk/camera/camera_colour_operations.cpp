@@ -60,6 +60,18 @@ void CameraOperations::TakeMeasuredGainsAsLockGains() {
     settings_.blueLockGain = state_.measuredBlueGain;
 }
 
+// After an automatic balance: the offsets start again from 0 and the gains the
+// camera found become the locked gains, held from now on.
+void CameraOperations::LockMeasuredWhiteBalance() {
+    settings_.redPreviewOffset = 0;
+    settings_.bluePreviewOffset = 0;
+    settings_.autoWhite = 1;
+    ReadGains();
+    TakeMeasuredGainsAsLockGains();
+    SendCommand(vc::VcCmdWhiteHold);
+    WaitForStatus(kStatusWhiteBalance, kWhiteHoldStatus);
+}
+
 void CameraOperations::ApplyLiveSettings() {
     SendCommandWithData(vc::VcCmdSetChroma, settings_.chromaLevel);
     WaitForStatus(kStatusChroma, settings_.chromaLevel);
@@ -73,13 +85,7 @@ void CameraOperations::ApplyLiveSettings() {
             WaitForStatus(kStatusWhiteBalance, kWhiteAutoStatus);
             Pause(200);
         }
-        settings_.redPreviewOffset = 0;
-        settings_.bluePreviewOffset = 0;
-        settings_.autoWhite = 1;
-        ReadGains();
-        TakeMeasuredGainsAsLockGains();
-        SendCommand(vc::VcCmdWhiteHold);
-        WaitForStatus(kStatusWhiteBalance, kWhiteHoldStatus);
+        LockMeasuredWhiteBalance();
     } else if (settings_.autoWhite == 1 || settings_.autoWhite == 2) {
         // Locked gains plus the operator's offsets.
         SendCommand(vc::VcCmdWhiteHold);
@@ -106,13 +112,7 @@ void CameraOperations::AccurateWhiteBalance() {
         SendCommand(vc::VcCmdWhiteAuto);
         WaitForStatus(kStatusWhiteBalance, kWhiteAutoStatus);
         Pause(500);
-        settings_.redPreviewOffset = 0;
-        settings_.bluePreviewOffset = 0;
-        settings_.autoWhite = 1;
-        ReadGains();
-        TakeMeasuredGainsAsLockGains();
-        SendCommand(vc::VcCmdWhiteHold);
-        WaitForStatus(kStatusWhiteBalance, kWhiteHoldStatus);
+        LockMeasuredWhiteBalance();
         messages_.Beep(300, 250);
         return;
     }

@@ -86,6 +86,7 @@ private:
     void WaitForReady();
     void WaitForAutoFocus();
     void TakeMeasuredGainsAsLockGains();
+    void LockMeasuredWhiteBalance();
 
     CameraPort& camera_;
     Clock& clock_;
