@@ -464,6 +464,10 @@ std::optional<LRESULT> CIDSNAP01Dlg::OnMessage(UINT message, WPARAM wParam, LPAR
             return 0;
         case WM_QUERYDRAGICON:
             return reinterpret_cast<LRESULT>(icon_);
+        case DM_GETDEFID:
+            // Enter goes to OnOK, which does nothing, not to the CAPTURE button
+            // that the template marks as default.
+            return MAKELRESULT(IDOK, DC_HASDEFID);
         case WM_TIMER:
             OnTimer(wParam);
             return 0;

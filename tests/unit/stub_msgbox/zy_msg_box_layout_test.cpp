@@ -23,11 +23,8 @@ TEST(ZyMsgBoxLayoutTest, TextSizeWrapsLongLinesAt600Pixels) {
         std::vector<int32_t> extents;
         MsgBoxSize expected;
     } cases[] = {
-        {{100, 50}, {110, 26}},
-        {{0}, {10, 13}},
-        {{589}, {599, 13}},
-        {{599}, {600, 13}},
-        {{600}, {600, 26}},   // exactly one wrap width takes a second line
+        {{100, 50}, {110, 26}},  {{0}, {10, 13}},    {{589}, {599, 13}},
+        {{599}, {600, 13}},      {{600}, {600, 26}},  // exactly one wrap width takes a second line
         {{1250, 40}, {600, 52}},
     };
     for (const auto& c : cases) {
@@ -46,10 +43,11 @@ TEST(ZyMsgBoxLayoutTest, BoldTextWidensInStepsOfTenUntilItFits) {
     EXPECT_EQ(asked, (std::vector<int32_t>{200, 210, 220, 230}));
 
     asked.clear();
-    EXPECT_EQ(MsgBoxWidthForBold({200, 26}, [&](int32_t w) {
-                  asked.push_back(w);
-                  return MsgBoxSize{w, 13};
-              }),
+    EXPECT_EQ(MsgBoxWidthForBold({200, 26},
+                                 [&](int32_t w) {
+                                     asked.push_back(w);
+                                     return MsgBoxSize{w, 13};
+                                 }),
               200);
     EXPECT_EQ(asked.size(), 1u);
 }
@@ -71,7 +69,7 @@ TEST(ZyMsgBoxLayoutTest, BoxSizeAroundTheText) {
         MsgBoxSize expected;
     } cases[] = {
         {{300, 100}, {300 + 6 + 64 + 54, 100 + 6 + 64 + 18 + 36}},
-        {{200, 39}, {360, 39 + 6 + 64 + 18 + 36}},   // margins of 32: below the minimum width
+        {{200, 39}, {360, 39 + 6 + 64 + 18 + 36}},  // margins of 32: below the minimum width
         {{199, 38}, {199 + 6 + 128 + 54, 38 + 6 + 90 + 18 + 36}},  // narrow: margins of 64; low
         {{120, 13}, {360, 13 + 6 + 90 + 18 + 36}},
         {{250, 13}, {250 + 6 + 64 + 54, 13 + 6 + 90 + 18 + 36}},
@@ -92,8 +90,9 @@ TEST(ZyMsgBoxLayoutTest, TextPlaceInTheClientArea) {
 }
 
 TEST(ZyMsgBoxLayoutTest, ButtonsAreRightAlignedAndTouching) {
-    EXPECT_EQ(MsgBoxButtonPlaces({400, 200}, 3),
-              (std::vector<MsgBoxRect>{{180, 171, 70, 23}, {250, 171, 70, 23}, {320, 171, 70, 23}}));
+    EXPECT_EQ(
+        MsgBoxButtonPlaces({400, 200}, 3),
+        (std::vector<MsgBoxRect>{{180, 171, 70, 23}, {250, 171, 70, 23}, {320, 171, 70, 23}}));
     EXPECT_EQ(MsgBoxButtonPlaces({354, 100}, 1), (std::vector<MsgBoxRect>{{274, 71, 70, 23}}));
 }
 

@@ -1,6 +1,6 @@
 // packlauncher.exe as the build leaves it: the PE header at offset 256 with a
 // clear end-pointer area and a valid checksum, its resources, and a run that
-// exits with 0 after tracing its start on standard output.
+// exits with 0 after tracing its start, which reaches the trace viewer.
 // imagehlp.h needs windows.h first.
 // clang-format off
 #include <windows.h>
@@ -19,6 +19,7 @@
 namespace {
 
 const char kExePath[] = PD_PACKLAUNCHER_EXE;
+const char kViewerPath[] = PD_ZYVIEWER_EXE;
 
 class Handle {
 public:
@@ -99,45 +100,82 @@ TEST(PacklauncherExe, CarriesIconManifestAndVersion) {
     EXPECT_STREQ("PACKLAUNCHER.EXE", text);
 }
 
-TEST(PacklauncherExe, RunsTracesItsStartAndExitsWithZero) {
-    Handle read_end;
-    Handle write_end;
-    SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
-    ASSERT_TRUE(CreatePipe(read_end.out(), write_end.out(), &inheritable, 0));
-    ASSERT_TRUE(SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0));
+// zyviewer.exe with its standard output in a file: the stub's trace goes only
+// to the viewer window.
+class ViewerRun {
+public:
+    explicit ViewerRun(const std::string& outFile) {
+        std::string command_line = std::string("\"") + kViewerPath + "\" /OUT=\"" + outFile + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        started_ = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE,
+                                  CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process_);
+    }
+    ~ViewerRun() {
+        if (!started_) return;
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_.hProcess, 99);
+            WaitForSingleObject(process_.hProcess, 10000);
+        }
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+    }
+    ViewerRun(const ViewerRun&) = delete;
+    ViewerRun& operator=(const ViewerRun&) = delete;
+
+    // Waits (a minute at most) until the viewer's window is there.
+    bool Ready() const {
+        for (int tries = 0; started_ && tries < 1200; ++tries) {
+            if (FindWindowA(".ZyDebug.", nullptr) != nullptr) return true;
+            if (WaitForSingleObject(process_.hProcess, 50) != WAIT_TIMEOUT) return false;
+        }
+        return false;
+    }
+    void Close() const {
+        HWND window = FindWindowA(".ZyDebug.", nullptr);
+        if (window != nullptr) PostMessageA(window, WM_CLOSE, 0, 0);
+        WaitForSingleObject(process_.hProcess, 30000);
+    }
+
+private:
+    PROCESS_INFORMATION process_ = {};
+    bool started_ = false;
+};
+
+TEST(PacklauncherExe, RunsTracesItsStartToTheViewerAndExitsWithZero) {
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof(temp), temp);
+    const std::string out_file =
+        std::string(temp) + "pd_packlauncher_trace_" + std::to_string(GetCurrentProcessId());
+    DeleteFileA(out_file.c_str());
+    ViewerRun viewer(out_file);
+    ASSERT_TRUE(viewer.Ready());
 
     // A switch value with spaces: the trace shows the raw command line unchanged.
     std::string command_line =
         std::string("\"") + kExePath + "\" /hide /OriginExe=\"C:\\Some Folder\\setup.exe\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = write_end.get();
-    startup.hStdError = write_end.get();
     PROCESS_INFORMATION process = {};
-    std::vector<char> mutable_line(command_line.begin(), command_line.end());
-    mutable_line.push_back('\0');
-    ASSERT_TRUE(CreateProcessA(nullptr, mutable_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+    ASSERT_TRUE(CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &startup, &process))
         << GetLastError();
     Handle process_handle(process.hProcess);
     Handle thread_handle(process.hThread);
-    write_end.Reset();  // the pipe ends when the child's copy closes
-
-    std::string output;
-    char buffer[512];
-    DWORD got = 0;
-    while (ReadFile(read_end.get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) {
-        output.append(buffer, got);
-    }
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process_handle.get(), 60000));
     DWORD exit_code = 1;
     ASSERT_TRUE(GetExitCodeProcess(process_handle.get(), &exit_code));
+    viewer.Close();
+
+    std::ifstream in(out_file, std::ios::binary);
+    const std::string output((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    DeleteFileA(out_file.c_str());
 
     EXPECT_EQ(0u, exit_code);
-    EXPECT_EQ(
-        std::to_string(process.dwProcessId) + " ==== STUB START ====> " + command_line + "<\r\n",
-        output);
+    const std::string start_line =
+        std::to_string(process.dwProcessId) + " ==== STUB START ====> " + command_line + "<\r\n";
+    EXPECT_EQ(0u, output.find(start_line)) << output;
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include "packlauncher/support/zy_msg_box_win.h"
 
 int main() {
-    const int32_t chosen = pd::ShowStdMsgBox(
-        pd::kOwnerNone,
-        "The package could not be read from drive <b>D:</b>.<P>"
-        "Insert the disk labelled <b>Setup 2</b> and choose Retry.",
-        "Error", 0, pd::kMsgBoxRetryCancel | pd::kMsgBoxIconStop, 1, "");
+    const int32_t chosen =
+        pd::ShowStdMsgBox(pd::kOwnerNone,
+                          "The package could not be read from drive <b>D:</b>.<P>"
+                          "Insert the disk labelled <b>Setup 2</b> and choose Retry.",
+                          "Error", 0, pd::kMsgBoxRetryCancel | pd::kMsgBoxIconStop, 1, "");
     std::printf("%d\n", static_cast<int>(chosen));
     return 0;
 }

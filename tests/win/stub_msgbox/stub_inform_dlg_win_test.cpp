@@ -1,11 +1,12 @@
 // The inform window: its text, title and link button, and the link opened
 // through the shell (a small program that leaves a file behind).
+#include "packlauncher/support/stub_inform_dlg_win.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "box_operator_win.h"
-#include "packlauncher/support/stub_inform_dlg_win.h"
 
 namespace pd {
 namespace {

@@ -1,13 +1,14 @@
 // The message box as a user meets it: its text and bold heading, its buttons
 // and default button, the keys, the time-out, the no-close flag and the
 // disabled owner. A scripted operator on the same thread reads and presses.
+#include "packlauncher/support/zy_msg_box_win.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "box_operator_win.h"
-#include "packlauncher/support/zy_msg_box_win.h"
 
 namespace pd {
 namespace {
@@ -72,12 +73,18 @@ TEST(ZyMsgBoxWinTest, KeysChooseAndMoveBetweenButtons) {
         {"Alt+Y with No as default", kMsgBoxYesNo | 0x100, {{'Y', true}}, kMsgBoxIdYes},
         {"accelerator letter", kMsgBoxYesNoCancel, {{'C', false}}, kMsgBoxIdCancel},
         {"Right then Enter", kMsgBoxYesNo, {{VK_RIGHT, false}, {VK_RETURN, false}}, kMsgBoxIdNo},
-        {"Left cycles to the last", kMsgBoxAbortRetryIgnore,
-         {{VK_LEFT, false}, {VK_RETURN, false}}, kMsgBoxIdIgnore},
-        {"Tab twice cycles back", kMsgBoxYesNo,
-         {{VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}}, kMsgBoxIdYes},
-        {"Down and Up", kMsgBoxRetryCancel,
-         {{VK_DOWN, false}, {VK_UP, false}, {VK_RETURN, false}}, kMsgBoxIdRetry},
+        {"Left cycles to the last",
+         kMsgBoxAbortRetryIgnore,
+         {{VK_LEFT, false}, {VK_RETURN, false}},
+         kMsgBoxIdIgnore},
+        {"Tab twice cycles back",
+         kMsgBoxYesNo,
+         {{VK_TAB, false}, {VK_TAB, false}, {VK_RETURN, false}},
+         kMsgBoxIdYes},
+        {"Down and Up",
+         kMsgBoxRetryCancel,
+         {{VK_DOWN, false}, {VK_UP, false}, {VK_RETURN, false}},
+         kMsgBoxIdRetry},
         {"Alt+I on Abort/Retry/Ignore", kMsgBoxAbortRetryIgnore, {{'I', true}}, kMsgBoxIdIgnore},
     };
     for (const KeyCase& c : cases) {
@@ -96,7 +103,8 @@ TEST(ZyMsgBoxWinTest, KeysChooseAndMoveBetweenButtons) {
 TEST(ZyMsgBoxWinTest, ClickingAButtonReturnsItsId) {
     std::vector<std::string> captions;
     BoxOperator user(kBoxClass, {[&](HWND box) {
-                         for (const int id : {3, 4, 5}) captions.push_back(TextOf(GetDlgItem(box, id)));
+                         for (const int id : {3, 4, 5})
+                             captions.push_back(TextOf(GetDlgItem(box, id)));
                          SendMessageA(GetDlgItem(box, 5), BM_CLICK, 0, 0);
                          return true;
                      }});
@@ -145,23 +153,23 @@ TEST(ZyMsgBoxWinTest, NoCloseBoxIgnoresCloseCommandsButNotEscape) {
     bool ownerDisabled = false;
     bool survived = false;
     std::string text;
-    BoxOperator user(kBoxClass,
-                     {[&](HWND box) {
-                          closeGrayed = (GetMenuState(GetSystemMenu(box, FALSE), SC_CLOSE,
-                                                      MF_BYCOMMAND) & MF_GRAYED) != 0;
-                          ownerDisabled = !IsWindowEnabled(owner.get());
-                          text = TextOf(TextControlOf(box));
-                          PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
-                          PostAltKey(GetFocus(), VK_F4);
-                          return true;
-                      },
-                      [&](HWND box) {
-                          survived = true;
-                          PostKey(box, VK_ESCAPE);
-                          return true;
-                      }});
-    EXPECT_EQ(ShowStdMsgBox(kOwnerActiveNoClose, "Please wait for the copy to end.", "Confirm",
-                            0, kMsgBoxYesNo | kMsgBoxIconQuestion, 1, ""),
+    BoxOperator user(kBoxClass, {[&](HWND box) {
+                                     closeGrayed = (GetMenuState(GetSystemMenu(box, FALSE),
+                                                                 SC_CLOSE, MF_BYCOMMAND) &
+                                                    MF_GRAYED) != 0;
+                                     ownerDisabled = !IsWindowEnabled(owner.get());
+                                     text = TextOf(TextControlOf(box));
+                                     PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+                                     PostAltKey(GetFocus(), VK_F4);
+                                     return true;
+                                 },
+                                 [&](HWND box) {
+                                     survived = true;
+                                     PostKey(box, VK_ESCAPE);
+                                     return true;
+                                 }});
+    EXPECT_EQ(ShowStdMsgBox(kOwnerActiveNoClose, "Please wait for the copy to end.", "Confirm", 0,
+                            kMsgBoxYesNo | kMsgBoxIconQuestion, 1, ""),
               kMsgBoxClosed);
     EXPECT_TRUE(closeGrayed);
     EXPECT_TRUE(ownerDisabled);
@@ -193,8 +201,8 @@ TEST(ZyMsgBoxWinTest, ErrorBoxWithoutOwnerHasABoldHeadingAndItsLayout) {
                          GetClientRect(box, &client);
                          button = ClientRectIn(box, GetDlgItem(box, 1));
                          textRect = ClientRectIn(box, edit);
-                         autoPlay = SendMessageA(
-                             box, RegisterWindowMessageA("QueryCancelAutoPlay"), 0, 0);
+                         autoPlay =
+                             SendMessageA(box, RegisterWindowMessageA("QueryCancelAutoPlay"), 0, 0);
                          PostKey(GetFocus(), VK_RETURN);
                          return true;
                      }});

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""HTTP test server for the stub's downloads (Python 3 standard library only).
+
+Serves the files of a folder, and generated pattern files, on 127.0.0.1 at a
+free port, with Content-Length and Last-Modified, and breaks responses on
+request. See README.md in this folder.
+"""
+
+import argparse
+import calendar
+import email.utils
+import os
+import posixpath
+import socket
+import sys
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+# Last-Modified of every generated pattern file.
+PATTERN_MTIME = calendar.timegm((2024, 3, 15, 13, 45, 58, 0, 0, 0))
+
+FAULTS = ("close", "wrong-length", "slow", "error-page", "no-length", "not-found")
+
+ERROR_PAGE = (
+    b"<HTML><HEAD><TITLE>404 Not Found</TITLE></HEAD>\r\n"
+    b"<BODY><H1>Not Found</H1>The requested file was not found on this server.</BODY></HTML>\r\n"
+)
+
+
+def pattern_bytes(size):
+    """Byte i is (i * 31 + (i >> 8) * 7 + 11) mod 256: chunks out of order or
+    lost show up, as the sequence does not repeat every 256 bytes."""
+    return bytes(((i * 31 + (i >> 8) * 7 + 11) & 0xFF) for i in range(size))
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "PdTestServer/1"
+
+    def log_message(self, fmt, *args):
+        if self.server.verbose:
+            sys.stderr.write("server: " + (fmt % args) + "\n")
+
+    def do_HEAD(self):
+        self.respond(send_body=False)
+
+    def do_GET(self):
+        self.respond(send_body=True)
+
+    # --- choosing what to serve -------------------------------------------
+
+    def parse_request_path(self):
+        """The path without fault prefix, the fault and the query options."""
+        url = urllib.parse.urlsplit(self.path)
+        query = dict(urllib.parse.parse_qsl(url.query))
+        path = urllib.parse.unquote(url.path)
+        fault = query.get("fault", "")
+        parts = [p for p in path.split("/") if p]
+        if len(parts) >= 2 and parts[0] == "fault":
+            fault = parts[1]
+            parts = parts[2:]
+        return parts, fault, query
+
+    def find_body(self, parts):
+        """(body, mtime) of the addressed file, or None."""
+        if len(parts) >= 2 and parts[0] == "pattern" and parts[1].isdigit():
+            return pattern_bytes(int(parts[1])), PATTERN_MTIME
+        relative = posixpath.normpath("/".join(parts)) if parts else ""
+        if not relative or relative.startswith("..") or relative.startswith("/"):
+            return None
+        full = os.path.join(self.server.root, *relative.split("/"))
+        if not os.path.isfile(full):
+            return None
+        with open(full, "rb") as f:
+            return f.read(), os.path.getmtime(full)
+
+    # --- answering ----------------------------------------------------------
+
+    def respond(self, send_body):
+        parts, fault, query = self.parse_request_path()
+        if fault and fault not in FAULTS:
+            self.send_plain(400, b"unknown fault\r\n", send_body)
+            return
+        found = None if fault == "not-found" else self.find_body(parts)
+        if found is None:
+            self.send_plain(404, b"not found\r\n", send_body)
+            return
+        body, mtime = found
+        if fault == "error-page":
+            self.send_plain(200, ERROR_PAGE, send_body, content_type="text/html")
+            return
+
+        announced = len(body)
+        if fault == "wrong-length":
+            announced = max(0, len(body) + int(query.get("delta", "1000")))
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Last-Modified", email.utils.formatdate(mtime, usegmt=True))
+        if fault != "no-length":
+            self.send_header("Content-Length", str(announced))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        if not send_body:
+            return
+        try:
+            self.send_body(body, fault, query)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client stopped reading
+
+    def send_plain(self, status, body, send_body, content_type="text/plain"):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        if send_body:
+            self.wfile.write(body)
+
+    def send_body(self, body, fault, query):
+        if fault == "close":
+            cut = int(query.get("at", str(len(body) // 2)))
+            self.wfile.write(body[:cut])
+            self.wfile.flush()
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
+        if fault == "slow":
+            step = max(1, int(query.get("step", "512")))
+            delay = int(query.get("delay", "100")) / 1000.0
+            for start in range(0, len(body), step):
+                self.wfile.write(body[start:start + step])
+                self.wfile.flush()
+                time.sleep(delay)
+            return
+        self.wfile.write(body)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=".", help="folder whose files are served")
+    parser.add_argument("--port-file", help="file that receives the port number")
+    parser.add_argument("--port", type=int, default=0, help="port (default: a free one)")
+    parser.add_argument("--verbose", action="store_true", help="log every request")
+    args = parser.parse_args()
+
+    server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    server.daemon_threads = True
+    server.root = os.path.abspath(args.root)
+    server.verbose = args.verbose
+    port = server.server_address[1]
+    if args.port_file:
+        temporary = args.port_file + ".tmp"
+        with open(temporary, "w") as f:
+            f.write("%d\n" % port)
+        os.replace(temporary, args.port_file)
+    print("PORT %d" % port, flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()

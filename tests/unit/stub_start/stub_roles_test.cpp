@@ -1,0 +1,100 @@
+#include "packlauncher/stub/stub_roles.h"
+
+#include <gtest/gtest.h>
+
+namespace pd {
+namespace {
+
+struct RoleCase {
+    const char* name;
+    const char* exePath;
+    const char* agentName;
+    bool agent;
+    bool spanCd;
+    int64_t level;
+    StubRole role;
+    const char* className;
+};
+
+TEST(ChooseRole, TakesTheFirstMatchingRole) {
+    const RoleCase cases[] = {
+        {"plain agent", "C:\\App\\Agent.exe", " agent.EXE ", true, false, 1, StubRole::PlainAgent,
+         ".AutoUpdate.Agent"},
+        {"working copy", "C:\\App\\X_agent.exe", "agent.exe", true, false, 1,
+         StubRole::WorkingAgent, ".AutoUpdate.X_agent"},
+        {"agent flag, other name", "C:\\App\\setup.exe", "agent.exe", true, false, 1,
+         StubRole::Setup, ".AutoUpdate.setup"},
+        {"agent name without the flag", "C:\\App\\agent.exe", "agent.exe", false, false, 1,
+         StubRole::Setup, "C:\\App\\agent.exe"},
+        {"span CD, level 1", "D:\\setup.exe", "", false, true, 1, StubRole::SpanCdFirstLevel,
+         "D:\\setup.exe"},
+        {"span CD, level 2", "C:\\T\\Y_setup.exe", "", false, true, 2, StubRole::Setup,
+         "C:\\T\\Y_setup.exe"},
+        {"plain setup", "C:\\Down\\setup.exe", "", false, false, 1, StubRole::Setup,
+         "C:\\Down\\setup.exe"},
+    };
+    for (const RoleCase& c : cases) {
+        RoleFacts facts;
+        facts.exePath = c.exePath;
+        facts.agentName = c.agentName;
+        facts.thisIsAutoUpdateProg = c.agent;
+        facts.spanCdFlag = c.spanCd;
+        facts.spanCdLevel = c.level;
+        EXPECT_EQ(c.role, ChooseRole(facts)) << c.name;
+        EXPECT_EQ(c.className, StubClassNameFor(facts)) << c.name;
+    }
+}
+
+TEST(StubRoles, SpanCdLevels) {
+    RoleFacts facts;
+    facts.spanCdLevel = 2;
+    EXPECT_TRUE(IsSpanCdSecondLevel(facts));
+    EXPECT_FALSE(IsSpanCdFirstLevel(facts));
+    facts.spanCdLevel = 1;
+    EXPECT_FALSE(IsSpanCdFirstLevel(facts));  // not a span-CD package
+}
+
+TEST(StubRoles, WorkingCopyNamesAndOptions) {
+    EXPECT_EQ(".AutoUpdate.X_my.agent", X_ExeClassName("my.agent.exe"));
+    EXPECT_EQ("C:\\My App\\X_agent.exe", X_ExePath("C:\\My App\\agent.exe"));
+    EXPECT_EQ(" /TRANSIENTx=|1|2| /SleepX=5", X_ExeOptions("|1|2|", "5"));
+    EXPECT_EQ(" /SleepX=5", X_ExeOptions("", "5"));
+    EXPECT_EQ("", X_ExeOptions("", ""));
+}
+
+TEST(StubRoles, SpanCdRelaunch) {
+    EXPECT_EQ("C:\\Temp\\SETUP_1\\Y_setup.exe", Y_ExePath("C:\\Temp\\SETUP_1", "D:\\setup.exe"));
+    EXPECT_EQ(
+        "/hide /SpanCdLvl=2 /SpanDiskFName1=\"D:\\setup.exe.001\" /OriginExe=\"D:\\setup.exe\"",
+        SpanCdRelaunchOptions("/hide", "D:\\setup.exe"));
+    EXPECT_EQ("/SpanCdLvl=2 /SpanDiskFName1=\"D:\\s.exe.001\" /OriginExe=\"D:\\s.exe\"",
+              SpanCdRelaunchOptions("", "D:\\s.exe"));
+}
+
+TEST(StubRoles, WmMsgValue) {
+    const ListenerAddress address = ParseWmMsgValue("4660:49153");
+    EXPECT_EQ(4660, address.window);
+    EXPECT_EQ(49153, address.message);
+    const ListenerAddress broken = ParseWmMsgValue("x:12");
+    EXPECT_EQ(0, broken.window);
+    EXPECT_EQ(12, broken.message);
+    EXPECT_EQ(0, ParseWmMsgValue("77").message);
+}
+
+TEST(StubRoles, CentredEdgeRoundsTowardMinusInfinity) {
+    EXPECT_EQ(274, CentredEdge(0, 1040, 492));
+    EXPECT_EQ(274, CentredEdge(0, 1041, 492));
+    EXPECT_EQ(130, CentredEdge(100, 171, 110));
+    EXPECT_EQ(-1, CentredEdge(0, 109, 110));  // -0.5 -> -1
+    EXPECT_EQ(-2, CentredEdge(0, 107, 110));  // -1.5 -> -2
+}
+
+TEST(StubRoles, PathParts) {
+    EXPECT_EQ("a.b.exe", FileNameOf("C:\\x\\a.b.exe"));
+    EXPECT_EQ("C:\\x", FolderOf("C:\\x\\a.b.exe"));
+    EXPECT_EQ("a.b", WithoutExtension("a.b.exe"));
+    EXPECT_EQ("noext", WithoutExtension("noext"));
+}
+
+}  // namespace
+}  // namespace pd

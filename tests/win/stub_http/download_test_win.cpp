@@ -1,0 +1,84 @@
+// Downloads that succeed: to a file with progress, into memory, the announced
+// size of a URL.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "http_test_support_win.h"
+#include "packlauncher/agent/comm_utils.h"
+#include "packlauncher/agent/inet_http_win.h"
+#include "packlauncher/agent/zy_prog_bar_win.h"
+
+namespace pd::test {
+namespace {
+
+using DownloadTest = ScratchFolderTest;
+
+TEST_F(DownloadTest, FileArrivesWholeAndTheBarReachesItsEnd) {
+    const std::string target = PathOf("setup.exe");
+    WriteAll(target, "an older setup");
+    WriteAll(PathOf("setup.exe.123"), "stale partial");
+    WriteAll(PathOf("setup.exe.config"), "not ours");
+
+    OwnerWindow owner;
+    ProgressBarControl control(owner.hwnd(), 0, 0, 200, 20);
+    TProgBar bar;
+    UseWin32Platform(bar);
+    control.Attach(bar);
+
+    const std::string error = HTTP_DownloadFile_Incremental(
+        owner.hwnd(), ServerUrl("/pattern/50000/setup.exe"), target, "", "", &bar, nullptr);
+
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(ReadAll(target) == PatternBytes(50000));
+    // The partial file became the target; only the stranger stays beside it.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"setup.exe", "setup.exe.config"}));
+    EXPECT_EQ(control.Maximum(), 11);
+    EXPECT_EQ(control.Position(), 11);
+    EXPECT_TRUE(IsWindowVisible(owner.hwnd()));
+}
+
+TEST_F(DownloadTest, ReportsTitleRangeAndOneRateTextPerChunk) {
+    std::vector<std::string> reports;
+    TProgBar bar;
+    bar.SetEventHandler([&](TProgBar&, int32_t kind, int32_t a, const std::string& text, int32_t b) {
+        reports.push_back(std::to_string(kind) + " " + std::to_string(a) + " " +
+                          std::to_string(b) + " " + text);
+    });
+
+    const std::string error = HTTP_DownloadFile_Incremental(
+        nullptr, ServerUrl("/pattern/50000/data.bin"), PathOf("data.bin"), "", "", &bar, nullptr);
+
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(reports.size(), 12u);  // range, title, ten chunks of 5,000 bytes
+    EXPECT_EQ(reports[0], "1 1 11 ");
+    EXPECT_EQ(reports[1], "5 0 0 data.bin");
+    EXPECT_EQ(reports[2], "2 0 0 5000/50000 BytesArr");
+    EXPECT_EQ(reports[11].rfind("2 0 0 50000/50000 BytesArr", 0), 0u) << reports[11];
+}
+
+TEST_F(DownloadTest, WithoutATargetTheBytesComeBackInMemory) {
+    std::string content = "left over";
+    EXPECT_EQ(HTTP_DownloadFile_Incremental(nullptr, ServerUrl("/sample.txt"), "", "", "", nullptr,
+                                            &content),
+              "");
+    EXPECT_EQ(content, "served from the folder\r\n");
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(DownloadTest, AnAddressWithoutSchemeIsOpenedWithHttp) {
+    std::string content;
+    const std::string url = ServerUrl("/pattern/3000/a.bin").substr(std::string("http://").size());
+    EXPECT_EQ(HTTP_DownloadFile_Incremental(nullptr, url, "", "", "", nullptr, &content), "");
+    EXPECT_TRUE(content == PatternBytes(3000));
+}
+
+TEST_F(DownloadTest, AnnouncedSizeOfAUrl) {
+    EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/pattern/50000/setup.exe")), 50000);
+    EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/pattern/50000/setup.exe?fault=no-length")), -1);
+    EXPECT_EQ(HTTP_GetFileSize("http://127.0.0.1:1/setup.exe"), -1);
+}
+
+}  // namespace
+}  // namespace pd::test
