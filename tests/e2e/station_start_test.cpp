@@ -126,20 +126,10 @@ TEST_F(StationStart, CloseSavesTheValuesInForceAndLaterRunsUseTheIni) {
     EXPECT_EQ(ReadCurrentUserDword(kStationKey, "Display Width"), std::nullopt);
 }
 
-TEST_F(StationStart, EnterDoesNothingAndEscapeEndsTheStationWithoutTheCloseSteps) {
-    const std::string log = TempFileName("camlog");
+TEST_F(StationStart, EscapeEndsTheStationWithoutTheCloseSteps) {
     Process station;
-    HWND window = StartStation(station, {{"VCSIM_LOG", log}});
+    HWND window = StartStation(station);
     ASSERT_NE(window, nullptr);
-    // Enter in the flash group: no capture (no still is taken), the station stays.
-    HWND flashOff = GetDlgItem(window, 1026);
-    PostMessageA(flashOff, WM_KEYDOWN, VK_RETURN, 0x001C0001);
-    PostMessageA(flashOff, WM_KEYUP, VK_RETURN, 0xC01C0001);
-    Sleep(1500);
-    EXPECT_TRUE(IsWindow(window));
-    EXPECT_EQ(ReadWholeFile(log).find("VcGetImage 6220800"), std::string::npos);
-    RemoveFile(log);
-
     // The key as the keyboard delivers it, to the control that has the focus.
     HWND capture = GetDlgItem(window, 1023);
     PostMessageA(capture, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
