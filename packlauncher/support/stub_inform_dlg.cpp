@@ -1,20 +1,11 @@
 #include "packlauncher/support/stub_inform_dlg.h"
 
+#include "packlauncher/support/sub.h"
+
 namespace pd {
 namespace {
 
 constexpr int32_t kTextLeft = 3;
-
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-bool SameTextNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -23,14 +14,10 @@ InformAction ChooseInformAction(std::string_view text, std::string_view trimmedL
     return trimmedLink.empty() ? InformAction::kNothing : InformAction::kOpenLink;
 }
 
-std::string TrimInformLink(std::string_view link) {
-    while (!link.empty() && IsBlank(link.front())) link.remove_prefix(1);
-    while (!link.empty() && IsBlank(link.back())) link.remove_suffix(1);
-    return std::string(link);
-}
+std::string TrimInformLink(std::string_view link) { return SUB::Trim(link); }
 
 std::string InformTextFontName(std::string_view given) {
-    if (given.empty() || SameTextNoCase(given, "Tahoma")) return "Verdana";
+    if (given.empty() || SUB::SameText(given, "Tahoma")) return "Verdana";
     return std::string(given);
 }
 

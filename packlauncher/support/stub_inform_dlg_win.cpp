@@ -33,7 +33,8 @@ void OpenLink(HWND owner, const std::string& link) {
 void LayOut(const InformWindow& inform) {
     RECT client = {};
     GetClientRect(inform.window, &client);
-    const InformLayout layout = InformDlgLayout({client.right, client.bottom}, inform.button != nullptr);
+    const InformLayout layout =
+        InformDlgLayout({client.right, client.bottom}, inform.button != nullptr);
     const auto place = [](HWND control, const MsgBoxRect& rect) {
         if (control) {
             SetWindowPos(control, nullptr, rect.left, rect.top, rect.width, rect.height,
@@ -127,9 +128,8 @@ bool HandleKey(InformWindow& inform, const MSG& message) {
 }  // namespace
 
 bool ShowInformDlg(HWND owner, std::string_view title, std::string_view buttonCaption,
-                   int32_t charset, int32_t fontSize, std::string_view fontName,
-                   bool rightToLeft, int32_t width, int32_t height, std::string_view link,
-                   std::string_view text) {
+                   int32_t charset, int32_t fontSize, std::string_view fontName, bool rightToLeft,
+                   int32_t width, int32_t height, std::string_view link, std::string_view text) {
     InformWindow inform;
     inform.link = TrimInformLink(link);
     switch (ChooseInformAction(text, inform.link)) {
@@ -143,8 +143,8 @@ bool ShowInformDlg(HWND owner, std::string_view title, std::string_view buttonCa
     }
 
     const RichEditLibraryUse richEdit;
-    const ScopedFont buttonFont(CreateSwissFont(
-        std::string(fontName), MsgBoxFontHeight(fontSize, ScreenDpiY()), charset));
+    const ScopedFont buttonFont(
+        CreateSwissFont(std::string(fontName), MsgBoxFontHeight(fontSize, ScreenDpiY()), charset));
     const ScopedFont textFont(
         CreateSwissFont(InformTextFontName(fontName), kInformTextFontHeight, charset));
     const ScopedWindowClass informClass(kInformClass, InformProc);
@@ -159,9 +159,9 @@ bool ShowInformDlg(HWND owner, std::string_view title, std::string_view buttonCa
 
     const DWORD textStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_READONLY | ES_MULTILINE |
                             (rightToLeft ? ES_RIGHT : 0);
-    inform.text = CreateWindowExA(rightToLeft ? WS_EX_RTLREADING : 0, kRichEditClass, "",
-                                  textStyle, 0, 0, 10, 10, inform.window,
-                                  reinterpret_cast<HMENU>(kTextControlId),
+    inform.text = CreateWindowExA(rightToLeft ? WS_EX_RTLREADING : 0, kRichEditClass, "", textStyle,
+                                  0, 0, 10, 10, inform.window,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextControlId)),
                                   GetModuleHandleA(nullptr), nullptr);
     if (inform.text) {
         SendMessageA(inform.text, WM_SETFONT, reinterpret_cast<WPARAM>(textFont.get()), FALSE);
@@ -170,11 +170,11 @@ bool ShowInformDlg(HWND owner, std::string_view title, std::string_view buttonCa
     if (!inform.link.empty()) {
         const std::string label(buttonCaption);
         inform.button = CreateWindowExA(
-            0, "BUTTON", label.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
-            0, kInformButtonWidth, kInformButtonHeight, inform.window,
-            reinterpret_cast<HMENU>(kLinkButtonId), GetModuleHandleA(nullptr), nullptr);
-        SendMessageA(inform.button, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont.get()),
-                     FALSE);
+            0, "BUTTON", label.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0,
+            kInformButtonWidth, kInformButtonHeight, inform.window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLinkButtonId)), GetModuleHandleA(nullptr),
+            nullptr);
+        SendMessageA(inform.button, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont.get()), FALSE);
     }
     LayOut(inform);
     ShowWindow(inform.window, SW_SHOW);

@@ -16,8 +16,7 @@ namespace pd {
 // window. With no text the link is opened at once. Returns whether anything
 // was shown or opened (false: no text and no link).
 bool ShowInformDlg(HWND owner, std::string_view title, std::string_view buttonCaption,
-                   int32_t charset, int32_t fontSize, std::string_view fontName,
-                   bool rightToLeft, int32_t width, int32_t height, std::string_view link,
-                   std::string_view text);
+                   int32_t charset, int32_t fontSize, std::string_view fontName, bool rightToLeft,
+                   int32_t width, int32_t height, std::string_view link, std::string_view text);
 
 }  // namespace pd

@@ -1,6 +1,6 @@
 #include "packlauncher/support/zy_msg_box.h"
 
-#include "packlauncher/support/zy_msg_box_captions.h"
+#include "packlauncher/support/sub.h"
 
 namespace pd {
 namespace {
@@ -11,6 +11,13 @@ std::optional<MsgBoxPosition> g_nextPosition;
 
 constexpr int32_t kHebrewCharset = 177;
 constexpr int32_t kArabicCharset = 178;
+
+bool IsStandardCaption(std::string_view caption) {
+    for (int32_t i = 0; i < SUB::Count(kStdCaptions); ++i) {
+        if (SUB::SameText(SUB::Item(kStdCaptions, i), caption)) return true;
+    }
+    return false;
+}
 
 std::string AsciiUpper(std::string_view text) {
     std::string upper(text);
@@ -40,7 +47,7 @@ std::optional<MsgBoxPosition> TakeMsgBoxPosition() {
 
 std::string WithMsgBoxHeading(std::string_view caption, std::string_view text) {
     const std::string heading =
-        IsCaptionListElement(kStdCaptions, caption) ? AsciiUpper(caption) : std::string(caption);
+        IsStandardCaption(caption) ? AsciiUpper(caption) : std::string(caption);
     // The leading "<" keeps the heading's bold tag from being the text's first
     // character; the markup drops it again.
     return "<<b>" + heading + "</b><P><P>" + std::string(text) + "<P>";

@@ -52,7 +52,8 @@ inline constexpr uint32_t kMsgBoxSystemModalBits = 0x00052000;
 // The seven button captions, always in this order: OK, Cancel, Yes, No, Abort,
 // Retry, Ignore. A language may translate them but not reorder them; "&" marks
 // the accelerator letter.
-inline constexpr std::string_view kStdButtonCaptions = "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|";
+inline constexpr std::string_view kStdButtonCaptions =
+    "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|";
 // The captions of the standard boxes: error, warning, question.
 inline constexpr std::string_view kStdCaptions = "|Error|Attention|Confirm|";
 inline constexpr std::string_view kErrorCaption = "Error";

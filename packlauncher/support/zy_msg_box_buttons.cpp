@@ -1,7 +1,7 @@
 #include "packlauncher/support/zy_msg_box_buttons.h"
 
+#include "packlauncher/support/sub.h"
 #include "packlauncher/support/zy_msg_box.h"
-#include "packlauncher/support/zy_msg_box_captions.h"
 
 namespace pd {
 namespace {
@@ -38,8 +38,8 @@ char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 std::vector<MsgBoxButton> MsgBoxButtons(uint32_t flags, std::string_view captions) {
     std::vector<MsgBoxButton> buttons;
     for (const ButtonSpec& spec : ButtonSet(flags & kMsgBoxButtonSetMask)) {
-        const std::string standard = CaptionListElement(kStdButtonCaptions, spec.caption, "");
-        buttons.push_back({CaptionListElement(captions, spec.caption, standard), spec.id});
+        const std::string standard = SUB::Item(kStdButtonCaptions, spec.caption);
+        buttons.push_back({SUB::Item(captions, spec.caption, standard), spec.id});
     }
     return buttons;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "packlauncher/support/sub.h"
+
 namespace pd {
 namespace {
 
@@ -15,18 +17,12 @@ constexpr int32_t kTextBandBelow = 36;
 constexpr int32_t kButtonsFromBottom = 29;
 constexpr int32_t kButtonsFromRight = 10;
 
-bool SameTextNoCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 }  // namespace
 
 int32_t MsgBoxFontHeight(int32_t points, int32_t dpi) { return -(points * dpi / 72); }
 
 int32_t MsgBoxLineHeight(int32_t fontHeight, int32_t externalLeading, std::string_view fontName) {
-    return fontHeight + externalLeading + (SameTextNoCase(fontName, "MS PGothic") ? 1 : 0);
+    return fontHeight + externalLeading + (SUB::SameText(fontName, "MS PGothic") ? 1 : 0);
 }
 
 MsgBoxSize MsgBoxTextSize(const std::vector<int32_t>& lineExtents, int32_t lineHeight) {
@@ -58,7 +54,8 @@ MsgBoxSize MsgBoxWindowSize(MsgBoxSize control, int32_t frameWidth, int32_t fram
     const int32_t margin = control.width < kNarrowText ? 64 : 32;
     const int32_t width = control.width + 2 * frameWidth + 2 * margin + kMsgBoxStripWidth;
     const int32_t textBand = control.height < kLowText ? 90 : 64;
-    const int32_t height = control.height + 2 * frameHeight + textBand + captionHeight + kTextBandBelow;
+    const int32_t height =
+        control.height + 2 * frameHeight + textBand + captionHeight + kTextBandBelow;
     return {std::max(width, kMsgBoxMinWidth), height};
 }
 
@@ -81,8 +78,8 @@ std::vector<MsgBoxRect> MsgBoxButtonPlaces(MsgBoxSize client, size_t count) {
     const int32_t top = client.height - kButtonsFromBottom;
     for (size_t i = 0; i < count; ++i) {
         const auto fromRight = static_cast<int32_t>(count - i);
-        places.push_back({right - fromRight * kMsgBoxButtonWidth, top, kMsgBoxButtonWidth,
-                          kMsgBoxButtonHeight});
+        places.push_back(
+            {right - fromRight * kMsgBoxButtonWidth, top, kMsgBoxButtonWidth, kMsgBoxButtonHeight});
     }
     return places;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "packlauncher/support/sub.h"
+
 namespace pd {
 namespace {
 
@@ -9,26 +11,12 @@ constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kBoldOpen = "<B>";
 constexpr std::string_view kBoldClose = "</B>";
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-size_t FindNoCase(std::string_view text, std::string_view what, size_t from = 0) {
-    if (what.size() > text.size()) return std::string_view::npos;
-    for (size_t i = from; i + what.size() <= text.size(); ++i) {
-        bool same = true;
-        for (size_t k = 0; k < what.size() && same; ++k) {
-            same = AsciiLower(text[i + k]) == AsciiLower(what[k]);
-        }
-        if (same) return i;
-    }
-    return std::string_view::npos;
-}
-
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with, bool ignoreCase) {
-    size_t at = ignoreCase ? FindNoCase(text, what) : text.find(what);
+    size_t at = ignoreCase ? SUB::FindNoCase(text, what) : text.find(what);
     while (at != std::string::npos) {
         text.replace(at, what.size(), with);
         const size_t next = at + with.size();
-        at = ignoreCase ? FindNoCase(text, what, next) : text.find(what, next);
+        at = ignoreCase ? SUB::FindNoCase(text, what, next) : text.find(what, next);
     }
 }
 
@@ -60,18 +48,18 @@ MsgBoxText ConvertMsgBoxMarkup(std::string_view markup) {
 
     // Each opening tag pairs with the first closing tag of the text, and only
     // when that one comes after it; an unpaired opening tag is simply dropped.
-    for (size_t open = FindNoCase(text, kBoldOpen); open != std::string::npos;
-         open = FindNoCase(text, kBoldOpen)) {
+    for (size_t open = SUB::FindNoCase(text, kBoldOpen); open != std::string::npos;
+         open = SUB::FindNoCase(text, kBoldOpen)) {
         RemoveAt(text, open, kBoldOpen.size(), result.bold);
-        const size_t close = FindNoCase(text, kBoldClose);
+        const size_t close = SUB::FindNoCase(text, kBoldClose);
         if (close == std::string::npos || close < open) continue;
         RemoveAt(text, close, kBoldClose.size(), result.bold);
         if (close > open) {
             result.bold.push_back({static_cast<int32_t>(open), static_cast<int32_t>(close)});
         }
     }
-    for (size_t close = FindNoCase(text, kBoldClose); close != std::string::npos;
-         close = FindNoCase(text, kBoldClose, close)) {
+    for (size_t close = SUB::FindNoCase(text, kBoldClose); close != std::string::npos;
+         close = SUB::FindNoCase(text, kBoldClose, close)) {
         RemoveAt(text, close, kBoldClose.size(), result.bold);
     }
     return result;

@@ -17,8 +17,8 @@ namespace pd {
 // zy_msg_box_markup.h; `buttonCaptions` is a caption list (empty: the standard
 // captions). With `timeoutMs` above 0 the first button is chosen after that
 // time. The active window is disabled while the box is open.
-int32_t ShowMsgBox(HWND owner, std::string_view text, std::string_view caption,
-                   int32_t timeoutMs, uint32_t flags, std::string_view buttonCaptions);
+int32_t ShowMsgBox(HWND owner, std::string_view text, std::string_view caption, int32_t timeoutMs,
+                   uint32_t flags, std::string_view buttonCaptions);
 
 // An owner code (zy_msg_box.h) that names a window.
 inline uintptr_t OwnerCodeOf(HWND window) { return reinterpret_cast<uintptr_t>(window); }
@@ -31,8 +31,8 @@ int32_t ShowStdMsgBox(uintptr_t ownerCode, std::string_view text, std::string_vi
 
 // The standard boxes. An empty caption is the box's standard caption ("Error",
 // "Attention", "Confirm"), an empty caption list the standard captions.
-void ErrorBox(uintptr_t ownerCode, std::string_view text, std::string_view caption,
-              int32_t charset, std::string_view buttonCaptions = {});
+void ErrorBox(uintptr_t ownerCode, std::string_view text, std::string_view caption, int32_t charset,
+              std::string_view buttonCaptions = {});
 void WarningBox(uintptr_t ownerCode, std::string_view text, std::string_view caption,
                 int32_t timeoutMs, int32_t charset, std::string_view buttonCaptions = {});
 // True when Yes was chosen.

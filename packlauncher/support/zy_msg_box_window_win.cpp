@@ -1,6 +1,8 @@
 // The message box window: class "ZyMsgBox", a read-only rich-text control and
 // its buttons, run modally by its own message loop, which handles the keys
 // before they are dispatched.
+#include <windows.h>
+// After windows.h, which it builds on.
 #include <richedit.h>
 
 #include <optional>
@@ -225,13 +227,13 @@ HWND CreateTextControl(const Box& box, uint32_t flags, const MsgBoxText& content
     const DWORD style = WS_CHILD | WS_VISIBLE | ES_READONLY | ES_MULTILINE |
                         ((flags & kMsgBoxRightAligned) ? ES_RIGHT : 0);
     HWND text = CreateWindowExA(exStyle, kRichEditClass, "", style, 0, 0, 10, 10, box.window,
-                                reinterpret_cast<HMENU>(kTextControlId),
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextControlId)),
                                 GetModuleHandleA(nullptr), nullptr);
     if (!text) {
         // Without the rich-text library the message is still shown, plainly.
         text = CreateWindowExA(exStyle, "EDIT", "", style, 0, 0, 10, 10, box.window,
-                               reinterpret_cast<HMENU>(kTextControlId), GetModuleHandleA(nullptr),
-                               nullptr);
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextControlId)),
+                               GetModuleHandleA(nullptr), nullptr);
         if (!text) return nullptr;
     }
     SendMessageA(text, EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE);
@@ -284,8 +286,8 @@ MsgBoxSize SizeTextControl(Box& box, const MsgBoxText& content) {
 
 void PlaceBox(const Box& box, MsgBoxSize textSize) {
     const MsgBoxSize size =
-        MsgBoxWindowSize(textSize, GetSystemMetrics(SM_CXDLGFRAME),
-                         GetSystemMetrics(SM_CYDLGFRAME), GetSystemMetrics(SM_CYCAPTION));
+        MsgBoxWindowSize(textSize, GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME),
+                         GetSystemMetrics(SM_CYCAPTION));
     MsgBoxRect place;
     if (const std::optional<MsgBoxPosition> fixed = TakeMsgBoxPosition()) {
         place = {fixed->x, fixed->y, size.width, size.height};
@@ -312,11 +314,11 @@ void CreateButtons(Box& box, uint32_t flags) {
     for (size_t i = 0; i < box.buttons.size(); ++i) {
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
                             (i == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        HWND button = CreateWindowExA(
-            0, "BUTTON", box.buttons[i].caption.c_str(), style, places[i].left, places[i].top,
-            places[i].width, places[i].height, box.window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(box.buttons[i].id)),
-            GetModuleHandleA(nullptr), nullptr);
+        HWND button =
+            CreateWindowExA(0, "BUTTON", box.buttons[i].caption.c_str(), style, places[i].left,
+                            places[i].top, places[i].width, places[i].height, box.window,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(box.buttons[i].id)),
+                            GetModuleHandleA(nullptr), nullptr);
         SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), FALSE);
         box.buttonWindows.push_back(button);
     }
@@ -325,8 +327,8 @@ void CreateButtons(Box& box, uint32_t flags) {
 
 }  // namespace
 
-int32_t ShowMsgBox(HWND owner, std::string_view text, std::string_view caption,
-                   int32_t timeoutMs, uint32_t flags, std::string_view buttonCaptions) {
+int32_t ShowMsgBox(HWND owner, std::string_view text, std::string_view caption, int32_t timeoutMs,
+                   uint32_t flags, std::string_view buttonCaptions) {
     const RichEditLibraryUse richEdit;
     Box box;
     box.disabledWindow = GetActiveWindow();
@@ -360,6 +362,9 @@ int32_t ShowMsgBox(HWND owner, std::string_view text, std::string_view caption,
     const MsgBoxSize textSize = SizeTextControl(box, content);
     PlaceBox(box, textSize);
     ShowWindow(box.window, SW_SHOW);
+    // The box is the stub's only way to reach the user: it comes to the front
+    // even when another program was in front when it opened.
+    SetForegroundWindow(box.window);
     if (box.text) {
         const MsgBoxRect place = MsgBoxTextPlace(ClientSize(box.window), textSize);
         SetWindowPos(box.text, nullptr, place.left, place.top, place.width, place.height,

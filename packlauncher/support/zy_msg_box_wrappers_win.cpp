@@ -1,28 +1,11 @@
 // The standard boxes on top of ShowMsgBox.
+#include "packlauncher/support/wait_win.h"
 #include "packlauncher/support/zy_msg_box_win.h"
 
 namespace pd {
 namespace {
 
-constexpr DWORD kPauseAfterBoxMs = 100;
-
-// Lets the messages that the box's end produced (repaints, activation) reach
-// the caller's windows before it goes on.
-void PumpMessagesFor(DWORD milliseconds) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return;
-            }
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        Sleep(10);
-    } while (GetTickCount() - start < milliseconds);
-}
+constexpr uint32_t kPauseAfterBoxMs = 100;
 
 std::string_view OrStandard(std::string_view given, std::string_view standard) {
     return given.empty() ? standard : given;
@@ -41,16 +24,18 @@ int32_t ShowStdMsgBox(uintptr_t ownerCode, std::string_view text, std::string_vi
                       int32_t timeoutMs, uint32_t flags, int32_t charset,
                       std::string_view buttonCaptions) {
     const StdMsgBoxRequest request = PrepareStdMsgBox(ownerCode, text, caption, flags, charset);
-    HWND owner = request.ownedByActiveWindow ? GetActiveWindow()
-                                             : reinterpret_cast<HWND>(ownerCode);
+    HWND owner =
+        request.ownedByActiveWindow ? GetActiveWindow() : reinterpret_cast<HWND>(ownerCode);
     const int32_t result =
         ShowMsgBox(owner, request.text, caption, timeoutMs, request.flags, buttonCaptions);
-    PumpMessagesFor(kPauseAfterBoxMs);
+    // Lets the messages that the box's end produced (repaints, activation)
+    // reach the caller's windows before it goes on.
+    Wait(kPauseAfterBoxMs);
     return result;
 }
 
-void ErrorBox(uintptr_t ownerCode, std::string_view text, std::string_view caption,
-              int32_t charset, std::string_view buttonCaptions) {
+void ErrorBox(uintptr_t ownerCode, std::string_view text, std::string_view caption, int32_t charset,
+              std::string_view buttonCaptions) {
     StandardBox(ownerCode, text, caption, kErrorCaption, 0, kMsgBoxOk | kMsgBoxIconStop, charset,
                 buttonCaptions);
 }
@@ -64,8 +49,7 @@ void WarningBox(uintptr_t ownerCode, std::string_view text, std::string_view cap
 bool AskYesNo(uintptr_t ownerCode, std::string_view text, std::string_view caption,
               int32_t timeoutMs, int32_t charset, std::string_view buttonCaptions) {
     return StandardBox(ownerCode, text, caption, kConfirmCaption, timeoutMs,
-                       kMsgBoxYesNo | kMsgBoxIconQuestion, charset,
-                       buttonCaptions) == kMsgBoxIdYes;
+                       kMsgBoxYesNo | kMsgBoxIconQuestion, charset, buttonCaptions) == kMsgBoxIdYes;
 }
 
 bool AskOkCancel(uintptr_t ownerCode, std::string_view text, std::string_view caption,

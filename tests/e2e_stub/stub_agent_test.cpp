@@ -43,15 +43,15 @@ protected:
     void StartWorkingCopy() {
         ASSERT_EQ(0, RunAndWait(Agent(), "/DELAY=600"));
         ASSERT_TRUE(FileExists(WorkingCopy()));
-        ASSERT_TRUE(WaitFor([] { return FindWindowA(kWorkingCopyClass, nullptr) != nullptr; },
-                            30000))
+        ASSERT_TRUE(
+            WaitFor([] { return FindWindowA(kWorkingCopyClass, nullptr) != nullptr; }, 30000))
             << "the working copy did not start";
     }
 
     void StopAndExpectSelfDeletion() {
         ASSERT_EQ(0, RunAndWait(Agent(), "/STOP=0"));
-        EXPECT_TRUE(WaitFor([] { return FindWindowA(kWorkingCopyClass, nullptr) == nullptr; },
-                            30000))
+        EXPECT_TRUE(
+            WaitFor([] { return FindWindowA(kWorkingCopyClass, nullptr) == nullptr; }, 30000))
             << "the working copy did not end";
         EXPECT_TRUE(WaitFor([this] { return !FileExists(WorkingCopy()); }, 60000))
             << "the working copy's file is still there";
@@ -69,10 +69,9 @@ TEST_F(StubAgentTest, StopEndsTheWorkingCopyWhichDeletesItsFile) {
     // lines with " X ".
     const std::string log = ReadWholeFile(folder_.File("X_agent.log"));
     EXPECT_NE(std::string::npos, log.find("   CreateAndRun_X_Exe() --- Start")) << log;
-    EXPECT_NE(std::string::npos, log.find("   WinExec: " + WorkingCopy() + " /SleepX=600"))
-        << log;
-    EXPECT_NE(std::string::npos, log.find("   PostProcessMessage(wm_ShutDown) to: " +
-                                          WorkingCopy()))
+    EXPECT_NE(std::string::npos, log.find("   WinExec: " + WorkingCopy() + " /SleepX=600")) << log;
+    EXPECT_NE(std::string::npos,
+              log.find("   PostProcessMessage(wm_ShutDown) to: " + WorkingCopy()))
         << log;
     EXPECT_NE(std::string::npos, log.find(" X DeleteMySelf")) << log;
     EXPECT_NE(std::string::npos, log.find(" X === EXIT === " + WorkingCopy())) << log;
@@ -91,8 +90,8 @@ TEST_F(StubAgentTest, ASecondStartWithoutRestartMakesNoNewCopy) {
 class Listener {
 public:
     Listener() : message_(RegisterWindowMessageA("pd.e2e.stub.listener")) {
-        window_ = CreateWindowExA(0, "STATIC", "listener", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+        window_ = CreateWindowExA(0, "STATIC", "listener", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
     }
     ~Listener() {
         if (window_ != nullptr) DestroyWindow(window_);
@@ -131,8 +130,8 @@ TEST_F(StubAgentTest, WmMsgRegistersAListenerThatHearsFromTheWorkingCopy) {
     StartWorkingCopy();
     const HWND copyWindow = FindWindowA(kWorkingCopyClass, nullptr);
 
-    const std::string value = std::to_string(reinterpret_cast<uintptr_t>(listener.Window())) +
-                              ":" + std::to_string(listener.Message());
+    const std::string value = std::to_string(reinterpret_cast<uintptr_t>(listener.Window())) + ":" +
+                              std::to_string(listener.Message());
     ASSERT_EQ(0, RunAndWait(Agent(), "/WM_MSG=" + value));
     ASSERT_TRUE(WaitFor(
         [&] {

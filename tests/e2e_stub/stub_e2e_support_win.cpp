@@ -94,7 +94,8 @@ bool CopyStub(const std::string& target, const std::string& agentName) {
         bytes.insert(bytes.end(), tail.begin(), tail.end());
     }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -124,9 +125,8 @@ bool WaitFor(const std::function<bool()>& done, uint32_t limitMs) {
     }
 }
 
-ViewerRun::ViewerRun(const std::string& arguments) : outPath_(TempFolder() + "\\pd_viewer_out_" +
-                                                              std::to_string(GetCurrentProcessId()) +
-                                                              ".txt") {
+ViewerRun::ViewerRun(const std::string& arguments)
+    : outPath_(TempFolder() + "\\pd_viewer_out_" + std::to_string(GetCurrentProcessId()) + ".txt") {
     SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
     HANDLE out = CreateFileA(outPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -137,8 +137,8 @@ ViewerRun::ViewerRun(const std::string& arguments) : outPath_(TempFolder() + "\\
     startup.hStdError = out;
     std::string commandLine = std::string("\"") + kZyViewerExe + "\" " + arguments;
     started_ = out != INVALID_HANDLE_VALUE &&
-               CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                              CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process_);
+               CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                              nullptr, nullptr, &startup, &process_);
     if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
 }
 

@@ -42,9 +42,8 @@ TEST(StubTrace, ARunReachesTheViewerInChunksOfAtMost128) {
     ViewerRun viewer("/CHUNKS");
     ASSERT_TRUE(viewer.Ready());
     // A command line well beyond one chunk.
-    const std::string arguments =
-        "/hide /OriginExe=\"C:\\Some Folder With A Long Name\\" + std::string(150, 'x') +
-        "\\setup.exe\"";
+    const std::string arguments = "/hide /OriginExe=\"C:\\Some Folder With A Long Name\\" +
+                                  std::string(150, 'x') + "\\setup.exe\"";
     ASSERT_EQ(0, RunAndWait(setup, arguments));
     const std::string output = viewer.CloseAndRead();
 

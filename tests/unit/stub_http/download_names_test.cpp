@@ -40,7 +40,13 @@ TEST(SplitHostAndObject, HostBeforeTheFirstSlashObjectAfterIt) {
 
 TEST(DownloadChunkSize, OneTenthWithinOneAndEightKilobytes) {
     const std::pair<uint32_t, uint32_t> cases[] = {
-        {0, 1}, {9, 1}, {10, 1}, {50000, 5000}, {81920, 8192}, {1000000, 8192}, {kUnknownSize, 8192},
+        {0, 1},
+        {9, 1},
+        {10, 1},
+        {50000, 5000},
+        {81920, 8192},
+        {1000000, 8192},
+        {kUnknownSize, 8192},
     };
     for (const auto& [size, chunk] : cases) EXPECT_EQ(DownloadChunkSize(size), chunk) << size;
 }

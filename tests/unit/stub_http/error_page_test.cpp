@@ -19,8 +19,8 @@ TEST(LooksLikeHttpErrorPage, RecognisesTitlesAndPageHeads) {
         {"<html><head><title>Not here</title></head></html>", true},  // lowercase, in order
         {"<TITLE>Error 404</TITLE>", true},
         {"x<title lang=en>HTTP 404 - gone</TITLE>", true},
-        {"<title>Gone</title> 404", false},            // 404 after the title
-        {"404 <title>Gone</title>", false},            // 404 before the title
+        {"<title>Gone</title> 404", false},                 // 404 after the title
+        {"404 <title>Gone</title>", false},                 // 404 before the title
         {"<html><title>Gone</title><head></head>", false},  // head after the title
         {"<head><html><title>Gone</title>", false},
         {"MZ\x90\x00 binary 404", false},
@@ -38,14 +38,12 @@ class ErrorPageFile : public ::testing::Test {
 protected:
     void SetUp() override {
         path_ = (std::filesystem::temp_directory_path() /
-                 ("stub_http_page_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  ".htm"))
+                 ("stub_http_page_" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".htm"))
                     .string();
     }
     void TearDown() override { std::filesystem::remove(path_); }
-    void Write(const std::string& text) {
-        std::ofstream(path_, std::ios::binary) << text;
-    }
+    void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
     std::string path_;
 };
 
@@ -71,9 +69,11 @@ TEST(DescribeHttpErrorPage, NamesTheUrlOfAnErrorPage) {
 
     EXPECT_EQ(DescribeHttpErrorPage("", page, "http://h/a.exe", false, "dflt"), text);
     EXPECT_EQ(DescribeHttpErrorPage("", page, "http://h/a.exe", true, "dflt"), text + hint);
-    EXPECT_EQ(DescribeHttpErrorPage("", "<title>404</title>", "http://h/a.exe", true, "dflt"), text);
-    EXPECT_EQ(DescribeHttpErrorPage("", "no page, IIS", "http://h/a.exe", true, "Bad Secret Token!"),
-              "Bad Secret Token!");
+    EXPECT_EQ(DescribeHttpErrorPage("", "<title>404</title>", "http://h/a.exe", true, "dflt"),
+              text);
+    EXPECT_EQ(
+        DescribeHttpErrorPage("", "no page, IIS", "http://h/a.exe", true, "Bad Secret Token!"),
+        "Bad Secret Token!");
 }
 
 }  // namespace

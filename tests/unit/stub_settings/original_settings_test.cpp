@@ -24,9 +24,11 @@ TEST_F(OriginalSettingsTest, MissingFileGivesEveryDefault) {
         std::function<std::string(TOriginalSettings&)> read;
         const char* value;
     } cases[] = {
-        {"ProbeSecondsInterval", [](auto& s) { return std::to_string(s.ProbeSecondsInterval()); }, "0"},
+        {"ProbeSecondsInterval", [](auto& s) { return std::to_string(s.ProbeSecondsInterval()); },
+         "0"},
         {"ProbeSecondsLast", [](auto& s) { return std::to_string(s.ProbeSecondsLast()); }, "0"},
-        {"ReAskSecondsInterval", [](auto& s) { return std::to_string(s.ReAskSecondsInterval()); }, "0"},
+        {"ReAskSecondsInterval", [](auto& s) { return std::to_string(s.ReAskSecondsInterval()); },
+         "0"},
         {"ReAskSecondsLast", [](auto& s) { return std::to_string(s.ReAskSecondsLast()); }, "0"},
         {"VersionOriginal", [](auto& s) { return std::to_string(s.VersionOriginal()); }, "0"},
         {"Stamp", [](auto& s) { return std::to_string(s.Stamp()); }, "0"},
@@ -36,14 +38,16 @@ TEST_F(OriginalSettingsTest, MissingFileGivesEveryDefault) {
         {"AuxiliaryDir", [](auto& s) { return s.AuxiliaryDir(); }, ""},
         {"StartUpLink", [](auto& s) { return s.StartUpLink(); }, ""},
         {"CheckforNewUpdateLink", [](auto& s) { return s.CheckforNewUpdateLink(); }, ""},
-        {"BtnText", [](auto& s) { return s.BtnText(); }, "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|"},
+        {"BtnText", [](auto& s) { return s.BtnText(); },
+         "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|"},
         {"Error", [](auto& s) { return s.Error(); }, "Error"},
         {"Confirm", [](auto& s) { return s.Confirm(); }, "Confirm"},
         {"Attention", [](auto& s) { return s.Attention(); }, "Attention"},
         {"CharSet", [](auto& s) { return std::to_string(s.CharSet()); }, "0"},
         {"FontName", [](auto& s) { return s.FontName(); }, "Tahoma"},
         {"FontSize", [](auto& s) { return std::to_string(s.FontSize()); }, "8"},
-        {"s11", [](auto& s) { return s.AutoUpdate("s11", "caller's default "); }, "caller's default "},
+        {"s11", [](auto& s) { return s.AutoUpdate("s11", "caller's default "); },
+         "caller's default "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -58,8 +62,10 @@ TEST_F(OriginalSettingsTest, KeysAreReadFromTheirSections) {
         const char* key;
         std::function<std::string(TOriginalSettings&)> read;
     } cases[] = {
-        {"OriginalSetup", "ProbeSecondsInterval", [](auto& s) { return std::to_string(s.ProbeSecondsInterval()); }},
-        {"OriginalSetup", "VersionOriginal", [](auto& s) { return std::to_string(s.VersionOriginal()); }},
+        {"OriginalSetup", "ProbeSecondsInterval",
+         [](auto& s) { return std::to_string(s.ProbeSecondsInterval()); }},
+        {"OriginalSetup", "VersionOriginal",
+         [](auto& s) { return std::to_string(s.VersionOriginal()); }},
         {"OriginalSetup", "ProgramName", [](auto& s) { return s.ProgramName(); }},
         {"Directories", "TargetDir", [](auto& s) { return s.TargetDir(); }},
         {"Directories", "SharedDir", [](auto& s) { return s.SharedDir(); }},

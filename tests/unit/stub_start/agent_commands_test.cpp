@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(AgentCommandsTest, GettersReturnTheirValue) {
-    const std::pair<int64_t, int32_t> cases[] = {{4, 7}, {5, 9}, {7, 2}, {8, 8},
+    const std::pair<int64_t, int32_t> cases[] = {{4, 7}, {5, 9},   {7, 2},   {8, 8},
                                                  {9, 9}, {10, 10}, {11, 11}, {99, 0}};
     for (const auto& [code, expected] : cases) EXPECT_EQ(expected, Run(code)) << code;
 }

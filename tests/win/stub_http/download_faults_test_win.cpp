@@ -42,7 +42,7 @@ TEST_F(DownloadFaultTest, ShortTransfersLeaveTheTargetAlone) {
         // Whether the cut shows as a failed read depends on the internet library.
         EXPECT_TRUE(error.empty() || error.rfind("data.bin --- Error downloading file", 0) == 0)
             << error;
-        EXPECT_EQ(ReadAll(target), "the old data");
+        EXPECT_TRUE(ReadAll(target) == "the old data");
         const std::string partial = PartialFileName(target, c.announced, kPatternDate);
         EXPECT_TRUE(ReadAll(partial) == PatternBytes(c.delivered));
         std::filesystem::remove(partial);
@@ -61,17 +61,17 @@ TEST_F(DownloadFaultTest, ALengthBelowTheBodyCutsTheFileAtTheAnnouncedSize) {
 
 TEST_F(DownloadFaultTest, AnEmptyFileIsNotFoundAndLeavesNothing) {
     const std::string url = ServerUrl("/pattern/0/empty.bin");
-    EXPECT_EQ(HTTP_DownloadFile_Incremental(nullptr, url, PathOf("empty.bin"), "", "", nullptr,
-                                            nullptr),
-              url + " --- File Not Found !");
+    EXPECT_EQ(
+        HTTP_DownloadFile_Incremental(nullptr, url, PathOf("empty.bin"), "", "", nullptr, nullptr),
+        url + " --- File Not Found !");
     EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(DownloadFaultTest, NoServerMeansNoConnection) {
     const std::string url = "http://127.0.0.1:1/setup.exe";
-    EXPECT_EQ(HTTP_DownloadFile_Incremental(nullptr, url, PathOf("setup.exe"), "", "", nullptr,
-                                            nullptr),
-              "Unable to open Internet Connection: " + url);
+    EXPECT_EQ(
+        HTTP_DownloadFile_Incremental(nullptr, url, PathOf("setup.exe"), "", "", nullptr, nullptr),
+        "Unable to open Internet Connection: " + url);
     EXPECT_TRUE(Names().empty());
 }
 

@@ -42,10 +42,11 @@ TEST_F(DownloadTest, FileArrivesWholeAndTheBarReachesItsEnd) {
 TEST_F(DownloadTest, ReportsTitleRangeAndOneRateTextPerChunk) {
     std::vector<std::string> reports;
     TProgBar bar;
-    bar.SetEventHandler([&](TProgBar&, int32_t kind, int32_t a, const std::string& text, int32_t b) {
-        reports.push_back(std::to_string(kind) + " " + std::to_string(a) + " " +
-                          std::to_string(b) + " " + text);
-    });
+    bar.SetEventHandler(
+        [&](TProgBar&, int32_t kind, int32_t a, const std::string& text, int32_t b) {
+            reports.push_back(std::to_string(kind) + " " + std::to_string(a) + " " +
+                              std::to_string(b) + " " + text);
+        });
 
     const std::string error = HTTP_DownloadFile_Incremental(
         nullptr, ServerUrl("/pattern/50000/data.bin"), PathOf("data.bin"), "", "", &bar, nullptr);

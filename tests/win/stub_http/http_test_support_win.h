@@ -23,7 +23,8 @@ std::string ServerUrl(const std::string& path);
 // The bytes of the server's /pattern/<size>/ files.
 inline std::string PatternBytes(uint32_t size) {
     std::string bytes(size, '\0');
-    for (uint32_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + (i >> 8) * 7 + 11) & 0xFF);
+    for (uint32_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 31 + (i >> 8) * 7 + 11) & 0xFF);
     return bytes;
 }
 

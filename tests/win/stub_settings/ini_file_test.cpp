@@ -54,6 +54,7 @@ TEST_F(IniFileTest, StringsRoundTripAndTheDefaultIsKeptExactly) {
     // Trailing blanks of a default survive a missing key.
     EXPECT_EQ(ReadIniString(file, "AutoUpdate", "s11", "Continue? "), "Continue? ");
     EXPECT_EQ(ReadIniString(file, "", "TargetDir", "d"), "d");
+    EXPECT_EQ(ReadIniString("", "Directories", "TargetDir", "d"), "d");
     EXPECT_EQ(ReadIniString(file, "Directories", "", "d"), "d");
 }
 
@@ -83,7 +84,8 @@ TEST_F(IniFileTest, LongValuesAreCutAtTheLimit) {
 }
 
 TEST_F(IniFileTest, OriginalSettingsOnARealFile) {
-    TOriginalSettings settings(PrivateProfiles(), [this] { return file; }, ":");
+    TOriginalSettings settings(
+        PrivateProfiles(), [this] { return file; }, ":");
     EXPECT_EQ(settings.BtnText(), "|&OK|&Cancel|&Yes|&No|&Abort|&Retry|&Ignore|");
     const int64_t time = 46364LL * 86400 + 22 * 3600 + 38 * 60 + 16;
     ASSERT_TRUE(settings.SetReAskSecondsLast(time));

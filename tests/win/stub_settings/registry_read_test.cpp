@@ -14,7 +14,8 @@ namespace {
 class RegistryReadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        subKey = "Software\\PortraitDeskTests\\StubSettings" + std::to_string(GetCurrentProcessId());
+        subKey =
+            "Software\\PortraitDeskTests\\StubSettings" + std::to_string(GetCurrentProcessId());
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                                   nullptr, &key_, nullptr),
                   ERROR_SUCCESS);
@@ -49,9 +50,10 @@ TEST_F(RegistryReadTest, ValuesOfEachKindAsText) {
         const char* name;
         const char* text;
     } cases[] = {
-        {"Text", "Velantis"},     {"", "default value"},   {"Expand", "%TEMP%\\x"},
-        {"Multi", "one<0>two<0>three"}, {"DwordOne", "1"}, {"DwordBig", "2147483648"},
-        {"Binary", "AB"},         {"Missing", "fallback"},
+        {"Text", "Velantis"},    {"", "default value"},
+        {"Expand", "%TEMP%\\x"}, {"Multi", "one<0>two<0>three"},
+        {"DwordOne", "1"},       {"DwordBig", "2147483648"},
+        {"Binary", "AB"},        {"Missing", "fallback"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,68 @@
+// Module CommUtils: the transfer-rate text of a running download (TBytesRate)
+// and the recognition of an HTML error page saved in place of a file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pd {
+
+// Above these announced sizes the progress text counts in KB, then in MB.
+inline constexpr uint32_t kShowKbAbove = 102400;
+inline constexpr uint32_t kShowMbAbove = 10485760;
+
+// value / divisor with one decimal, "." as decimal point and "," between groups
+// of three integer digits ("1,953.1"); a zero divisor gives "0.0".
+std::string FormatDividedSize(uint32_t value, uint32_t divisor);
+
+// The progress text of one download: sizes so far, and the transfer rate over
+// the last five reads once five reads have been seen. Ticks are milliseconds
+// from the caller's clock.
+class TBytesRate {
+public:
+    explicit TBytesRate(uint32_t announcedSize);
+
+    // The text after a read of `count` bytes at `nowTick`, `received` bytes in
+    // all of `total`: "5000/50000 BytesArr", "195.3/1,953.1 KB   -   12.50 KB/Sec".
+    std::string Text(uint32_t total, uint32_t received, uint32_t count, uint32_t nowTick);
+
+    bool ShowKb() const { return showKb_; }
+    bool ShowMb() const { return showMb_; }
+
+private:
+    static constexpr size_t kHistory = 5;
+    // Rates are recomputed at most this often.
+    static constexpr uint32_t kRefreshMs = 500;
+
+    std::string SizesText(uint32_t total, uint32_t received) const;
+    void UpdateRate(uint32_t count, uint32_t nowTick);
+
+    std::array<uint32_t, kHistory> ticks_{};  // oldest first
+    std::array<uint32_t, kHistory> bytes_{};  // oldest first
+    bool showKb_ = false;
+    bool showMb_ = false;
+    std::string rateText_;
+    uint32_t lastRefresh_ = 0;
+};
+
+// Only this much of a file or content is looked at for an error page.
+inline constexpr size_t kErrorPageProbeBytes = 1000;
+
+// True when `text` looks like an HTML error page: a title holding "404", or
+// html, head, title and end-of-title tags in that order (case ignored).
+bool LooksLikeHttpErrorPage(std::string_view text);
+
+// The first bytes of `fileName` when a name is given and the file exists, else
+// of `content`, checked with LooksLikeHttpErrorPage.
+bool IsHttpErrorPage(const std::string& fileName, std::string_view content);
+
+// The message-box text that names an error page fetched from `url`, or
+// `defaultText` when the file or content is no error page. With `mentionIis`, a
+// hint about MIME types follows when the content mentions "IIS".
+std::string DescribeHttpErrorPage(const std::string& fileName, std::string_view content,
+                                  std::string_view url, bool mentionIis,
+                                  std::string_view defaultText);
+
+}  // namespace pd

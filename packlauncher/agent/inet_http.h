@@ -1,0 +1,68 @@
+// Module InetHTTP, portable half: the stub's abort request and the small
+// computations of a download (names, URL forms, chunk size, progress range,
+// partial-file name, packed date).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pd {
+
+// Set when the stub's main window is asked to close or goes away; a running
+// download stops after its current read. The agent clears it before each download.
+void SetAbortRequested(bool requested);
+bool GetAbortRequested();
+
+// The texts a download reports (its error text is empty on success).
+inline constexpr char kUnableToInitialize[] = "Unable to initialize \"WinINet.dll\"";
+inline constexpr char kUnableToOpenConnection[] = "Unable to open Internet Connection: ";
+inline constexpr char kFileNotFoundSuffix[] = " --- File Not Found !";
+inline constexpr char kErrorDownloadingSuffix[] = " --- Error downloading file";
+inline constexpr char kDownloadAborted[] = "Download Aborted";
+
+// The largest read of a download.
+inline constexpr uint32_t kMaxChunkBytes = 8192;
+// A server that announces no length is read as if it announced this size.
+inline constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
+
+// The last path element of `url`, "/" and "\" alike: "setup.exe" for
+// "http://host/dir/setup.exe".
+std::string DownloadDisplayName(std::string_view url);
+
+// `url` with "http://" in front, unless "http://" occurs in it anywhere (case ignored).
+std::string WithHttpScheme(std::string_view url);
+
+// An address for an authenticated request: every "http://" removed (case
+// ignored), the host before the first "/", the object "/" + what follows it.
+struct HostAndObject {
+    std::string host;
+    std::string object;
+};
+HostAndObject SplitHostAndObject(std::string_view url);
+
+// One tenth of the announced size, kept within 1 ... 8192 bytes.
+uint32_t DownloadChunkSize(uint32_t announcedSize);
+
+// The progress range of a download: the bar starts at position and ends at
+// maximum after one step per chunk.
+struct ProgressRange {
+    int32_t position = 0;
+    int32_t maximum = 0;
+};
+ProgressRange DownloadProgressRange(uint32_t received, uint32_t chunk, uint32_t announcedSize);
+
+// target + "." + (size + date) as an unsigned 32-bit sum: a changed file on the
+// server never continues a stale partial file.
+std::string PartialFileName(std::string_view target, uint32_t announcedSize, uint32_t dosDate);
+
+// True when `candidate` (a bare file name) is a partial file of the target file
+// named `targetName`: the target's name, ".", and decimal digits only.
+bool IsPartialFileOf(std::string_view targetName, std::string_view candidate);
+
+// The packed DOS date-time (date in the high word, time in two-second units in
+// the low word); 0 for dates outside 1980 ... 2107 or invalid fields.
+uint32_t PackDosDateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                         int32_t second);
+
+}  // namespace pd

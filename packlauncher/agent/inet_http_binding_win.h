@@ -1,0 +1,45 @@
+// The internet library, bound by name: "WinINet.dll" is loaded on the first
+// call and kept, each entry point is looked up once and cached. A missing module
+// or entry point makes the call report failure (nil handle, FALSE) instead.
+#pragma once
+
+#include <windows.h>
+#include <wininet.h>
+
+namespace pd::inet {
+
+HINTERNET OpenSession(LPCSTR agent, DWORD accessType, LPCSTR proxy, LPCSTR bypass, DWORD flags);
+HINTERNET OpenUrl(HINTERNET session, LPCSTR url, LPCSTR headers, DWORD headersLength, DWORD flags,
+                  DWORD_PTR context);
+BOOL QueryInfo(HINTERNET request, DWORD level, LPVOID buffer, LPDWORD length, LPDWORD index);
+BOOL ReadData(HINTERNET request, LPVOID buffer, DWORD toRead, LPDWORD read);
+BOOL CloseInternetHandle(HINTERNET handle);
+BOOL GetConnectedState(LPDWORD flags, DWORD reserved);
+
+// The loaded module, or nullptr when it is not loaded (yet).
+HMODULE LoadedModule();
+
+// Frees the module and forgets the entry points; the next call loads it again.
+// Called when the stub's message loop ends.
+void ReleaseWinInet();
+
+// Closes an internet handle when it goes out of scope.
+class InternetHandle {
+public:
+    explicit InternetHandle(HINTERNET handle = nullptr) : handle_(handle) {}
+    ~InternetHandle() { Reset(); }
+    InternetHandle(const InternetHandle&) = delete;
+    InternetHandle& operator=(const InternetHandle&) = delete;
+
+    HINTERNET get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    void Reset(HINTERNET handle = nullptr) {
+        if (handle_ != nullptr) CloseInternetHandle(handle_);
+        handle_ = handle;
+    }
+
+private:
+    HINTERNET handle_;
+};
+
+}  // namespace pd::inet

@@ -1,0 +1,240 @@
+// The download of one URL into a partial file (or into memory), with progress.
+#include <cstring>
+#include <vector>
+
+#include "packlauncher/agent/comm_utils.h"
+#include "packlauncher/agent/inet_http_binding_win.h"  // the Windows and internet types
+#include "packlauncher/agent/inet_http_win.h"
+#include "packlauncher/support/wait_win.h"
+#include "packlauncher/support/zy_debug.h"
+
+namespace pd {
+
+namespace {
+
+constexpr uint16_t kHttpPort = 80;
+// Messages are pumped this long before every read.
+constexpr uint32_t kPumpBeforeReadMs = 2;
+// Window handles up to this value are not real windows to show.
+constexpr uintptr_t kLowestShownWindow = 10;
+
+// Closes a file handle when it goes out of scope.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() { Close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    void Reset(HANDLE handle) {
+        if (valid()) ::CloseHandle(handle_);
+        handle_ = handle;
+    }
+    void Close() { Reset(INVALID_HANDLE_VALUE); }
+
+private:
+    HANDLE handle_;
+};
+
+void SetTimeouts(HINTERNET session) {
+    // Connect, receive, send, receive, send, data receive, data send.
+    const DWORD options[] = {INTERNET_OPTION_CONNECT_TIMEOUT,  INTERNET_OPTION_RECEIVE_TIMEOUT,
+                             INTERNET_OPTION_SEND_TIMEOUT,     INTERNET_OPTION_RECEIVE_TIMEOUT,
+                             INTERNET_OPTION_SEND_TIMEOUT,     INTERNET_OPTION_DATA_RECEIVE_TIMEOUT,
+                             INTERNET_OPTION_DATA_SEND_TIMEOUT};
+    for (DWORD option : options) {
+        DWORD timeout = kInternetTimeoutMs;
+        InternetSetOptionA(session, option, &timeout, sizeof timeout);
+    }
+}
+
+// The request for `url`: through a connection with credentials when a user is
+// given (the connection is kept in `connection`), else opened directly.
+HINTERNET OpenRequest(HINTERNET session, const std::string& url, const std::string& user,
+                      const std::string& password, inet::InternetHandle& connection) {
+    if (user.empty()) {
+        const std::string full = WithHttpScheme(url);
+        return inet::OpenUrl(session, full.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
+    }
+    const HostAndObject address = SplitHostAndObject(url);
+    connection.Reset(InternetConnectA(session, address.host.c_str(), kHttpPort, user.c_str(),
+                                      password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) return nullptr;
+    HINTERNET request = HttpOpenRequestA(connection.get(), "GET", address.object.c_str(), nullptr,
+                                         nullptr, nullptr, INTERNET_FLAG_RELOAD, 0);
+    if (request == nullptr) return nullptr;
+    if (!HttpSendRequestA(request, nullptr, 0, nullptr, 0)) {
+        inet::CloseInternetHandle(request);
+        return nullptr;
+    }
+    return request;
+}
+
+uint32_t AnnouncedSize(HINTERNET request) {
+    DWORD size = 0;
+    DWORD bytes = sizeof size;
+    if (!inet::QueryInfo(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &size, &bytes,
+                         nullptr)) {
+        return kUnknownSize;
+    }
+    return size;
+}
+
+uint32_t LastModifiedDosDate(HINTERNET request) {
+    SYSTEMTIME time = {};
+    DWORD bytes = sizeof time;
+    if (!inet::QueryInfo(request, HTTP_QUERY_LAST_MODIFIED | HTTP_QUERY_FLAG_SYSTEMTIME, &time,
+                         &bytes, nullptr)) {
+        return 0;
+    }
+    return PackDosDateTime(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute,
+                           time.wSecond);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Deletes the partial files of earlier downloads of `target`.
+void DeletePartialFiles(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string name = target.substr(folder.size());
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((target + ".*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            IsPartialFileOf(name, found.cFileName)) {
+            DeleteFileA((folder + found.cFileName).c_str());
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// The size of a file, 0 when it does not exist (or is beyond 32 bits).
+uint32_t FileSize32(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return data.nFileSizeHigh == 0 ? data.nFileSizeLow : 0;
+}
+
+// " (reason)" for a failed read: the system's text, else the server's response.
+std::string FailureReason(DWORD code) {
+    std::string reason = SystemErrorText(code);
+    if (reason.empty()) reason = GetLastServerResponse();
+    return reason.empty() ? std::string() : " (" + reason + ")";
+}
+
+// Streams the response into `partial` (or `memory`) until the end, a failure or
+// an abort; returns the error text.
+std::string ReadBody(HINTERNET request, uint32_t size, uint32_t chunk,
+                     const std::string& displayName, HANDLE partial, std::string& memory,
+                     TProgBar* bar) {
+    std::string error;
+    TBytesRate rate(size);
+    std::vector<char> buffer(kMaxChunkBytes);
+    uint32_t received = 0;
+    DWORD count = 0;
+    do {
+        Wait(kPumpBeforeReadMs);
+        std::memset(buffer.data(), 0, buffer.size());
+        count = 0;
+        bool ok = inet::ReadData(request, buffer.data(), chunk, &count) != FALSE;
+        const DWORD readError = ok ? 0 : GetLastError();
+        if (ok) {
+            received += count;
+            if (partial != INVALID_HANDLE_VALUE) {
+                DWORD written = 0;
+                if (count > 0 && (!WriteFile(partial, buffer.data(), count, &written, nullptr) ||
+                                  written != count)) {
+                    // A partial file that cannot grow ends the download like a failed read.
+                    error = displayName + kErrorDownloadingSuffix + FailureReason(GetLastError());
+                    ok = false;
+                }
+            } else {
+                memory.append(buffer.data(), count);
+            }
+        } else {
+            error = displayName + kErrorDownloadingSuffix + FailureReason(readError);
+        }
+        const std::string text = rate.Text(size, received, count, GetTickCount());
+        if (ok && count != 0 && bar != nullptr) bar->Text(text);
+        if (!ok) count = 0;
+    } while (count != 0 && !GetAbortRequested() && !(bar != nullptr && bar->Abort()));
+    return error;
+}
+
+std::string Download(HWND window, const std::string& url, const std::string& target,
+                     const std::string& user, const std::string& password, TProgBar* bar,
+                     std::string& memory) {
+    const std::string displayName = DownloadDisplayName(url);
+    PrimeUrl(url);
+
+    inet::InternetHandle session(
+        inet::OpenSession(kDownloadAgent, INTERNET_OPEN_TYPE_PRECONFIG, "", nullptr, 0));
+    if (!session) return kUnableToInitialize;
+    SetTimeouts(session.get());
+
+    inet::InternetHandle connection;
+    inet::InternetHandle request(OpenRequest(session.get(), url, user, password, connection));
+    if (!request) return kUnableToOpenConnection + url;
+
+    const uint32_t size = AnnouncedSize(request.get());
+    const uint32_t date = LastModifiedDosDate(request.get());
+    if (size == 0) return url + kFileNotFoundSuffix;
+
+    if (reinterpret_cast<uintptr_t>(window) > kLowestShownWindow) ShowWindow(window, SW_SHOW);
+
+    std::string partialName;
+    std::string error;
+    FileHandle partial(INVALID_HANDLE_VALUE);
+    if (!target.empty()) {
+        partialName = PartialFileName(target, size, date);
+        DeletePartialFiles(target);
+        partial.Reset(CreateFileA(partialName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!partial.valid()) {
+            error = displayName + kErrorDownloadingSuffix + FailureReason(GetLastError());
+        } else {
+            SetFilePointer(partial.get(), 0, nullptr, FILE_END);
+        }
+    }
+
+    const uint32_t chunk = DownloadChunkSize(size);
+    if (bar != nullptr) {
+        const ProgressRange range = DownloadProgressRange(0, chunk, size);
+        bar->Range(range.position, range.maximum);
+        bar->Title(displayName);
+    }
+    if (error.empty()) {
+        error = ReadBody(request.get(), size, chunk, displayName, partial.get(), memory, bar);
+    }
+    partial.Close();
+
+    if (GetAbortRequested()) error = kDownloadAborted;
+    if (!target.empty() && FileSize32(partialName) == size) {
+        DeleteFileA(target.c_str());
+        MoveFileA(partialName.c_str(), target.c_str());
+    }
+    return error;
+}
+
+}  // namespace
+
+std::string HTTP_DownloadFile_Incremental(HWND window, const std::string& url,
+                                          const std::string& target, const std::string& user,
+                                          const std::string& password, TProgBar* bar,
+                                          std::string* content) {
+    std::string memory;
+    const std::string error = Download(window, url, target, user, password, bar, memory);
+    if (content != nullptr) *content = std::move(memory);
+    if (!error.empty()) {
+        TraceLine(std::to_string(GetCurrentProcessId()) +
+                  " HTTP_DownloadFile_Incremental: " + error);
+    }
+    return error;
+}
+
+}  // namespace pd

@@ -1,0 +1,15 @@
+// The package description of a file on disk (TGFileInfo over a shared-read
+// file handle).
+#pragma once
+
+#include <string>
+
+#include "packlauncher/stub/g_file_info.h"
+
+namespace pd {
+
+// Describes the package at `path`; a missing or unreadable file gives an empty
+// package.
+void LoadPackageFile(const std::string& path, TGFileInfo& info);
+
+}  // namespace pd

@@ -1,0 +1,22 @@
+// What a timer tick runs in the setup and working-agent roles. The setup run,
+// the update cycle and the test mode are not part of this program yet: their
+// steps say so in the trace and end the role cleanly instead of pretending to
+// have worked.
+#pragma once
+
+#include <windows.h>
+
+namespace pd {
+
+// Setup role, first tick: kills timer 1 so it runs once, then ends the role.
+void PerformSetup(HWND window);
+
+// Working agent, every tick: the tick's bookkeeping (nested ticks, the
+// shutdown countdown, the first counting ticks); where the update cycle would
+// run, the agent ends.
+void AgentTick(HWND window);
+
+// Start of the working agent: reads the test mode (forced).
+void GetTestMode(bool force);
+
+}  // namespace pd

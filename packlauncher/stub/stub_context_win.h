@@ -1,0 +1,42 @@
+// The process-wide state of the running stub (one instance, living for the
+// whole process): the own package, the role facts, the window state and the
+// main window with its children.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "packlauncher/stub/agent_commands.h"
+#include "packlauncher/stub/g_file_info.h"
+#include "packlauncher/stub/stub_roles.h"
+
+namespace pd {
+
+struct StubContext {
+    TGFileInfo ownPackage;
+    RoleFacts facts;
+    std::string commandLine;  // raw
+    std::string commandTail;
+    StubState state;
+    InMemoryAgentSettings agentSettings;
+    HINSTANCE instance = nullptr;
+    HWND mainWnd = nullptr;
+    HWND statusLabel = nullptr;
+    HWND fileProgress = nullptr;
+    HWND activityBar = nullptr;
+    HFONT statusFont = nullptr;
+    int32_t exitCode = 0;
+};
+
+StubContext& Stub();
+
+// A language text of the own package, in the user's language.
+std::string OwnLanguageText(std::string_view key, std::string_view fallback);
+int32_t OwnLanguageInt(std::string_view key, int32_t fallback);
+
+// "TRUE" or "FALSE".
+inline const char* TrueFalse(bool value) { return value ? "TRUE" : "FALSE"; }
+
+}  // namespace pd

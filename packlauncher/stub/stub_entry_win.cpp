@@ -1,0 +1,146 @@
+#include "packlauncher/stub/stub_entry_win.h"
+
+#include <string>
+#include <vector>
+
+#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/stub/delete_myself_win.h"
+#include "packlauncher/stub/own_package_win.h"
+#include "packlauncher/stub/pending_steps_win.h"
+#include "packlauncher/stub/setup_temp_dir_win.h"
+#include "packlauncher/stub/start_hidden_win.h"
+#include "packlauncher/stub/stub_agent_win.h"
+#include "packlauncher/stub/stub_context_win.h"
+#include "packlauncher/stub/stub_win.h"
+#include "packlauncher/support/agent_log_win.h"
+#include "packlauncher/support/s_lang_id_win.h"
+#include "packlauncher/support/zy_debug.h"
+
+namespace pd {
+
+namespace {
+
+std::string ProcessIdText() { return std::to_string(GetCurrentProcessId()); }
+
+// "%d.%d.%d.%d" of the executable's file version; "0.0.0.0" without one.
+std::string FileVersionText(const std::string& path) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    std::vector<char> info(size == 0 ? 1 : size);
+    if (size == 0 || !GetFileVersionInfoA(path.c_str(), 0, size, info.data()) ||
+        !VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) ||
+        fixed == nullptr) {
+        return "0.0.0.0";
+    }
+    return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+           std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+           std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+           std::to_string(LOWORD(fixed->dwFileVersionLS));
+}
+
+void RunWorkingAgent() {
+    // The plain agent hands a restart's state over on the command line.
+    const std::string transient = GetParamStr("/TRANSIENTx=", "");
+    if (!transient.empty()) ParseTransientState(transient, Stub().state.transientState);
+    AgentLog("CheckTestMode");
+    GetTestMode(true);
+    AgentLog("WinMain");
+    WinMain();
+    AgentLog("DeleteMySelf");
+    DeleteMySelf(false);
+}
+
+}  // namespace
+
+StubContext& Stub() {
+    static StubContext context;
+    return context;
+}
+
+std::string OwnLanguageText(std::string_view key, std::string_view fallback) {
+    return Stub().ownPackage.LanguageText(key, fallback, UserLanguageName());
+}
+
+int32_t OwnLanguageInt(std::string_view key, int32_t fallback) {
+    return Stub().ownPackage.LanguageInt(key, fallback, UserLanguageName());
+}
+
+void SpanCdRelaunch() {
+    const std::string exe = Stub().facts.exePath;
+    const std::string target = Y_ExePath(GetSetupTempDir(), exe);
+    CopyFileA(exe.c_str(), target.c_str(), FALSE);
+    StartHidden(target, SpanCdRelaunchOptions(Stub().commandTail, exe));
+}
+
+void DoRunStubWin() {
+    StubContext& stub = Stub();
+    AgentLog("DoRunStubWin() --- Start");
+    stub.state.stubClassName = StubClassNameFor(stub.facts);
+
+    const bool xExeWasRunning = X_ExeIsRunning();
+    const bool plainAgent = ThisIs_Plain_AutoUpdate_Exe(stub.facts);
+    AgentLog(std::string("X_ExeIsRunning=") + TrueFalse(xExeWasRunning));
+    AgentLog(std::string("ThisIs_Plain_AutoUpdate_Exe=") + TrueFalse(plainAgent));
+    AgentLog(std::string("ThisIs_X_AutoUpdate_Exe=") +
+             TrueFalse(ThisIs_X_AutoUpdate_Exe(stub.facts)));
+
+    if (FindWindowA(stub.state.stubClassName.c_str(), nullptr) == nullptr) {
+        switch (ChooseRole(stub.facts)) {
+            case StubRole::PlainAgent:
+                CreateAndRun_X_Exe(xExeWasRunning);
+                break;
+            case StubRole::WorkingAgent:
+                RunWorkingAgent();
+                break;
+            case StubRole::SpanCdFirstLevel:
+                SpanCdRelaunch();
+                break;
+            case StubRole::Setup:
+                WinMain();
+                if (IsSpanCdSecondLevel(stub.facts)) DeleteMySelf(true);
+                break;
+        }
+    }
+    if (plainAgent) HandleParamOK(xExeWasRunning);
+    AgentLog("DoRunStubWin() --- End");
+}
+
+int32_t RunStub(HINSTANCE instance) {
+    StubContext& stub = Stub();
+    stub.instance = instance;
+    stub.commandLine = GetCommandLineA();
+    stub.commandTail = GetCommandTail();
+    TraceLine(ProcessIdText() + " ==== STUB START ====> " + stub.commandLine + "<");
+
+    stub.facts.exePath = OwnExePath();
+    LoadPackageFile(stub.facts.exePath, stub.ownPackage);
+    stub.facts.agentName = stub.ownPackage.AgentName();
+    stub.facts.thisIsAutoUpdateProg = stub.ownPackage.ThisIsAutoUpdateProg();
+    stub.facts.spanCdFlag = stub.ownPackage.SpanCdFlag();
+    stub.facts.spanCdLevel = GetParamInt("/SpanCdLvl=", 1);
+    stub.state.thisIsAutoUpdateProg = stub.facts.thisIsAutoUpdateProg;
+    stub.state.agentLogOn = stub.facts.thisIsAutoUpdateProg && stub.ownPackage.AgentLogFlag();
+
+    if (ThisIs_X_AutoUpdate_Exe(stub.facts)) SetAgentLogPrefix(kAgentLogWorkingCopyPrefix);
+    SetAgentLogOn(stub.state.agentLogOn);
+    AgentLog("");
+    AgentLog("");
+    AgentLog("=== START === " + stub.facts.exePath);
+    AgentLog("CommandLine=" + stub.commandLine);
+    AgentLog("Agent Version=" + FileVersionText(stub.facts.exePath));
+    TraceLine(ProcessIdText() +
+              " ==== ThisIs_AutoUpdateProg=" + TrueFalse(stub.facts.thisIsAutoUpdateProg));
+
+    DoRunStubWin();
+
+    stub.ownPackage.Clear();
+    TraceLine(ProcessIdText() + " ==== STUB END ====> " + stub.commandLine + "<");
+    TraceLine("");
+    AgentLog("=== EXIT === " + stub.facts.exePath);
+    AgentLog("");
+    return stub.exitCode;
+}
+
+}  // namespace pd

@@ -1,0 +1,95 @@
+#include "packlauncher/stub/stub_roles.h"
+
+#include "packlauncher/support/sub.h"
+
+namespace pd {
+
+namespace {
+
+size_t LastSlash(std::string_view path) { return path.find_last_of("\\/"); }
+
+}  // namespace
+
+std::string FileNameOf(std::string_view path) {
+    const size_t slash = LastSlash(path);
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string FolderOf(std::string_view path) {
+    const size_t slash = LastSlash(path);
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
+}
+
+std::string WithoutExtension(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+bool ThisIs_Plain_AutoUpdate_Exe(const RoleFacts& facts) {
+    return facts.thisIsAutoUpdateProg &&
+           SUB::SameText(SUB::Trim(FileNameOf(facts.exePath)), SUB::Trim(facts.agentName));
+}
+
+bool ThisIs_X_AutoUpdate_Exe(const RoleFacts& facts) {
+    return facts.thisIsAutoUpdateProg &&
+           SUB::SameText(SUB::Trim(FileNameOf(facts.exePath)), "X_" + SUB::Trim(facts.agentName));
+}
+
+bool IsSpanCdFirstLevel(const RoleFacts& facts) {
+    return facts.spanCdFlag && facts.spanCdLevel == 1;
+}
+
+bool IsSpanCdSecondLevel(const RoleFacts& facts) { return facts.spanCdLevel == 2; }
+
+StubRole ChooseRole(const RoleFacts& facts) {
+    if (ThisIs_Plain_AutoUpdate_Exe(facts)) return StubRole::PlainAgent;
+    if (ThisIs_X_AutoUpdate_Exe(facts)) return StubRole::WorkingAgent;
+    if (IsSpanCdFirstLevel(facts)) return StubRole::SpanCdFirstLevel;
+    return StubRole::Setup;
+}
+
+std::string StubClassNameFor(const RoleFacts& facts) {
+    if (facts.thisIsAutoUpdateProg) {
+        return ".AutoUpdate." + WithoutExtension(FileNameOf(facts.exePath));
+    }
+    return facts.exePath;
+}
+
+std::string X_ExeClassName(std::string_view agentName) {
+    return ".AutoUpdate.X_" + WithoutExtension(agentName);
+}
+
+std::string X_ExePath(std::string_view exePath) {
+    return FolderOf(exePath) + "\\X_" + FileNameOf(exePath);
+}
+
+std::string X_ExeOptions(std::string_view transient, std::string_view delay) {
+    std::string options;
+    if (!transient.empty()) options += " /TRANSIENTx=" + std::string(transient);
+    if (!delay.empty()) options += " /SleepX=" + std::string(delay);
+    return options;
+}
+
+std::string Y_ExePath(std::string_view tempFolder, std::string_view exePath) {
+    return std::string(tempFolder) + "\\Y_" + FileNameOf(exePath);
+}
+
+std::string SpanCdRelaunchOptions(std::string_view tail, std::string_view exePath) {
+    const std::string exe(exePath);
+    return SUB::Trim(std::string(tail) + " /SpanCdLvl=2 /SpanDiskFName1=\"" + exe +
+                     ".001\" /OriginExe=\"" + exe + "\"");
+}
+
+ListenerAddress ParseWmMsgValue(std::string_view value) {
+    const std::string list = ":" + std::string(value) + ":";
+    return {SUB::ItemInt(list, 0, 0), SUB::ItemInt(list, 1, 0)};
+}
+
+int32_t CentredEdge(int32_t areaStart, int32_t areaLength, int32_t size) {
+    const int64_t spare = static_cast<int64_t>(areaLength) - size;
+    // Division that rounds toward minus infinity, also for a negative spare.
+    const int64_t half = spare >= 0 ? spare / 2 : -((-spare + 1) / 2);
+    return static_cast<int32_t>(areaStart + half);
+}
+
+}  // namespace pd

@@ -1,0 +1,200 @@
+#include "packlauncher/stub/stub_win.h"
+
+#include <commctrl.h>
+
+#include <exception>
+#include <string>
+
+#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/stub/pending_steps_win.h"
+#include "packlauncher/stub/setup_temp_dir_win.h"
+#include "packlauncher/stub/stub_context_win.h"
+#include "packlauncher/support/agent_log_win.h"
+#include "packlauncher/support/zy_debug.h"
+#include "packlauncher/support/zy_msg_box.h"
+
+namespace pd {
+
+namespace {
+
+constexpr UINT_PTR kStubTimer = 1;
+constexpr UINT kTimerPeriodMs = 1000;
+constexpr char kMainIcon[] = "MainIcon";
+
+bool IsRightToLeftCharset(int32_t charset) { return charset == 177 || charset == 178; }
+
+void CreateChildren(HWND window) {
+    StubContext& stub = Stub();
+    const bool rtl = IsRightToLeftCharset(OwnLanguageInt("Charset", 0));
+    stub.statusLabel = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, rtl ? 122 : 70, 20,
+                                       340, 18, window, nullptr, stub.instance, nullptr);
+    stub.statusFont = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
+    if (stub.statusLabel != nullptr && stub.statusFont != nullptr) {
+        SendMessageA(stub.statusLabel, WM_SETFONT, reinterpret_cast<WPARAM>(stub.statusFont),
+                     FALSE);
+    }
+    stub.fileProgress = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 70, 38, 392,
+                                        13, window, nullptr, stub.instance, nullptr);
+    stub.activityBar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD, rtl ? 70 : 416, 20, 46, 13,
+                                       window, nullptr, stub.instance, nullptr);
+    SetTimer(window, kStubTimer, kTimerPeriodMs, nullptr);
+}
+
+void PaintMainWindow(HWND window) {
+    PAINTSTRUCT paint = {};
+    HDC dc = BeginPaint(window, &paint);
+    if (dc == nullptr) return;
+    RECT client = {};
+    GetClientRect(window, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    HICON icon = LoadIconA(Stub().instance, kMainIcon);
+    if (icon != nullptr) DrawIcon(dc, 18, 20, icon);
+    EndPaint(window, &paint);
+}
+
+void OnTimer(HWND window) {
+    if (Stub().state.thisIsAutoUpdateProg) {
+        AgentTick(window);
+    } else {
+        PerformSetup(window);
+    }
+}
+
+LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    StubContext& stub = Stub();
+    switch (message) {
+        case WM_CREATE:
+            CreateChildren(window);
+            break;
+        case WM_PAINT:
+            PaintMainWindow(window);
+            return 0;
+        case WM_TIMER:
+            if (wParam == kStubTimer) OnTimer(window);
+            return 0;
+        case WM_CLOSE:
+            if (!CloseMainWindow()) return 0;
+            break;
+        case WM_DESTROY:
+            TraceLine("- wm_Destroy -");
+            DestroyMainWindow();
+            break;
+        case WM_QUIT:
+            TraceLine("- wm_Quit -");
+            DestroyMainWindow();
+            break;
+        case kWmShutDown:
+            stub.state.shutdownCountdown = static_cast<int32_t>(wParam);
+            break;
+        case kWmLocalMsg:
+            stub.state.listenerWnd = static_cast<uintptr_t>(wParam);
+            stub.state.listenerMsg = static_cast<uint32_t>(lParam);
+            NotifyListener(kNotifyOwnWindow, reinterpret_cast<intptr_t>(window));
+            NotifyListener(kNotifyAgentMsgId, kWmAgentMsg);
+            break;
+        case kWmAgentMsg:
+            return HandleAgentCommand(static_cast<int64_t>(wParam), static_cast<int64_t>(lParam),
+                                      stub.state, stub.agentSettings);
+        default:
+            if (stub.state.autoPlayMsg != 0 && message == stub.state.autoPlayMsg) return 1;
+            break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// No exception leaves the window procedure: it is traced and the message is
+// answered by default.
+LRESULT CALLBACK StubWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return HandleMessage(window, message, wParam, lParam);
+    } catch (const std::exception& error) {
+        TraceException(error, "StubWindowProc", std::to_string(message));
+    } catch (...) {
+        TraceLine(" --- StubWindowProc --- unknown exception");
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RunMessageLoop() {
+    MSG message = {};
+    while (!Stub().state.loopDone && GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+}  // namespace
+
+void NotifyListener(int32_t code, intptr_t value) {
+    const StubState& state = Stub().state;
+    if (state.listenerWnd == 0 || state.listenerMsg == 0) return;
+    PostMessageA(reinterpret_cast<HWND>(state.listenerWnd), state.listenerMsg,
+                 static_cast<WPARAM>(code), static_cast<LPARAM>(value));
+}
+
+bool CloseMainWindow() {
+    AgentLog(".. CloseMainWindow() - Start");
+    StubState& state = Stub().state;
+    const bool destroy = state.abortRequested;
+    state.abortRequested = true;
+    AgentLog(".. CloseMainWindow() - End");
+    return destroy;
+}
+
+void DestroyMainWindow() {
+    AgentLog(".. DestroyMainWindow() - Start");
+    StubState& state = Stub().state;
+    state.abortRequested = true;
+    DeleteSetupTempDirIfMade();
+    PostQuitMessage(0);
+    state.loopDone = true;
+    AgentLog(".. DestroyMainWindow() - End");
+}
+
+void WinMain() {
+    StubContext& stub = Stub();
+    const int64_t sleep = GetParamInt("/SleepX=", -1);
+    if (sleep >= 0) stub.state.autoUpdateTimerCount = static_cast<int32_t>(-sleep);
+
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = StubWindowProc;
+    windowClass.hInstance = stub.instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconA(stub.instance, kMainIcon);
+    windowClass.lpszClassName = stub.state.stubClassName.c_str();
+    RegisterClassA(&windowClass);
+
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int32_t left = CentredEdge(work.left, work.right - work.left, kMainWindowWidth);
+    const int32_t top = CentredEdge(work.top, work.bottom - work.top, kMainWindowHeight);
+    const std::string title = OwnLanguageText("s0", "Instally Installation Suite");
+    stub.mainWnd =
+        CreateWindowExA(0, stub.state.stubClassName.c_str(), title.c_str(),
+                        WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, left, top, kMainWindowWidth,
+                        kMainWindowHeight, nullptr, nullptr, stub.instance, nullptr);
+
+    SetMsgBoxFont(OwnLanguageText("FontName", "Tahoma"), OwnLanguageInt("FontSize", 8),
+                  OwnLanguageInt("Charset", 0));
+
+    if (stub.mainWnd != nullptr) {
+        ShowWindow(stub.mainWnd, SW_HIDE);
+        RunMessageLoop();
+    }
+
+    if (stub.mainWnd != nullptr) KillTimer(stub.mainWnd, kStubTimer);
+    stub.state.abortRequested = true;
+    // The internet library is loaded by the download, which is not part of
+    // this program yet: nothing to release.
+    NotifyListener(kNotifyLoopEnded, 0);
+    if (stub.statusFont != nullptr) DeleteObject(stub.statusFont);
+    stub.statusFont = nullptr;
+}
+
+}  // namespace pd

@@ -1,0 +1,27 @@
+// The stub's hidden main window (module StubWin): class StubClassName, its
+// three children, timer 1 and the private messages of other copies.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace pd {
+
+// Registers the class, creates the hidden 492 x 110 window centred in the work
+// area and runs its message loop until WM_QUIT or LoopDone; then kills timer 1,
+// requests an abort and tells the listener (43, 0).
+void WinMain();
+
+// Posts ListenerMsg to ListenerWnd with (code, value) when both are set.
+void NotifyListener(int32_t code, intptr_t value);
+
+// WM_CLOSE: the first close only requests an abort; the next one destroys the
+// window. Returns whether the default procedure should run.
+bool CloseMainWindow();
+
+// WM_DESTROY (and a WM_QUIT reaching the procedure): requests an abort,
+// deletes the setup temporary folder, posts WM_QUIT and ends the loop.
+void DestroyMainWindow();
+
+}  // namespace pd
