@@ -127,7 +127,6 @@ void CIDSNAP01Dlg::RepaintCapture() {
         const CropRect& destination = fullImageView_ ? sourceRect_ : displayRect_;
         display_.ShowPicture(workingBitmap_, ToRect(sourceRect_), ToRect(destination));
         KillTimer(hwnd(), kPreviewTimerId);
-        capturedImageShown_ = true;
     }
 }
 
@@ -141,13 +140,11 @@ void CIDSNAP01Dlg::EnterReview() {
                      SWP_SHOWWINDOW);
     }
     clock_.Pause(100);
-    capturedImageShown_ = true;
     const RECT whole = {0, 0, workingBitmap_.Width(), workingBitmap_.Height()};
     display_.ShowPicture(workingBitmap_, whole, ToRect(displayRect_));
 }
 
 void CIDSNAP01Dlg::ShowCameraControls(bool show) {
-    cameraControlsHidden_ = !show;
     for (int id : kCameraControls) ShowWindow(Item(id), show ? SW_SHOW : SW_HIDE);
     if (show) {
         for (int id : kColourControls) ShowWindow(Item(id), SW_HIDE);
@@ -217,7 +214,6 @@ void CIDSNAP01Dlg::OnViewFullImage() {
     }
     SetWindowPos(hwnd(), nullptr, 0, 0, settings_.captureCropWidth, settings_.captureCropHeight,
                  SWP_NOMOVE | SWP_NOZORDER);
-    capturedImageShown_ = true;
     // The picture unscaled: its source rectangle into the same rectangle.
     display_.ShowPicture(workingBitmap_, ToRect(sourceRect_), ToRect(sourceRect_));
 }
@@ -225,7 +221,6 @@ void CIDSNAP01Dlg::OnViewFullImage() {
 void CIDSNAP01Dlg::LeaveFullImageView() {
     fullImageView_ = false;
     LayoutMainWindow();
-    capturedImageShown_ = true;
     for (int id : {IDC_DONT_SAVE, IDC_SAVE, IDC_VIEW_FULL_IMAGE}) {
         EnableWindow(Item(id), TRUE);
         ShowWindow(Item(id), SW_SHOW);

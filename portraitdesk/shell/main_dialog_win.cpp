@@ -169,10 +169,10 @@ void CIDSNAP01Dlg::ShowCameraStartFailureAndExit() {
     ExitProcess(1);
 }
 
+// The layout class follows the horizontal DPI alone.
 void CIDSNAP01Dlg::ReadScreenDpi() {
     HDC dc = GetDC(hwnd());
     const int dpiX = GetDeviceCaps(dc, LOGPIXELSX);
-    dpiY_ = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(hwnd(), dc);
     dpiClass_ = DpiClassFromDpi(dpiX);
 }
@@ -443,7 +443,6 @@ void CIDSNAP01Dlg::ResumeLivePreview() {
     // Face detection off in the camera; the face-finding flag stays as it is.
     port_.SetControl(vc::VcCtlFaceDetect, 0);
     SetTimer(hwnd(), kPreviewTimerId, kPreviewTickMs, nullptr);
-    capturedImageShown_ = false;
     previewTickEnabled_ = true;
     camera_.previewRunning = true;
     display_.ClearPicture();

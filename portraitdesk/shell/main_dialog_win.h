@@ -184,14 +184,11 @@ private:
     bool flashReady_ = true;
     bool firstTick_ = true;
     bool previewTickEnabled_ = false;
-    bool capturedImageShown_ = false;
     bool fullImageView_ = false;
     bool partnerAttached_ = false;
     HWND partnerWindow_ = nullptr;
     int32_t dpiClass_ = 0;
-    int32_t dpiY_ = 0;
     bool fillingControls_ = false;
-    bool cameraControlsHidden_ = false;  // the review's colour controls are up
     CDisplayWindow display_;
     DibSection stillBuffer_;  // the 1080 x 1920 still of a capture
 
