@@ -1,0 +1,16 @@
+// Collects the files of a folder (recursively) for a package.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/packbuilder/package_writer.h"
+
+namespace pd {
+
+// The files below `folder` in name order, named relative to it with "\"
+// between the parts and dated from their modification times. False with
+// `error` set when the folder cannot be read.
+bool CollectFolder(const std::string& folder, std::vector<PackageFile>& files, std::string& error);
+
+}  // namespace pd
