@@ -58,8 +58,8 @@ std::string TokenUnscramble(std::string_view scrambled) {
         bytes.begin() + static_cast<std::ptrdiff_t>(start + static_cast<size_t>(length)));
 }
 
-std::string TokenScramble(std::string_view token, uint32_t seed) {
-    std::mt19937 generator{seed};
+std::string TokenScramble(std::string_view token, uint32_t paddingSeed) {
+    std::mt19937 generator{paddingSeed};
     auto next = [&generator] { return static_cast<uint8_t>(generator()); };
     const uint8_t key = next();
     const uint8_t lead = static_cast<uint8_t>(next() % kMaxPadding);

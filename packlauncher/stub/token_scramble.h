@@ -19,7 +19,7 @@ namespace pd {
 std::string TokenUnscramble(std::string_view scrambled);
 
 // The scrambled form of `token` (at most 250 bytes), with key, lead byte and
-// padding taken from `seed`, so the same seed gives the same text.
-std::string TokenScramble(std::string_view token, uint32_t seed);
+// padding taken from `paddingSeed`, so the same value gives the same text.
+std::string TokenScramble(std::string_view token, uint32_t paddingSeed);
 
 }  // namespace pd

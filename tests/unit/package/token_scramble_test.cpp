@@ -39,8 +39,9 @@ TEST(TokenUnscramble, DecodesAHandBuiltText) {
 TEST(TokenUnscramble, RoundTripsTheScrambledForm) {
     for (const std::string& token :
          std::vector<std::string>{"", "7", "SECRET-TOKEN-2026", std::string(200, 'q')}) {
-        for (uint32_t seed : {1u, 77u, 123456u}) {
-            EXPECT_EQ(TokenUnscramble(TokenScramble(token, seed)), token) << token << " " << seed;
+        for (uint32_t paddingSeed : {1u, 77u, 123456u}) {
+            EXPECT_EQ(TokenUnscramble(TokenScramble(token, paddingSeed)), token)
+                << token << " " << paddingSeed;
         }
     }
     EXPECT_NE(TokenScramble("abc", 1), TokenScramble("abc", 2));
