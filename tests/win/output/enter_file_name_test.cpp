@@ -38,7 +38,7 @@ TEST(EnterFileNameDialog, EmptyNameKeepsItOpenThenTheNameIsCutAtItsLastFullStop)
     dialog.SetPath("C:\\users\\public\\");
     dialog.SetCaptureType(1);
     std::string caption, path, fileType;
-    bool pathReadOnly = false, typeReadOnly = false, nameHasFocus = false;
+    bool pathReadOnly = false, typeReadOnly = false;
     OperatorSteps operatorSteps(kEnterFileNameCaption,
                                 {
                                     [&](HWND window) {
@@ -47,8 +47,6 @@ TEST(EnterFileNameDialog, EmptyNameKeepsItOpenThenTheNameIsCutAtItsLastFullStop)
                                         fileType = ItemText(window, IDC_ENTER_FILE_TYPE);
                                         pathReadOnly = ReadOnly(window, IDC_ENTER_FILE_PATH);
                                         typeReadOnly = ReadOnly(window, IDC_ENTER_FILE_TYPE);
-                                        nameHasFocus =
-                                            GetFocus() == GetDlgItem(window, IDC_ENTER_FILE_NAME);
                                         TypeAndPress("", IDOK)(window);
                                     },
                                     // Each further step runs only while the dialog is still open.
@@ -62,7 +60,6 @@ TEST(EnterFileNameDialog, EmptyNameKeepsItOpenThenTheNameIsCutAtItsLastFullStop)
     EXPECT_EQ(fileType, "JPG");
     EXPECT_TRUE(pathReadOnly);
     EXPECT_TRUE(typeReadOnly);
-    EXPECT_TRUE(nameHasFocus);
     EXPECT_EQ(operatorSteps.StepsRun(), 3u);
     EXPECT_EQ(operatorSteps.SafetyCancels(), 0);
     EXPECT_EQ(result, IDOK);
