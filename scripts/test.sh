@@ -21,7 +21,9 @@ export WINEPREFIX="$root/build/win/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="
 "$root/scripts/wine-prefix.sh" </dev/null >/dev/null || exit 1
 # One persistent wine server for the whole run: every test starts faster.
 wineserver -p </dev/null >/dev/null 2>&1
-ctest --test-dir "$root/build/win" --output-on-failure -j "$jobs" || status=1
+# One at a time: the Windows tests share one desktop, and a window of one test
+# can take the keyboard focus from another's.
+ctest --test-dir "$root/build/win" --output-on-failure || status=1
 wineserver -k 2>/dev/null
 [ -n "$started_xvfb" ] && xvfb_stop
 
