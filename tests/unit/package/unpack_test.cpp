@@ -43,10 +43,10 @@ public:
     std::vector<std::string> traces, boxes, prompts, ejected;
 };
 
-std::vector<uint8_t> Pattern(size_t size, uint32_t seed) {
+std::vector<uint8_t> Pattern(size_t size, uint32_t salt) {
     std::vector<uint8_t> bytes(size);
     for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>((i * 131 + seed * 7) ^ (i >> 9));
+        bytes[i] = static_cast<uint8_t>((i * 131 + salt * 7) ^ (i >> 9));
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 #include "portraitdesk/imaging/bitmap_clipboard_win.h"
 #include "portraitdesk/imaging/dib_format.h"
 #include "portraitdesk/imaging/pixel_recolor.h"
+#include "tests/win/imaging/clipboard_reader_win.h"
 #include "tests/unit/imaging/test_pictures.h"
 
 namespace pd {
@@ -22,21 +23,6 @@ private:
     HWND window_;
 };
 
-// The CF_DIB on the clipboard, read back into a record.
-bool ReadClipboardDib(HWND owner, BitmapRecord& out) {
-    if (!OpenClipboard(owner)) return false;
-    bool ok = false;
-    if (HANDLE data = GetClipboardData(CF_DIB)) {
-        if (const void* bytes = GlobalLock(data)) {
-            ok = DecodePackedDib(static_cast<const uint8_t*>(bytes), GlobalSize(data),
-                                 kDibInfoHeaderSize, out);
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return ok;
-}
-
 TEST(CopyBitmapToClipboard, ClipboardHoldsThePictureAsDib) {
     OwnerWindow owner;
     ASSERT_NE(owner.Get(), nullptr);
@@ -45,7 +31,7 @@ TEST(CopyBitmapToClipboard, ClipboardHoldsThePictureAsDib) {
     EXPECT_EQ(GetClipboardOwner(), owner.Get());
 
     BitmapRecord pasted;
-    ASSERT_TRUE(ReadClipboardDib(owner.Get(), pasted));
+    ASSERT_TRUE(testing::ReadClipboardDib(owner.Get(), pasted));
     EXPECT_EQ(pasted.Width(), 45);
     EXPECT_EQ(pasted.Height(), 31);
     EXPECT_EQ(pasted.XPelsPerMeter(), 3782);
@@ -59,7 +45,7 @@ TEST(CopyBitmapToClipboard, NoPictureIsAFailureAndLeavesTheClipboard) {
     freed.Free();
     EXPECT_LT(CopyBitmapToClipboard(owner.Get(), freed), 1);
     BitmapRecord pasted;
-    ASSERT_TRUE(ReadClipboardDib(owner.Get(), pasted));
+    ASSERT_TRUE(testing::ReadClipboardDib(owner.Get(), pasted));
     EXPECT_EQ(pasted.Width(), 3);
 }
 

@@ -14,6 +14,7 @@
 #include "portraitdesk/imaging/bmp_reader.h"
 #include "portraitdesk/imaging/dib_format.h"
 #include "portraitdesk/imaging/pixel_recolor.h"
+#include "tests/win/imaging/clipboard_reader_win.h"
 #include "tests/win/imaging/win_imaging_support.h"
 #include "tests/win/output/output_test_support.h"
 
@@ -127,21 +128,6 @@ TEST(OutputCapture, FixedJpegNameReplacesTheFileOfThatName) {
     EXPECT_EQ(folder.Count(), 1u);
 }
 
-// The CF_DIB on the clipboard, read back into a record.
-bool ReadClipboardPicture(HWND window, BitmapRecord& out) {
-    if (!OpenClipboard(window)) return false;
-    bool ok = false;
-    if (HANDLE data = GetClipboardData(CF_DIB)) {
-        if (const void* bytes = GlobalLock(data)) {
-            ok = DecodePackedDib(static_cast<const uint8_t*>(bytes), GlobalSize(data),
-                                 kDibInfoHeaderSize, out);
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return ok;
-}
-
 TEST(OutputCapture, ClipboardGetsThePictureOwnedByTheMainWindow) {
     testing::MainWindow mainWindow;
     ScratchFolder folder;
@@ -160,7 +146,7 @@ TEST(OutputCapture, ClipboardGetsThePictureOwnedByTheMainWindow) {
     EXPECT_EQ(GetClipboardOwner(), mainWindow.Get());
 
     BitmapRecord pasted;
-    ASSERT_TRUE(ReadClipboardPicture(mainWindow.Get(), pasted));
+    ASSERT_TRUE(testing::ReadClipboardDib(mainWindow.Get(), pasted));
     EXPECT_EQ(pasted.Width(), 45);
     EXPECT_EQ(pasted.Height(), 31);
     EXPECT_EQ(pasted.XPelsPerMeter(), 3782);
