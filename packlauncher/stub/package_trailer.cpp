@@ -44,6 +44,8 @@ PackageTrailer DecodeTrailer(const uint8_t* record, size_t length, uint32_t stor
     trailer.filesCount = U32(raw + 8);
     trailer.magic = U32(raw + 12);
     trailer.checksum = U32(raw + 16);
+    trailer.integrityMarker = U32(raw + 20);
+    trailer.integrityCrc = U32(raw + 24);
     for (size_t i = 0; i < trailer.spaceNeeded.size(); ++i) {
         trailer.spaceNeeded[i] = U32(raw + 28 + 4 * i);
     }
@@ -72,6 +74,8 @@ std::array<uint8_t, kTrailerSize> EncodeTrailer(const PackageTrailer& trailer) {
     PutU32(&raw[8], trailer.filesCount);
     PutU32(&raw[12], trailer.magic);
     PutU32(&raw[16], trailer.checksum);
+    PutU32(&raw[20], trailer.integrityMarker);
+    PutU32(&raw[24], trailer.integrityCrc);
     for (size_t i = 0; i < trailer.spaceNeeded.size(); ++i) {
         PutU32(&raw[28 + 4 * i], trailer.spaceNeeded[i]);
     }

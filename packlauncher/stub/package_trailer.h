@@ -10,7 +10,9 @@
 //    8      4    FilesCount
 //   12      4    magic 0x4A3B2C1D
 //   16      4    checksum (1234: none computed)
-//   20      8    reserved
+//   20      8    integrity record (our packager): marker "CRC1" at 20, then at
+//                24 the CRC-32 of the volume's data from DataStart to the
+//                trailer; all zero in packages without it
 //   28     36    SpaceNeeded[9] by cluster size
 //   64      1    reserved
 //   65      1    flags (bit 0 temp-drive info, 1 more volumes, 2 span CD,
@@ -42,6 +44,9 @@ inline constexpr size_t kPeHeaderOffset = 256;
 // Bytes from the start of a file that decide the end of its package data.
 inline constexpr size_t kPackageHeadSize = kPeHeaderOffset + 2;
 
+// The marker of the integrity record: the bytes "CRC1" read as a little-endian word.
+inline constexpr uint32_t kIntegrityMarker = 0x31435243;
+
 inline constexpr uint8_t kFlagShowTempDriveInfo = 0x01;
 inline constexpr uint8_t kFlagMoreVolumes = 0x02;
 inline constexpr uint8_t kFlagSpanCd = 0x04;
@@ -55,6 +60,8 @@ struct PackageTrailer {
     uint32_t filesCount = 0;
     uint32_t magic = 0;
     uint32_t checksum = 0;
+    uint32_t integrityMarker = 0;  // kIntegrityMarker when integrityCrc is set
+    uint32_t integrityCrc = 0;     // CRC-32 of [DataStart, trailer start) of this volume
     std::array<uint32_t, 9> spaceNeeded = {};
     uint8_t flags = 0;
     uint8_t internetFlag = 0;
@@ -65,6 +72,7 @@ struct PackageTrailer {
 
     bool HasMagic() const { return magic == kPackageMagic; }
     bool Flag(uint8_t bit) const { return (flags & bit) != 0; }
+    bool HasIntegrityCrc() const { return integrityMarker == kIntegrityMarker; }
 };
 
 // Where the package data of a file ends. `head` holds the file's first
