@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "packlauncher/stub/unpack_files_std.h"
@@ -29,11 +27,10 @@ bool CollectFolder(const std::string& folder, std::vector<PackageFile>& files, s
             if (!file.name.empty()) file.name += '\\';
             file.name += part.string();
         }
-        std::ifstream stream(it->path(), std::ios::binary);
-        file.content.assign(std::istreambuf_iterator<char>(stream),
-                            std::istreambuf_iterator<char>());
-        if (!stream.good() && !stream.eof()) {
-            error = "Cannot read \"" + it->path().string() + "\".";
+        file.sourcePath = it->path().string();
+        file.sourceSize = it->file_size(code);
+        if (code) {
+            error = "Cannot read \"" + file.sourcePath + "\".";
             return false;
         }
         file.dosDateTime = disk.DosDateTime(it->path().string());

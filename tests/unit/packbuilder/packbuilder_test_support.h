@@ -1,0 +1,117 @@
+// Shared pieces of the package builder's tests: sample contents, a temporary
+// folder and a quiet user interface for the stub's unpacker.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "packlauncher/stub/package_format.h"
+#include "packlauncher/stub/unpack.h"
+#include "packlauncher/stub/unpack_files_std.h"
+#include "tools/packbuilder/package_writer.h"
+
+namespace pd::test {
+
+namespace fs = std::filesystem;
+
+class QuietUi : public UnpackUi {
+public:
+    void PumpMessages() override {}
+    void Wait(uint32_t) override {}
+    uint32_t TickCount() override { return 0; }
+    void Trace(const std::string&) override {}
+    uint32_t ProcessId() override { return 1; }
+    void ErrorBox(const std::string& text) override { boxes.push_back(text); }
+    bool AskForDisk(const std::string& text, const std::string&, const std::string&,
+                    int32_t) override {
+        prompts.push_back(text);
+        return false;
+    }
+    void EjectMedium(const std::string&) override {}
+    void RegisterAutoPlayMessage() override {}
+
+    std::vector<std::string> boxes, prompts;
+};
+
+inline std::vector<uint8_t> TextLike(size_t size, uint32_t seed) {
+    static const char* const kWords[] = {"package ", "volume ", "stub ", "block ", "engine\r\n"};
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes;
+    while (bytes.size() < size) {
+        const std::string word = kWords[random() % 5];
+        bytes.insert(bytes.end(), word.begin(), word.end());
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+inline std::vector<uint8_t> Random(size_t size, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
+    return bytes;
+}
+
+// A 512-byte stand-in for the stub: "MZ", "PE" at 256, an empty end pointer.
+inline std::vector<uint8_t> StubImage() {
+    std::vector<uint8_t> image(512, 0xCC);
+    image[0] = 'M';
+    image[1] = 'Z';
+    image[kPeHeaderOffset] = 'P';
+    image[kPeHeaderOffset + 1] = 'E';
+    std::fill(image.begin() + kEndPointerOffset, image.begin() + kEndPointerOffset + 8, 0);
+    return image;
+}
+
+inline PackageFile File(const std::string& name, std::vector<uint8_t> content, uint32_t date = 0) {
+    PackageFile file;
+    file.name = name;
+    file.content = std::move(content);
+    file.dosDateTime = date;
+    return file;
+}
+
+inline std::vector<uint8_t> ReadAll(const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteAll(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// A fresh temporary folder per test, removed afterwards.
+class TempFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("pd_packbuilder_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        ResetExtractFailureBox();
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    UnpackResult Unpack(const fs::path& package) {
+        UnpackRequest request;
+        request.packagePath = package.string();
+        request.targetFolder = (root_ / "target").string();
+        request.diskPrompt = "Insert disk <DISK_NUM>";
+        return UnpackPackage(request, files_, ui_);
+    }
+
+    fs::path root_;
+    StdUnpackFiles files_;
+    QuietUi ui_;
+};
+
+}  // namespace pd::test
