@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // thousand words drawn with a skewed frequency, numbers, line breaks.
 class TextMaker {
 public:
-    explicit TextMaker(uint32_t seed) : random_(seed) {
+    explicit TextMaker(uint32_t variant) : random_(variant) {
         std::uniform_int_distribution<int> length(2, 10), letter('a', 'z');
         for (int i = 0; i < 4000; ++i) {
             std::string word;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "packlauncher/support/sub.h"
 
@@ -25,7 +26,11 @@ std::string DownloadDisplayName(std::string_view url) {
 }
 
 std::string WithHttpScheme(std::string_view url) {
-    if (SUB::FindNoCase(url, kHttpScheme) != std::string::npos) return std::string(url);
+    // An address that already names a secure scheme is used as it is.
+    if (SUB::FindNoCase(url, kHttpScheme) != std::string::npos ||
+        SUB::FindNoCase(url, "https://") == 0) {
+        return std::string(url);
+    }
     return std::string(kHttpScheme) + std::string(url);
 }
 
@@ -75,6 +80,57 @@ uint32_t PackDosDateTime(int32_t year, int32_t month, int32_t day, int32_t hour,
     const uint32_t date = (uint32_t(year - 1980) << 9) | (uint32_t(month) << 5) | uint32_t(day);
     const uint32_t time = (uint32_t(hour) << 11) | (uint32_t(minute) << 5) | uint32_t(second / 2);
     return (date << 16) | time;
+}
+
+ChunkedBodyReader::ChunkedBodyReader(BodySource& source, uint32_t chunk, uint32_t bufferBytes)
+    : source_(source),
+      chunk_(std::max<uint32_t>(chunk, 1)),
+      buffer_(std::max<uint32_t>(bufferBytes, chunk_)),
+      readSize_(chunk_) {}
+
+ChunkedBodyReader::Step ChunkedBodyReader::Next(std::string_view& bytes) {
+    if (end_ - begin_ < chunk_ && last_ == Step::kChunk) Fill();
+    if (begin_ == end_) {
+        bytes = {};
+        return last_ == Step::kChunk ? Step::kEnd : last_;
+    }
+    const size_t take = std::min<size_t>(chunk_, end_ - begin_);
+    bytes = std::string_view(buffer_.data() + begin_, take);
+    begin_ += take;
+    return Step::kChunk;
+}
+
+// Reads until a whole chunk is buffered, the body ends or a read fails.
+void ChunkedBodyReader::Fill() {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    while (end_ < chunk_) {
+        // The leftover is less than a chunk, so the room always completes one.
+        const uint32_t request =
+            static_cast<uint32_t>(std::min<size_t>(readSize_, buffer_.size() - end_));
+        uint32_t count = 0;
+        const uint32_t start = source_.TickMs();
+        if (!source_.Read(buffer_.data() + end_, request, count)) {
+            last_ = Step::kFailed;
+            return;
+        }
+        if (count == 0) {
+            last_ = Step::kEnd;
+            return;
+        }
+        count = std::min(count, request);
+        end_ += count;
+        AdaptReadSize(request, count, source_.TickMs() - start);
+    }
+}
+
+void ChunkedBodyReader::AdaptReadSize(uint32_t request, uint32_t count, uint32_t elapsedMs) {
+    if (count < request) return;  // the end is near: nothing to learn
+    const uint64_t atRate = uint64_t{count} * kReadTargetMs / std::max<uint32_t>(elapsedMs, 1);
+    const uint64_t most = std::min<uint64_t>(uint64_t{request} * 2, buffer_.size());
+    readSize_ = static_cast<uint32_t>(
+        std::clamp<uint64_t>(atRate, chunk_, std::max<uint64_t>(most, chunk_)));
 }
 
 }  // namespace pd

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pd {
 
@@ -21,8 +22,11 @@ inline constexpr char kFileNotFoundSuffix[] = " --- File Not Found !";
 inline constexpr char kErrorDownloadingSuffix[] = " --- Error downloading file";
 inline constexpr char kDownloadAborted[] = "Download Aborted";
 
-// The largest read of a download.
+// The largest chunk of a download: progress, the transfer rate and aborts go
+// chunk by chunk, however large the reads from the network are.
 inline constexpr uint32_t kMaxChunkBytes = 8192;
+// The most a download reads from the network at once.
+inline constexpr uint32_t kReadBufferBytes = 256 * 1024;
 // A server that announces no length is read as if it announced this size.
 inline constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
 
@@ -64,5 +68,51 @@ bool IsPartialFileOf(std::string_view targetName, std::string_view candidate);
 // the low word); 0 for dates outside 1980 ... 2107 or invalid fields.
 uint32_t PackDosDateTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
                          int32_t second);
+
+// Where the body of a download comes from (the request, in the Win32 edge).
+class BodySource {
+public:
+    virtual ~BodySource() = default;
+    // Reads `size` bytes into `buffer`, waiting until that many have arrived or
+    // the body ends; `count` receives how many. False when the read failed.
+    virtual bool Read(char* buffer, uint32_t size, uint32_t& count) = 0;
+    // Milliseconds of a running clock: how long the reads take.
+    virtual uint32_t TickMs() = 0;
+};
+
+// Reads a body in large pieces and hands it on in chunks of one size, as if
+// every read had asked for one chunk: `chunk` bytes each, fewer only in the
+// last chunk before the end or a failure.
+//
+// A read waits until it is filled, and the thread handles no window messages
+// meanwhile; so the first read asks for one chunk, and each next one for what
+// the last rate brings in about kReadTargetMs (at least a chunk, at most twice
+// the last read and the buffer). Fast transfers soon read the whole buffer at
+// once; slow ones keep reading a chunk at a time.
+class ChunkedBodyReader {
+public:
+    enum class Step { kChunk, kEnd, kFailed };
+
+    static constexpr uint32_t kReadTargetMs = 50;
+
+    ChunkedBodyReader(BodySource& source, uint32_t chunk, uint32_t bufferBytes = kReadBufferBytes);
+
+    // kChunk with the next chunk in `bytes` (valid until the next call), else
+    // kEnd or kFailed, from then on at every call. Bytes that arrived before a
+    // failure come out as a chunk first.
+    Step Next(std::string_view& bytes);
+
+private:
+    void Fill();
+    void AdaptReadSize(uint32_t request, uint32_t count, uint32_t elapsedMs);
+
+    BodySource& source_;
+    uint32_t chunk_;
+    std::vector<char> buffer_;
+    size_t begin_ = 0;  // the bytes not yet handed on are [begin_, end_)
+    size_t end_ = 0;
+    uint32_t readSize_;         // what the next read asks for
+    Step last_ = Step::kChunk;  // kEnd or kFailed once the source has no more
+};
 
 }  // namespace pd

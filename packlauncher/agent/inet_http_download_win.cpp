@@ -1,6 +1,5 @@
 // The download of one URL into a partial file (or into memory), with progress.
-#include <cstring>
-#include <vector>
+#include <string_view>
 
 #include "packlauncher/agent/comm_utils.h"
 #include "packlauncher/agent/inet_http_binding_win.h"  // the Windows and internet types
@@ -13,8 +12,6 @@ namespace pd {
 namespace {
 
 constexpr uint16_t kHttpPort = 80;
-// Messages are pumped this long before every read.
-constexpr uint32_t kPumpBeforeReadMs = 2;
 // Window handles up to this value are not real windows to show.
 constexpr uintptr_t kLowestShownWindow = 10;
 
@@ -81,6 +78,17 @@ uint32_t AnnouncedSize(HINTERNET request) {
     return size;
 }
 
+// The response's status code (200 when it cannot be read).
+uint32_t StatusCode(HINTERNET request) {
+    DWORD status = 0;
+    DWORD bytes = sizeof status;
+    if (!inet::QueryInfo(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &bytes,
+                         nullptr)) {
+        return 200;
+    }
+    return status;
+}
+
 uint32_t LastModifiedDosDate(HINTERNET request) {
     SYSTEMTIME time = {};
     DWORD bytes = sizeof time;
@@ -127,42 +135,113 @@ std::string FailureReason(DWORD code) {
     return reason.empty() ? std::string() : " (" + reason + ")";
 }
 
-// Streams the response into `partial` (or `memory`) until the end, a failure or
-// an abort; returns the error text.
+// The body of an open request.
+class RequestBody : public BodySource {
+public:
+    explicit RequestBody(HINTERNET request) : request_(request) {}
+
+    uint32_t TickMs() override { return GetTickCount(); }
+
+    // Handles the waiting window messages first, as before every wait.
+    bool Read(char* buffer, uint32_t size, uint32_t& count) override {
+        PumpMessages();
+        DWORD read = 0;
+        const bool ok = inet::ReadData(request_, buffer, size, &read) != FALSE;
+        if (!ok) error_ = GetLastError();
+        count = ok ? read : 0;
+        return ok;
+    }
+
+    // The error of the failed read.
+    DWORD error() const { return error_; }
+
+private:
+    HINTERNET request_;
+    DWORD error_ = 0;
+};
+
+// Handles the window messages that are waiting, if any. Asking the queue is a
+// good deal cheaper than a pumping pass that finds nothing, and this runs before
+// every chunk, many thousand times in a large download.
+void HandleWaitingMessages() {
+    if (HIWORD(GetQueueStatus(QS_ALLINPUT)) != 0) PumpMessages();
+}
+
+// Collects chunks for the partial file and writes them in large pieces (a
+// write call costs far more than copying a chunk); Flush writes the rest.
+class PartialFileWriter {
+public:
+    explicit PartialFileWriter(HANDLE file) : file_(file) { pending_.reserve(kReadBufferBytes); }
+
+    // False when the file cannot take the collected bytes.
+    bool Append(std::string_view bytes) {
+        pending_.append(bytes);
+        return pending_.size() < kReadBufferBytes || Flush();
+    }
+
+    bool Flush() {
+        DWORD written = 0;
+        const bool ok = pending_.empty() ||
+                        (WriteFile(file_, pending_.data(), static_cast<DWORD>(pending_.size()),
+                                   &written, nullptr) &&
+                         written == pending_.size());
+        pending_.clear();
+        return ok;
+    }
+
+private:
+    HANDLE file_;
+    std::string pending_;
+};
+
+// Streams the response into `partial` (or `memory`) chunk by chunk until the
+// end, a failure or an abort; returns the error text. The waiting window
+// messages are handled before every chunk and every read (a close request sets
+// the abort), and the abort is looked at after every chunk.
+std::string ReadChunks(ChunkedBodyReader& reader, const RequestBody& body, uint32_t size,
+                       const std::string& displayName, PartialFileWriter* partial,
+                       std::string& memory, TProgBar* bar) {
+    TBytesRate rate(size);
+    uint32_t received = 0;
+    for (;;) {
+        HandleWaitingMessages();
+        std::string_view bytes;
+        const ChunkedBodyReader::Step step = reader.Next(bytes);
+        if (step == ChunkedBodyReader::Step::kFailed) {
+            return displayName + kErrorDownloadingSuffix + FailureReason(body.error());
+        }
+        if (step == ChunkedBodyReader::Step::kEnd) return std::string();
+
+        received += static_cast<uint32_t>(bytes.size());
+        if (partial == nullptr) {
+            memory.append(bytes);
+        } else if (!partial->Append(bytes)) {
+            // A partial file that cannot grow ends the download like a failed read.
+            const DWORD code = GetLastError();
+            return displayName + kErrorDownloadingSuffix + FailureReason(code);
+        }
+        const std::string text =
+            rate.Text(size, received, static_cast<uint32_t>(bytes.size()), GetTickCount());
+        if (bar != nullptr) bar->Text(text);
+        if (GetAbortRequested() || (bar != nullptr && bar->Abort())) return std::string();
+    }
+}
+
 std::string ReadBody(HINTERNET request, uint32_t size, uint32_t chunk,
                      const std::string& displayName, HANDLE partial, std::string& memory,
                      TProgBar* bar) {
-    std::string error;
-    TBytesRate rate(size);
-    std::vector<char> buffer(kMaxChunkBytes);
-    uint32_t received = 0;
-    DWORD count = 0;
-    do {
-        Wait(kPumpBeforeReadMs);
-        std::memset(buffer.data(), 0, buffer.size());
-        count = 0;
-        bool ok = inet::ReadData(request, buffer.data(), chunk, &count) != FALSE;
-        const DWORD readError = ok ? 0 : GetLastError();
-        if (ok) {
-            received += count;
-            if (partial != INVALID_HANDLE_VALUE) {
-                DWORD written = 0;
-                if (count > 0 && (!WriteFile(partial, buffer.data(), count, &written, nullptr) ||
-                                  written != count)) {
-                    // A partial file that cannot grow ends the download like a failed read.
-                    error = displayName + kErrorDownloadingSuffix + FailureReason(GetLastError());
-                    ok = false;
-                }
-            } else {
-                memory.append(buffer.data(), count);
-            }
-        } else {
-            error = displayName + kErrorDownloadingSuffix + FailureReason(readError);
-        }
-        const std::string text = rate.Text(size, received, count, GetTickCount());
-        if (ok && count != 0 && bar != nullptr) bar->Text(text);
-        if (!ok) count = 0;
-    } while (count != 0 && !GetAbortRequested() && !(bar != nullptr && bar->Abort()));
+    RequestBody body(request);
+    ChunkedBodyReader reader(body, chunk);
+    if (partial == INVALID_HANDLE_VALUE) {
+        return ReadChunks(reader, body, size, displayName, nullptr, memory, bar);
+    }
+    PartialFileWriter writer(partial);
+    std::string error = ReadChunks(reader, body, size, displayName, &writer, memory, bar);
+    // What was reported is kept, whatever ended the download.
+    if (!writer.Flush() && error.empty()) {
+        const DWORD code = GetLastError();
+        error = displayName + kErrorDownloadingSuffix + FailureReason(code);
+    }
     return error;
 }
 
@@ -184,6 +263,11 @@ std::string Download(HWND window, const std::string& url, const std::string& tar
     const uint32_t size = AnnouncedSize(request.get());
     const uint32_t date = LastModifiedDosDate(request.get());
     if (size == 0) return url + kFileNotFoundSuffix;
+    // A server that answers with an error status sends a page about the
+    // error, never the file: it must not be saved under the file's name.
+    const uint32_t status = StatusCode(request.get());
+    if (status == 404 || status == 410) return url + kFileNotFoundSuffix;
+    if (status >= 400) return url + " --- HTTP error " + std::to_string(status);
 
     if (reinterpret_cast<uintptr_t>(window) > kLowestShownWindow) ShowWindow(window, SW_SHOW);
 
@@ -214,9 +298,17 @@ std::string Download(HWND window, const std::string& url, const std::string& tar
     partial.Close();
 
     if (GetAbortRequested()) error = kDownloadAborted;
-    if (!target.empty() && FileSize32(partialName) == size) {
-        DeleteFileA(target.c_str());
-        MoveFileA(partialName.c_str(), target.c_str());
+    if (!target.empty()) {
+        const uint32_t received = FileSize32(partialName);
+        if (received == size) {
+            DeleteFileA(target.c_str());
+            MoveFileA(partialName.c_str(), target.c_str());
+        } else if (error.empty() && size != kUnknownSize && !(bar != nullptr && bar->Abort())) {
+            // The connection ended before the announced size: say so rather
+            // than leave the caller to find the file missing.
+            error = displayName + kErrorDownloadingSuffix + " (" + std::to_string(received) +
+                    " of " + std::to_string(size) + " bytes received)";
+        }
     }
     return error;
 }

@@ -36,10 +36,12 @@ int32_t HTTP_GetFileSize(const std::string& url);
 // Downloads `url`. With a `target`, the bytes stream into a partial file
 // target + "." + number, which replaces the target only when its size equals the
 // announced size; without one, they go to `content`. Shows `window` when its
-// handle is above 10, reports progress to `bar` (may be null), pumps messages
-// before every read and stops after the read during which GetAbortRequested()
-// or the bar's abort flag became set. With a `user`, the request goes to the
-// URL's host on port 80 with that user and `password`. Returns the error text,
+// handle is above 10. The body is read in large pieces but handled in chunks of
+// DownloadChunkSize bytes: before each chunk the waiting window messages are
+// handled, after it `bar` (may be null) gets one text report, and the download
+// stops after the chunk during which GetAbortRequested() or the bar's abort flag
+// became set (the partial file then holds the reported chunks). With a `user`, the request goes to
+// the URL's host on port 80 with that user and `password`. Returns the error text,
 // "" on success (a short transfer is no error: the caller checks the file).
 std::string HTTP_DownloadFile_Incremental(HWND window, const std::string& url,
                                           const std::string& target, const std::string& user,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "packlauncher/stub/setup_settings.h"
+#include "packlauncher/stub/token_scramble.h"
 #include "packlauncher/support/sub.h"
 
 namespace pd {
@@ -75,7 +77,49 @@ const std::string& TGFileInfo::HeaderString(int32_t index) const {
     return headers_[index - 1];
 }
 
+uint32_t TGFileInfo::SpaceNeededForCluster(int64_t clusterBytes) const {
+    // Entry i (1..8) serves clusters of at least 256 << i bytes; entry 0 smaller
+    // or unknown ones.
+    size_t entry = 0;
+    for (size_t i = 1; i < trailer_.spaceNeeded.size(); ++i) {
+        if (clusterBytes >= (int64_t{256} << i)) entry = i;
+    }
+    return trailer_.spaceNeeded[entry];
+}
+
+uint32_t TGFileInfo::SpaceNeeded(
+    std::string_view path,
+    const std::function<int64_t(const std::string& root)>& clusterSizeOf) const {
+    const std::string root(path.substr(0, 3));
+    return SpaceNeededForCluster(clusterSizeOf ? clusterSizeOf(root) : 0);
+}
+
 std::string TGFileInfo::AgentName() const { return SUB::Item(headers_[1], 2); }
+
+std::string TGFileInfo::InfoFileName() const {
+    const std::string name = SUB::Item(headers_[1], 1);
+    const size_t slash = name.find_last_of("\\/");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string TGFileInfo::OriginalName() const { return OriginalFileName(InfoFileName()); }
+
+bool TGFileInfo::HiddenByDefault() const { return SUB::Item(headers_[1], 4) == "1"; }
+
+std::string TGFileInfo::DownloadBase() const { return SUB::Item(headers_[2], 0); }
+std::string TGFileInfo::SetupFileName() const { return SUB::Item(headers_[2], 1); }
+bool TGFileInfo::AlwaysDownload() const { return SUB::Item(headers_[2], 2) == "1"; }
+int64_t TGFileInfo::SetupFileSize() const { return SUB::ItemInt(headers_[2], 4, 0); }
+
+std::string TGFileInfo::Token() const {
+    const std::string download = SUB::Item(headers_[2], 3);
+    return TokenUnscramble(download.empty() ? SUB::Item(headers_[1], 3) : download);
+}
+
+bool TGFileInfo::SameToken(const TGFileInfo& other) const {
+    return TokenUnscramble(SUB::Item(headers_[2], 3)) ==
+           TokenUnscramble(SUB::Item(other.headers_[2], 3));
+}
 
 std::string TGFileInfo::LanguageText(std::string_view key, std::string_view fallback,
                                      std::string_view userLanguage) const {
@@ -89,6 +133,18 @@ int32_t TGFileInfo::LanguageInt(std::string_view key, int32_t fallback,
                                 std::string_view userLanguage) const {
     const std::string text = LanguageText(key, std::to_string(fallback), userLanguage);
     return static_cast<int32_t>(SUB::ToInt64(text, fallback));
+}
+
+int32_t TGFileInfo::Charset(std::string_view userLanguage) const {
+    return LanguageInt("Charset", 0, userLanguage);
+}
+
+int32_t TGFileInfo::FontSize(std::string_view userLanguage) const {
+    return LanguageInt("FontSize", 8, userLanguage);
+}
+
+std::string TGFileInfo::FontName(std::string_view userLanguage) const {
+    return LanguageText("FontName", "Tahoma", userLanguage);
 }
 
 std::string SelectLanguageEntry(std::string_view table, std::string_view userLanguage) {

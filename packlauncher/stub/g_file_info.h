@@ -9,12 +9,16 @@
 //   when HeaderCount is 3).
 // Package information is a separated list: 0 update base address, 1 update
 // information file name, 2 AgentName, 3 scrambled token, 4 "1" = hidden.
+// Download information (internet packages): 0 base address of the setup file,
+// 1 setup file name, 2 "1" = always download, 3 scrambled token, 4 size of the
+// setup file in bytes.
 //
 // Reading the blocks and extracting them is the unpacker's job, not this one's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +59,48 @@ public:
     // Header string 1..3 (empty when absent).
     const std::string& HeaderString(int32_t index) const;
 
+    // Trailer bytes and flag bits.
     bool ThisIsAutoUpdateProg() const { return trailer_.thisIsAutoUpdateProg != 0; }
-    bool AgentLogFlag() const { return trailer_.Flag(kFlagAgentLog); }
+    bool ShowTempDriveInfoFlag() const { return trailer_.Flag(kFlagShowTempDriveInfo); }
+    bool MoreVolumesFlag() const { return trailer_.Flag(kFlagMoreVolumes); }
     bool SpanCdFlag() const { return trailer_.Flag(kFlagSpanCd); }
+    bool ActivityBarFlag() const { return trailer_.Flag(kFlagActivityBar); }
+    bool AgentLogFlag() const { return trailer_.Flag(kFlagAgentLog); }
+    bool InternetFlag() const { return trailer_.internetFlag != 0; }
+    bool ConfirmFlag() const { return trailer_.confirmFlag != 0; }
+    bool AgentFlagForInstall() const { return trailer_.agentFlagForInstall != 0; }
+    uint32_t FilesCount() const { return trailer_.filesCount; }
+
+    // The bytes needed on a drive whose clusters are `clusterBytes` long (0 or
+    // less: unknown).
+    uint32_t SpaceNeededForCluster(int64_t clusterBytes) const;
+    // The bytes needed for `path`: the cluster size of its drive (the root made
+    // of its first three characters, "C:\") comes from `clusterSizeOf`.
+    uint32_t SpaceNeeded(
+        std::string_view path,
+        const std::function<int64_t(const std::string& root)>& clusterSizeOf) const;
+
+    // Package information.
     std::string AgentName() const;
+    // File-name part of the update information file name.
+    std::string InfoFileName() const;
+    // The installation's settings file named after the update information file.
+    std::string OriginalName() const;
+    bool HiddenByDefault() const;
+
+    // Download information.
+    std::string DownloadBase() const;
+    std::string SetupFileName() const;
+    bool AlwaysDownload() const;
+    int64_t SetupFileSize() const;  // 0 when not a number
+
+    // The package token, unscrambled: the download information's when the
+    // package has download information with a token (an internet package),
+    // else the package information's. Compare with Token() == Token(): a text
+    // that does not unscramble gives a random number that matches nothing.
+    std::string Token() const;
+    // The download information tokens of both packages, unscrambled, are equal.
+    bool SameToken(const TGFileInfo& other) const;
 
     // The value of `key` in the language entry of the process (chosen at the
     // first lookup, see SelectLanguageEntry, and kept for every later lookup of
@@ -68,6 +110,11 @@ public:
                              std::string_view userLanguage) const;
     int32_t LanguageInt(std::string_view key, int32_t fallback,
                         std::string_view userLanguage) const;
+    // The language's font: "Charset" (0), "FontSize" (8), "FontName" ("Tahoma");
+    // a value that is not a number gives the default.
+    int32_t Charset(std::string_view userLanguage) const;
+    int32_t FontSize(std::string_view userLanguage) const;
+    std::string FontName(std::string_view userLanguage) const;
 
 private:
     PackageTrailer trailer_ = DecodeTrailer(nullptr, 0, 0);

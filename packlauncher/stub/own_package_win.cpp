@@ -44,6 +44,12 @@ private:
 
 }  // namespace
 
+std::unique_ptr<PackageBytes> OpenPackageFile(const std::string& path) {
+    auto file = std::make_unique<FilePackageBytes>(path);
+    if (!file->IsOpen()) return nullptr;
+    return file;
+}
+
 void LoadPackageFile(const std::string& path, TGFileInfo& info) {
     info.Clear();
     FilePackageBytes file(path);

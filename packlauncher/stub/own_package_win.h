@@ -2,6 +2,7 @@
 // file handle).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "packlauncher/stub/g_file_info.h"
@@ -11,5 +12,9 @@ namespace pd {
 // Describes the package at `path`; a missing or unreadable file gives an empty
 // package.
 void LoadPackageFile(const std::string& path, TGFileInfo& info);
+
+// The bytes of a file opened for shared reading, or nullptr when it cannot be
+// opened.
+std::unique_ptr<PackageBytes> OpenPackageFile(const std::string& path);
 
 }  // namespace pd

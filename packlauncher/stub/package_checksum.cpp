@@ -1,5 +1,7 @@
 #include "packlauncher/stub/package_checksum.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -55,6 +57,21 @@ uint32_t VolumeChecksum(const PackageBytes& volume, uint32_t trailerSize) {
 
 bool ChecksumPasses(uint32_t computed, uint32_t stored) {
     return computed == stored || computed == kNoChecksum || stored == kNoChecksum;
+}
+
+bool VolumeRangeCrc(const PackageBytes& volume, uint64_t begin, uint64_t end, uint32_t& crc,
+                    const std::function<bool()>& betweenChunks) {
+    crc = static_cast<uint32_t>(crc32(0, Z_NULL, 0));
+    if (begin > end || end > volume.Size()) return false;
+    std::vector<uint8_t> chunk(kReadChunkSize);
+    for (uint64_t position = begin; position < end;) {
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(chunk.size(), end - position));
+        if (!volume.ReadAt(position, chunk.data(), count)) return false;
+        crc = static_cast<uint32_t>(crc32(crc, chunk.data(), static_cast<uInt>(count)));
+        position += count;
+        if (betweenChunks && !betweenChunks()) return false;
+    }
+    return true;
 }
 
 }  // namespace pd

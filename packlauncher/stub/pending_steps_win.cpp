@@ -17,12 +17,6 @@ void TraceNotBuilt(const std::string& step) {
 
 }  // namespace
 
-void PerformSetup(HWND window) {
-    KillTimer(window, 1);
-    TraceNotBuilt("PerformSetup (setup run)");
-    PostQuitMessage(0);
-}
-
 void AgentTick(HWND /*window*/) {
     StubState& state = Stub().state;
     const AgentTickStep step = BeginAgentTick(state);

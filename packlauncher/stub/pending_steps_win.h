@@ -1,15 +1,12 @@
-// What a timer tick runs in the setup and working-agent roles. The setup run,
-// the update cycle and the test mode are not part of this program yet: their
-// steps say so in the trace and end the role cleanly instead of pretending to
-// have worked.
+// What a timer tick runs in the working-agent role. The update cycle and the
+// test mode are not part of this program yet: their steps say so in the trace
+// and end the role cleanly instead of pretending to have worked. (The setup
+// role's tick is PerformSetup, setup_run_win.h.)
 #pragma once
 
 #include <windows.h>
 
 namespace pd {
-
-// Setup role, first tick: kills timer 1 so it runs once, then ends the role.
-void PerformSetup(HWND window);
 
 // Working agent, every tick: the tick's bookkeeping (nested ticks, the
 // shutdown countdown, the first counting ticks); where the update cycle would

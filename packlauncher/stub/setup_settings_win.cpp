@@ -36,6 +36,23 @@ TOwnOriginalSettings::TOwnOriginalSettings(std::function<std::string()> infoFile
           [name = std::move(infoFileName)] { return OwnOriginalFilePath(name()); },
           LocaleTimeSeparator()) {}
 
+std::string OwnUpdateInfoFilePath(std::string_view infoFileName) {
+    const std::string exePath = OwnExePath();
+    const size_t slash = exePath.find_last_of('\\');
+    const size_t nameSlash = infoFileName.find_last_of("\\/");
+    if (nameSlash != std::string_view::npos) infoFileName.remove_prefix(nameSlash + 1);
+    return exePath.substr(0, slash == std::string::npos ? 0 : slash + 1) +
+           std::string(infoFileName);
+}
+
+OwnAgentSettings::OwnAgentSettings(std::function<std::string()> infoFileName)
+    : infoFileName_(infoFileName), original_(std::move(infoFileName)) {}
+
+int64_t OwnAgentSettings::VersionNew() {
+    return ReadProfileInt(PrivateProfiles(), OwnUpdateInfoFilePath(infoFileName_()), "NewSetup",
+                          "VersionNew", 0);
+}
+
 bool SpanDiskForcePrompt() {
     return IsForcePromptSet(ReadRegString(kSpanDiskKey, kForcePromptValue, "0"));
 }

@@ -1,7 +1,8 @@
-# The stub's start-up and roles (modules Stub and StubWin): the portable part
-# (trailer, package description, role tests, transient state, agent commands,
-# self-deletion batch) in both trees as pd_stub_start; the Win32 part
-# (pd_stub_start_win) in the Windows tree.
+# The stub's start-up and roles (modules Stub and StubWin) and the setup run
+# (module UnPack, setup half): the portable part (trailer, package description,
+# role tests, transient state, agent commands, self-deletion batch) in both
+# trees as pd_stub_start, the setup run's texts and command line as
+# pd_stub_setup_run; the Win32 part (pd_stub_start_win) in the Windows tree.
 add_library(pd_stub_start STATIC
   ${CMAKE_CURRENT_LIST_DIR}/package_trailer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/g_file_info.cpp
@@ -11,7 +12,16 @@ add_library(pd_stub_start STATIC
   ${CMAKE_CURRENT_LIST_DIR}/agent_commands.cpp
 )
 target_include_directories(pd_stub_start PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(pd_stub_start PUBLIC pd_stub_lists)
+# The package description names the ".original" file (pd_stub_settings) and
+# unscrambles the token (pd_stub_unpack, which in turn reads trailers through
+# this library: a cycle of static libraries, which the linker resolves).
+target_link_libraries(pd_stub_start PUBLIC pd_stub_lists pd_stub_settings pd_stub_unpack)
+
+add_library(pd_stub_setup_run STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/setup_run.cpp
+)
+target_include_directories(pd_stub_setup_run PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(pd_stub_setup_run PUBLIC pd_stub_lists)
 
 if(WIN32)
   add_library(pd_stub_start_win STATIC
@@ -23,8 +33,17 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/stub_agent_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stub_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stub_entry_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unpack_host_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/setup_run_boxes_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/setup_run_window_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/setup_run_temp_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/setup_run_engine_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/setup_run_unpack_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/setup_run_download_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/setup_run_win.cpp
   )
   target_link_libraries(pd_stub_start_win PUBLIC
-    pd_stub_start pd_stub_lists_win pd_stub_trace_win pd_stub_process_win pd_stub_wait_win
-    pd_stub_msgbox_win comctl32 version user32 gdi32 kernel32)
+    pd_stub_start pd_stub_setup_run pd_stub_unpack pd_stub_lists_win pd_stub_trace_win
+    pd_stub_process_win pd_stub_wait_win pd_stub_msgbox_win pd_stub_settings_win pd_stub_http_win
+    comctl32 version user32 gdi32 kernel32)
 endif()

@@ -10,9 +10,13 @@
 
 #include "packlauncher/stub/agent_commands.h"
 #include "packlauncher/stub/g_file_info.h"
+#include "packlauncher/stub/setup_settings_win.h"
 #include "packlauncher/stub/stub_roles.h"
 
 namespace pd {
+
+struct StubContext;
+StubContext& Stub();
 
 struct StubContext {
     TGFileInfo ownPackage;
@@ -20,7 +24,14 @@ struct StubContext {
     std::string commandLine;  // raw
     std::string commandTail;
     StubState state;
-    InMemoryAgentSettings agentSettings;
+    // The agent commands read and write the ".original" file beside the stub.
+    OwnAgentSettings agentSettings{[] { return Stub().ownPackage.InfoFileName(); }};
+    // Set by the setup run: no window, no question, no box (/hide or hidden by
+    // default).
+    bool quiet = false;
+    // The setup run is inside PerformSetup: it deletes its temporary folder
+    // itself at its end.
+    bool setupRunning = false;
     HINSTANCE instance = nullptr;
     HWND mainWnd = nullptr;
     HWND statusLabel = nullptr;
@@ -29,8 +40,6 @@ struct StubContext {
     HFONT statusFont = nullptr;
     int32_t exitCode = 0;
 };
-
-StubContext& Stub();
 
 // A language text of the own package, in the user's language.
 std::string OwnLanguageText(std::string_view key, std::string_view fallback);

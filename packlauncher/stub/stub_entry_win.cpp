@@ -52,7 +52,32 @@ void RunWorkingAgent() {
     DeleteMySelf(false);
 }
 
+// Loads `name` from the system folder, so that later loads by name find it.
+void LoadFromSystemFolder(const char* name) {
+    char folder[MAX_PATH + 1] = {};
+    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length > MAX_PATH) return;
+    LoadLibraryA((std::string(folder, length) + "\\" + name).c_str());
+}
+
 }  // namespace
+
+void RestrictDllSearch() {
+    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    using SetDllDirectoryFn = BOOL(WINAPI*)(LPCSTR);
+    constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    if (kernel == nullptr) return;
+    const auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
+    if (setDefault != nullptr && setDefault(kSearchSystem32)) return;
+    const auto setDirectory = reinterpret_cast<SetDllDirectoryFn>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryA")));
+    if (setDirectory != nullptr) setDirectory("");
+    for (const char* name : {"WinINet.dll", "RICHED32.DLL", "shell32.dll"}) {
+        LoadFromSystemFolder(name);
+    }
+}
 
 StubContext& Stub() {
     static StubContext context;

@@ -5,8 +5,11 @@
 #include <exception>
 #include <string>
 
+#include "packlauncher/agent/inet_http.h"
+#include "packlauncher/agent/inet_http_binding_win.h"
 #include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/stub/pending_steps_win.h"
+#include "packlauncher/stub/setup_run_win.h"
 #include "packlauncher/stub/setup_temp_dir_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/support/agent_log_win.h"
@@ -134,22 +137,28 @@ void NotifyListener(int32_t code, intptr_t value) {
                  static_cast<WPARAM>(code), static_cast<LPARAM>(value));
 }
 
+void RequestAbort() {
+    Stub().state.abortRequested = true;
+    SetAbortRequested(true);
+}
+
 bool CloseMainWindow() {
     AgentLog(".. CloseMainWindow() - Start");
-    StubState& state = Stub().state;
-    const bool destroy = state.abortRequested;
-    state.abortRequested = true;
+    const bool destroy = Stub().state.abortRequested;
+    RequestAbort();
     AgentLog(".. CloseMainWindow() - End");
     return destroy;
 }
 
 void DestroyMainWindow() {
     AgentLog(".. DestroyMainWindow() - Start");
-    StubState& state = Stub().state;
-    state.abortRequested = true;
-    DeleteSetupTempDirIfMade();
+    StubContext& stub = Stub();
+    RequestAbort();
+    // A running setup run deletes its folder itself once the unpacker and the
+    // engine wait have stopped using it.
+    if (!stub.setupRunning) DeleteSetupTempDirIfMade();
     PostQuitMessage(0);
-    state.loopDone = true;
+    stub.state.loopDone = true;
     AgentLog(".. DestroyMainWindow() - End");
 }
 
@@ -189,9 +198,8 @@ void WinMain() {
     }
 
     if (stub.mainWnd != nullptr) KillTimer(stub.mainWnd, kStubTimer);
-    stub.state.abortRequested = true;
-    // The internet library is loaded by the download, which is not part of
-    // this program yet: nothing to release.
+    RequestAbort();
+    inet::ReleaseWinInet();
     NotifyListener(kNotifyLoopEnded, 0);
     if (stub.statusFont != nullptr) DeleteObject(stub.statusFont);
     stub.statusFont = nullptr;

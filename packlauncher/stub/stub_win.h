@@ -16,12 +16,17 @@ void WinMain();
 // Posts ListenerMsg to ListenerWnd with (code, value) when both are set.
 void NotifyListener(int32_t code, intptr_t value);
 
+// The close request: the window's abort state and the download's flag together
+// (a running download and the unpacker stop at their next chunk).
+void RequestAbort();
+
 // WM_CLOSE: the first close only requests an abort; the next one destroys the
 // window. Returns whether the default procedure should run.
 bool CloseMainWindow();
 
 // WM_DESTROY (and a WM_QUIT reaching the procedure): requests an abort,
-// deletes the setup temporary folder, posts WM_QUIT and ends the loop.
+// deletes the setup temporary folder (unless the setup run is still inside
+// PerformSetup: it deletes it at its end), posts WM_QUIT and ends the loop.
 void DestroyMainWindow();
 
 }  // namespace pd

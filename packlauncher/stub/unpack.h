@@ -26,6 +26,8 @@ enum class UnpackError {
     DamagedBlock,    // a block does not inflate
     TruncatedBlock,  // a block runs past the package data
     UnsafeName,      // a file name that would leave the target folder
+    WriteFailed,     // a file could not be written completely (disk full)
+    Aborted,         // UnpackUi::AbortRequested() said stop
 };
 
 struct UnpackResult {
@@ -35,9 +37,11 @@ struct UnpackResult {
     std::string errorText;  // for the user, when error is not None
 };
 
-// A damaged package ends the run: the files this run created are removed,
-// the start entry is empty and the error says what was wrong; the caller
-// shows it and cleans up its temporary folder.
+// A damaged package, a short write or an abort ends the run: the files this
+// run created are removed, the start entry is empty and the error says what
+// was wrong; the caller shows it and cleans up its temporary folder. A volume
+// whose integrity record does not match its bytes counts as a failed
+// checksum. Memory use does not depend on the size of a file or a block.
 UnpackResult UnpackPackage(const UnpackRequest& request, UnpackFiles& files, UnpackUi& ui);
 
 // Forgets that the "Unable to save Extracted File!" box was shown (it appears

@@ -93,10 +93,12 @@ bool StdUnpackFiles::Exists(const std::string& path) {
 }
 
 std::unique_ptr<PackageBytes> StdUnpackFiles::OpenRead(const std::string& path) {
+    CloseAppended();
     return OpenFileBytes(path);
 }
 
 uint32_t StdUnpackFiles::DosDateTime(const std::string& path) {
+    CloseAppended();
     std::error_code error;
     const auto time = fs::last_write_time(fs::path(path), error);
     return error ? 0 : UnixToDosDateTime(ToUnix(time));
@@ -116,29 +118,47 @@ std::string StdUnpackFiles::JoinPath(const std::string& folder, const std::strin
     return (fs::path(folder) / fs::path(native)).string();
 }
 
-size_t StdUnpackFiles::Append(const std::string& path, const uint8_t* data, size_t size) {
-    std::error_code error;
-    const fs::path file = fs::path(path);
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-    std::ofstream stream(file, std::ios::binary | std::ios::app);
-    if (!stream) return 0;
-    stream.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    stream.flush();
-    return stream ? size : 0;
+void StdUnpackFiles::CloseAppended() {
+    if (appended_.is_open()) appended_.close();
+    appended_.clear();
+    appendedPath_.clear();
 }
 
+size_t StdUnpackFiles::Append(const std::string& path, const uint8_t* data, size_t size) {
+    if (path != appendedPath_ || !appended_.is_open()) {
+        CloseAppended();
+        std::error_code error;
+        const fs::path file = fs::path(path);
+        if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
+        appended_.open(file, std::ios::binary | std::ios::app);
+        if (!appended_) return 0;
+        appendedPath_ = path;
+    }
+    // Flushed at once, so that a full disk shows in this piece's count.
+    appended_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    appended_.flush();
+    if (appended_) return size;
+    CloseAppended();
+    return 0;
+}
+
+void StdUnpackFiles::FinishFile(const std::string&) { CloseAppended(); }
+
 bool StdUnpackFiles::SetDosDateTime(const std::string& path, uint32_t dosDateTime) {
+    CloseAppended();
     std::error_code error;
     fs::last_write_time(fs::path(path), FromUnix(DosDateTimeToUnix(dosDateTime)), error);
     return !error;
 }
 
 bool StdUnpackFiles::Remove(const std::string& path) {
+    CloseAppended();
     std::error_code error;
     return fs::remove(fs::path(path), error);
 }
 
 uint64_t StdUnpackFiles::FileSize(const std::string& path) {
+    CloseAppended();
     std::error_code error;
     const uint64_t size = fs::file_size(fs::path(path), error);
     return error ? 0 : size;

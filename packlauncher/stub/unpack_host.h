@@ -31,6 +31,9 @@ public:
     // Appends to `path` (created with its parent folders when missing); the
     // number of bytes written.
     virtual size_t Append(const std::string& path, const uint8_t* data, size_t size) = 0;
+    // The unpacker is done with `path` for now (after each record): an
+    // implementation that keeps a file open between appends closes it.
+    virtual void FinishFile(const std::string& path) { (void)path; }
     virtual bool SetDosDateTime(const std::string& path, uint32_t dosDateTime) = 0;
     virtual bool Remove(const std::string& path) = 0;
     virtual uint64_t FileSize(const std::string& path) = 0;
@@ -52,6 +55,8 @@ public:
                             const std::string& buttons, int32_t charset) = 0;
     virtual void EjectMedium(const std::string& path) = 0;
     virtual void RegisterAutoPlayMessage() = 0;
+    // Asked between chunks of work: true ends the run (a close request).
+    virtual bool AbortRequested() { return false; }
 };
 
 // Progress: mode 0 resets the bars to a range of `count`, mode 1 steps them.

@@ -71,7 +71,11 @@ TEST(StubTrace, ARunReachesTheViewerInChunksOfAtMost128) {
     EXPECT_NE(std::string::npos, joined.find(" ==== STUB START ====> " + commandLine + "<\r\n"))
         << joined;
     EXPECT_NE(std::string::npos, joined.find(" ==== ThisIs_AutoUpdateProg=FALSE\r\n")) << joined;
-    EXPECT_NE(std::string::npos, joined.find("PerformSetup (setup run): not built yet")) << joined;
+    // The setup run of a stub without a package: hidden, so its message is traced.
+    EXPECT_NE(std::string::npos, joined.find("========= ForegroundOp=FALSE ==========\r\n"))
+        << joined;
+    EXPECT_NE(std::string::npos, joined.find("MsgBox suppressed (quiet run) - Error: Bad CRC!"))
+        << joined;
     EXPECT_NE(std::string::npos, joined.find(" ==== STUB END ====> " + commandLine + "<\r\n"))
         << joined;
 }

@@ -29,9 +29,22 @@ ERROR_PAGE = (
 
 
 def pattern_bytes(size):
-    """Byte i is (i * 31 + (i >> 8) * 7 + 11) mod 256: chunks out of order or
-    lost show up, as the sequence does not repeat every 256 bytes."""
-    return bytes(((i * 31 + (i >> 8) * 7 + 11) & 0xFF) for i in range(size))
+    """Byte i is (i * 31 + (i >> 8) * 7 + (i >> 16) * 13 + 11) mod 256: chunks
+    out of order or lost show up, as the sequence repeats only every 16 MiB."""
+    blocks = []
+    for start in range(0, size, PATTERN_BLOCK):
+        # Block k is the first block with every byte raised by 13 * k.
+        shift = (13 * (start // PATTERN_BLOCK)) & 0xFF
+        blocks.append(PATTERN_FIRST_BLOCK.translate(PATTERN_SHIFTS[shift]))
+    body = b"".join(blocks)
+    return body[:size] if len(body) > size else body
+
+
+# The pattern in blocks of 64 KiB: byte i of block k is byte i of the first
+# block plus 13 * k, so large files are made fast by translating that block.
+PATTERN_BLOCK = 65536
+PATTERN_FIRST_BLOCK = bytes(((i * 31 + (i >> 8) * 7 + 11) & 0xFF) for i in range(PATTERN_BLOCK))
+PATTERN_SHIFTS = [bytes(((b + s) & 0xFF) for b in range(256)) for s in range(256)]
 
 
 class Handler(BaseHTTPRequestHandler):

@@ -331,16 +331,18 @@ bool WritePackageVolumes(const PackageContents& contents,
 
 std::string PackageInformation(const std::string& updateBase, const std::string& infoFile,
                                const std::string& agentName, const std::string& token, bool hidden,
-                               uint32_t tokenSeed) {
-    const std::string scrambled = token.empty() ? std::string() : TokenScramble(token, tokenSeed);
+                               uint32_t paddingStart) {
+    const std::string scrambled =
+        token.empty() ? std::string() : TokenScramble(token, paddingStart);
     return "|" + updateBase + "|" + infoFile + "|" + agentName + "|" + scrambled + "|" +
            (hidden ? "1" : "0") + "|";
 }
 
 std::string DownloadInformation(const std::string& base, const std::string& setupFile,
                                 bool alwaysDownload, const std::string& token, uint64_t size,
-                                uint32_t tokenSeed) {
-    const std::string scrambled = token.empty() ? std::string() : TokenScramble(token, tokenSeed);
+                                uint32_t paddingStart) {
+    const std::string scrambled =
+        token.empty() ? std::string() : TokenScramble(token, paddingStart);
     return "|" + base + "|" + setupFile + "|" + (alwaysDownload ? "1" : "0") + "|" + scrambled +
            "|" + std::to_string(size) + "|";
 }

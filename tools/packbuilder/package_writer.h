@@ -69,12 +69,12 @@ bool WritePackageVolumes(const PackageContents& contents,
 // scrambled token, hidden flag.
 std::string PackageInformation(const std::string& updateBase, const std::string& infoFile,
                                const std::string& agentName, const std::string& token, bool hidden,
-                               uint32_t tokenSeed);
+                               uint32_t paddingStart);
 
 // The download information list: base address of the setup file, its name,
 // "1" when it must always be downloaded, scrambled token, size in bytes.
 std::string DownloadInformation(const std::string& base, const std::string& setupFile,
                                 bool alwaysDownload, const std::string& token, uint64_t size,
-                                uint32_t tokenSeed);
+                                uint32_t paddingStart);
 
 }  // namespace pd

@@ -103,18 +103,18 @@ bool WriteWholeFile(const std::string& path, const std::string& text) {
     return stream.good();
 }
 
-uint32_t TokenSeed(const Options& options) {
-    int64_t seed = -1;
+uint32_t TokenPadding(const Options& options) {
+    int64_t padding = -1;
     std::string ignored;
-    if (options.Number("--seed", 0, UINT32_MAX, seed, ignored) && seed >= 0)
-        return static_cast<uint32_t>(seed);
+    if (options.Number("--padding", 0, UINT32_MAX, padding, ignored) && padding >= 0)
+        return static_cast<uint32_t>(padding);
     return static_cast<uint32_t>(std::random_device{}());
 }
 
 // The options that build and web share: header strings and trailer flags.
 const std::set<std::string> kCommonValued = {"--out",   "--stub",      "--language",
                                              "--token", "--info-file", "--update-base",
-                                             "--agent", "--seed"};
+                                             "--agent", "--padding"};
 const std::set<std::string> kCommonSwitches = {"--hidden", "--install-agent", "--agent-log",
                                                "--activity-bar", "--temp-info"};
 
@@ -124,7 +124,7 @@ std::set<std::string> Joined(std::set<std::string> a, const std::set<std::string
 }
 
 // Fills what build and web share into `contents`; false with `error` set.
-bool CommonContents(const Options& options, uint32_t seed, PackageContents& contents,
+bool CommonContents(const Options& options, uint32_t padding, PackageContents& contents,
                     std::string& error) {
     if (!options.Has("--out") || !options.Has("--stub")) {
         error = "--out and --stub are needed";
@@ -145,7 +145,7 @@ bool CommonContents(const Options& options, uint32_t seed, PackageContents& cont
     if (contents.languageTable.empty()) contents.languageTable = "|";
     contents.packageInfo = PackageInformation(
         options.Text("--update-base"), options.Text("--info-file"), options.Text("--agent"),
-        options.Text("--token"), options.Has("--hidden"), seed);
+        options.Text("--token"), options.Has("--hidden"), padding);
     if (options.Has("--agent-log")) contents.flags |= kFlagAgentLog;
     if (options.Has("--activity-bar")) contents.flags |= kFlagActivityBar;
     if (options.Has("--temp-info")) contents.flags |= kFlagShowTempDriveInfo;
@@ -228,9 +228,9 @@ int BuildCommand(const Words& words) {
     std::string error;
     if (!options.Parse(words, error)) return Fail(error);
     if (!options.Positional().empty()) return Fail("unexpected \"" + options.Positional() + "\"");
-    const uint32_t seed = TokenSeed(options);
+    const uint32_t padding = TokenPadding(options);
     PackageContents contents;
-    if (!CommonContents(options, seed, contents, error)) return Fail(error);
+    if (!CommonContents(options, padding, contents, error)) return Fail(error);
     if (options.Has("--update-agent")) contents.thisIsAutoUpdateProg = 1;
     if (!options.Has("--dir") && !options.Has("--update-agent"))
         return Fail("build needs --dir (only an update agent may be built without files)");
@@ -242,7 +242,8 @@ int BuildCommand(const Words& words) {
     if (options.Has("--start")) contents.startFile = options.Text("--start");
     contents.startParameters = options.Text("--params");
     const std::string token = options.Text("--token");
-    if (!token.empty()) contents.downloadInfo = DownloadInformation("", "", false, token, 0, seed);
+    if (!token.empty())
+        contents.downloadInfo = DownloadInformation("", "", false, token, 0, padding);
 
     int64_t level = 9, blockSize = kDefaultBlockSize, threads = 0, volumeSize = 0;
     if (!options.Number("--level", 0, 9, level, error) ||
@@ -266,9 +267,9 @@ int WebCommand(const Words& words) {
     if (!options.Positional().empty()) return Fail("unexpected \"" + options.Positional() + "\"");
     if (!options.Has("--package") || !options.Has("--url"))
         return Fail("web needs --package SETUPFILE and --url BASE");
-    const uint32_t seed = TokenSeed(options);
+    const uint32_t padding = TokenPadding(options);
     PackageContents contents;
-    if (!CommonContents(options, seed, contents, error)) return Fail(error);
+    if (!CommonContents(options, padding, contents, error)) return Fail(error);
 
     const std::string package = options.Text("--package");
     const std::unique_ptr<PackageBytes> bytes = OpenFileBytes(package);
@@ -286,7 +287,7 @@ int WebCommand(const Words& words) {
     }
     contents.downloadInfo =
         DownloadInformation(options.Text("--url"), fs::path(package).filename().string(),
-                            options.Has("--always-download"), token, bytes->Size(), seed);
+                            options.Has("--always-download"), token, bytes->Size(), padding);
     contents.internetFlag = 1;
     contents.confirmFlag = options.Has("--confirm") ? 1 : 0;
     return WriteOut(contents, options.Text("--out"));
@@ -294,7 +295,7 @@ int WebCommand(const Words& words) {
 
 int InformCommand(const Words& words) {
     Options options(
-        {"--out", "--token", "--message-file", "--element1", "--element2", "--key", "--seed"},
+        {"--out", "--token", "--message-file", "--element1", "--element2", "--key", "--padding"},
         {"--scramble"});
     std::string error;
     if (!options.Parse(words, error)) return Fail(error);
@@ -305,11 +306,11 @@ int InformCommand(const Words& words) {
     std::vector<uint8_t> message;
     if (!ReadWholeFile(options.Text("--message-file"), message))
         return Fail("cannot read the message \"" + options.Text("--message-file") + "\"");
-    const uint32_t seed = TokenSeed(options);
-    int64_t key = static_cast<int64_t>(seed % 256);
+    const uint32_t padding = TokenPadding(options);
+    int64_t key = static_cast<int64_t>(padding % 256);
     if (!options.Number("--key", 0, 255, key, error)) return Fail(error);
     std::string text =
-        InformFileText(TokenScramble(options.Text("--token"), seed), options.Text("--element1"),
+        InformFileText(TokenScramble(options.Text("--token"), padding), options.Text("--element1"),
                        options.Text("--element2"), std::string(message.begin(), message.end()));
     if (options.Has("--scramble")) text = ScrambleInformText(text, static_cast<uint8_t>(key));
     if (!WriteWholeFile(options.Text("--out"), text))

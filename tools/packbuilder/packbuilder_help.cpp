@@ -67,7 +67,7 @@ const char kCommonOptions[] =
     "  --agent-log          the update agent keeps its log file\n"
     "  --activity-bar       the stub shows its activity bar while it works\n"
     "  --temp-info          the stub always shows the temp-drive space question\n"
-    "  --seed N             fixed seed for the token scrambling (reproducible output)\n";
+    "  --padding N          fixed random padding of the scrambled token (reproducible output)\n";
 
 const char kBuildHelp[] =
     "packbuilder build --out PKG --stub STUB --dir FOLDER [options]\n"
@@ -151,7 +151,7 @@ const char kInformHelp[] =
     "  --scramble           store the text scrambled (\"Scrambled=01\", a key byte, the\n"
     "                       bytes xored with their position and the key)\n"
     "  --key N              the scrambling key 0..255 (default: random)\n"
-    "  --seed N             fixed seed for the token scrambling and the default key\n";
+    "  --padding N          fixed random padding of the scrambled token and the default key\n";
 
 const char kInspectHelp[] =
     "packbuilder inspect PKG\n"

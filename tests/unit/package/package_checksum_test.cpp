@@ -1,6 +1,7 @@
 #include "packlauncher/stub/package_checksum.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "packlauncher/stub/package_format.h"
 
@@ -54,6 +55,20 @@ TEST(ChecksumPasses, MatchesOr1234OnEitherSide) {
          {Case{5, 5, true}, Case{5, 6, false}, Case{1234, 6, true}, Case{5, 1234, true}}) {
         EXPECT_EQ(ChecksumPasses(c.computed, c.stored), c.passes) << c.computed << " " << c.stored;
     }
+}
+
+TEST(VolumeRangeCrc, ReadsTheRangeInChunksAndStopsWhenAsked) {
+    const std::vector<uint8_t> bytes = Words(200000);
+    const MemoryPackageBytes volume(bytes);
+    int32_t chunks = 0;
+    uint32_t crc = 0;
+    ASSERT_TRUE(VolumeRangeCrc(volume, 100, 199000, crc, [&chunks] { return ++chunks > 0; }));
+    EXPECT_EQ(crc, crc32(0, bytes.data() + 100, 198900));
+    EXPECT_EQ(chunks, 4);  // 198900 bytes in chunks of 65536
+
+    EXPECT_FALSE(VolumeRangeCrc(volume, 0, 200001, crc));
+    EXPECT_FALSE(VolumeRangeCrc(volume, 10, 9, crc));
+    EXPECT_FALSE(VolumeRangeCrc(volume, 0, 200000, crc, [] { return false; }));
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ public:
     std::vector<std::string> boxes, prompts;
 };
 
-inline std::vector<uint8_t> TextLike(size_t size, uint32_t seed) {
+inline std::vector<uint8_t> TextLike(size_t size, uint32_t variant) {
     static const char* const kWords[] = {"package ", "volume ", "stub ", "block ", "engine\r\n"};
-    std::mt19937 random(seed);
+    std::mt19937 random(variant);
     std::vector<uint8_t> bytes;
     while (bytes.size() < size) {
         const std::string word = kWords[random() % 5];
@@ -51,8 +51,8 @@ inline std::vector<uint8_t> TextLike(size_t size, uint32_t seed) {
     return bytes;
 }
 
-inline std::vector<uint8_t> Random(size_t size, uint32_t seed) {
-    std::mt19937 random(seed);
+inline std::vector<uint8_t> Random(size_t size, uint32_t variant) {
+    std::mt19937 random(variant);
     std::vector<uint8_t> bytes(size);
     for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
     return bytes;

@@ -18,6 +18,9 @@ TEST(WithHttpScheme, AddsTheSchemeOnlyWhenItIsNowhere) {
     EXPECT_EQ(WithHttpScheme("host/a.exe"), "http://host/a.exe");
     EXPECT_EQ(WithHttpScheme("HTTP://host/a.exe"), "HTTP://host/a.exe");
     EXPECT_EQ(WithHttpScheme("proxy/?u=http://host/a.exe"), "proxy/?u=http://host/a.exe");
+    // A secure address is used as it is.
+    EXPECT_EQ(WithHttpScheme("https://host/a.exe"), "https://host/a.exe");
+    EXPECT_EQ(WithHttpScheme("HTTPS://host/a.exe"), "HTTPS://host/a.exe");
 }
 
 TEST(SplitHostAndObject, HostBeforeTheFirstSlashObjectAfterIt) {

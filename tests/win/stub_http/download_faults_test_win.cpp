@@ -18,18 +18,20 @@ const uint32_t kPatternDate = PackDosDateTime(2024, 3, 15, 13, 45, 58);
 
 using DownloadFaultTest = ScratchFolderTest;
 
-// A short body is no error of its own: the target stays untouched and the short
-// partial file stays for the caller to judge.
+// A body shorter than announced is reported; the target stays untouched and the
+// short partial file stays (the next download of the target deletes it). Without
+// an announced length there is nothing to compare with.
 TEST_F(DownloadFaultTest, ShortTransfersLeaveTheTargetAlone) {
     struct Case {
         const char* query;
         uint32_t announced;
         uint32_t delivered;
+        bool reported;
     };
     const Case cases[] = {
-        {"?fault=close", 20000, 10000},
-        {"?fault=wrong-length&delta=1000", 21000, 20000},
-        {"?fault=no-length", kUnknownSize, 20000},
+        {"?fault=close", 20000, 10000, true},
+        {"?fault=wrong-length&delta=1000", 21000, 20000, true},
+        {"?fault=no-length", kUnknownSize, 20000, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -39,9 +41,13 @@ TEST_F(DownloadFaultTest, ShortTransfersLeaveTheTargetAlone) {
             nullptr, ServerUrl(std::string("/pattern/20000/data.bin") + c.query), target, "", "",
             nullptr, nullptr);
 
-        // Whether the cut shows as a failed read depends on the internet library.
-        EXPECT_TRUE(error.empty() || error.rfind("data.bin --- Error downloading file", 0) == 0)
-            << error;
+        const bool failed = error.rfind("data.bin", 0) == 0 &&
+                            error.find(" --- Error downloading file") != std::string::npos;
+        if (c.reported) {
+            EXPECT_TRUE(failed) << error;
+        } else {
+            EXPECT_TRUE(error.empty() || failed) << error;
+        }
         EXPECT_TRUE(ReadAll(target) == "the old data");
         const std::string partial = PartialFileName(target, c.announced, kPatternDate);
         EXPECT_TRUE(ReadAll(partial) == PatternBytes(c.delivered));
@@ -63,6 +69,14 @@ TEST_F(DownloadFaultTest, AnEmptyFileIsNotFoundAndLeavesNothing) {
     const std::string url = ServerUrl("/pattern/0/empty.bin");
     EXPECT_EQ(
         HTTP_DownloadFile_Incremental(nullptr, url, PathOf("empty.bin"), "", "", nullptr, nullptr),
+        url + " --- File Not Found !");
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(DownloadFaultTest, AnErrorStatusIsNotSavedAsTheFile) {
+    const std::string url = ServerUrl("/pattern/20000/setup.exe?fault=not-found");
+    EXPECT_EQ(
+        HTTP_DownloadFile_Incremental(nullptr, url, PathOf("setup.exe"), "", "", nullptr, nullptr),
         url + " --- File Not Found !");
     EXPECT_TRUE(Names().empty());
 }
@@ -90,25 +104,33 @@ TEST_F(DownloadFaultTest, AnErrorPageServedAsTheFileIsRecognised) {
     EXPECT_TRUE(IsHttpErrorPage("", content));
 }
 
-// A close request during a slow body: the window's WM_CLOSE sets the abort
-// request while the download pumps messages before its next read.
-TEST_F(DownloadFaultTest, ClosingTheWindowAbortsASlowDownload) {
-    OwnerWindow owner;
-    TProgBar bar;
-    int32_t chunks = 0;
-    bar.SetEventHandler([&](TProgBar&, int32_t kind, int32_t, const std::string&, int32_t) {
-        if (kind == kProgressText && ++chunks == 2) PostMessageA(owner.hwnd(), WM_CLOSE, 0, 0);
-    });
-    const std::string target = PathOf("slow.bin");
+// A close request during the body: the window's WM_CLOSE sets the abort
+// request while the download handles the waiting messages before its next
+// chunk, whether that chunk still has to arrive (a slow server) or came in
+// with the same read (a fast one).
+TEST_F(DownloadFaultTest, ClosingTheWindowAbortsTheDownloadAfterTheNextChunk) {
+    for (const char* query : {"?fault=slow&step=1000&delay=100", ""}) {
+        SCOPED_TRACE(query);
+        OwnerWindow owner;
+        TProgBar bar;
+        int32_t chunks = 0;
+        bar.SetEventHandler([&](TProgBar&, int32_t kind, int32_t, const std::string&, int32_t) {
+            if (kind == kProgressText && ++chunks == 2) PostMessageA(owner.hwnd(), WM_CLOSE, 0, 0);
+        });
+        const std::string target = PathOf("slow.bin");
 
-    const std::string error = HTTP_DownloadFile_Incremental(
-        owner.hwnd(), ServerUrl("/pattern/20000/slow.bin?fault=slow&step=1000&delay=100"), target,
-        "", "", &bar, nullptr);
+        const std::string error = HTTP_DownloadFile_Incremental(
+            owner.hwnd(), ServerUrl(std::string("/pattern/20000/slow.bin") + query), target, "", "",
+            &bar, nullptr);
 
-    EXPECT_EQ(error, "Download Aborted");
-    EXPECT_EQ(chunks, 3);  // the read after the close request is the last one
-    EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_TRUE(ReadAll(PartialFileName(target, 20000, kPatternDate)) == PatternBytes(6000));
+        EXPECT_EQ(error, "Download Aborted");
+        EXPECT_EQ(chunks, 3);  // the chunk after the close request is the last one
+        EXPECT_FALSE(std::filesystem::exists(target));
+        const std::string partial = PartialFileName(target, 20000, kPatternDate);
+        EXPECT_TRUE(ReadAll(partial) == PatternBytes(6000));
+        std::filesystem::remove(partial);
+        SetAbortRequested(false);
+    }
 }
 
 TEST_F(DownloadFaultTest, TheBarsAbortFlagStopsWithoutAnErrorText) {

@@ -59,6 +59,34 @@ TEST_F(DownloadTest, ReportsTitleRangeAndOneRateTextPerChunk) {
     EXPECT_EQ(reports[11].rfind("2 0 0 50000/50000 BytesArr", 0), 0u) << reports[11];
 }
 
+// The stub's own bar, as the plain callback sees it.
+int32_t g_barPosition = 0;
+int32_t g_barMaximum = 0;
+void FollowStubBar(int32_t mode, int32_t count) {
+    if (mode == kProgressReset) {
+        g_barPosition = 0;
+        g_barMaximum = count;
+    } else {
+        g_barPosition += count;
+    }
+}
+
+// However large the reads from the network, the bar steps once per chunk of
+// 8,192 bytes, and the file arrives whole and in order.
+TEST_F(DownloadTest, ALargeFileStepsTheBarOncePerChunk) {
+    const uint32_t size = 3000000;
+    const int32_t chunks = 367;  // 3,000,000 / 8,192 = 366.2
+    TProgBar bar(&FollowStubBar);
+    const std::string target = PathOf("large.bin");
+
+    EXPECT_EQ(HTTP_DownloadFile_Incremental(nullptr, ServerUrl("/pattern/3000000/large.bin"),
+                                            target, "", "", &bar, nullptr),
+              "");
+    EXPECT_EQ(g_barMaximum, chunks + 1);
+    EXPECT_EQ(g_barPosition, chunks + 1);  // the range starts it at 1
+    EXPECT_TRUE(ReadAll(target) == PatternBytes(size));
+}
+
 TEST_F(DownloadTest, WithoutATargetTheBytesComeBackInMemory) {
     std::string content = "left over";
     EXPECT_EQ(HTTP_DownloadFile_Incremental(nullptr, ServerUrl("/sample.txt"), "", "", "", nullptr,

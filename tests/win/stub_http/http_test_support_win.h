@@ -24,7 +24,7 @@ std::string ServerUrl(const std::string& path);
 inline std::string PatternBytes(uint32_t size) {
     std::string bytes(size, '\0');
     for (uint32_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 31 + (i >> 8) * 7 + 11) & 0xFF);
+        bytes[i] = static_cast<char>((i * 31 + (i >> 8) * 7 + (i >> 16) * 13 + 11) & 0xFF);
     return bytes;
 }
 

@@ -1,0 +1,25 @@
+// The setup run's call of the unpacker: the disk prompt and captions of the
+// own package's language, the "ForcePrompt" setting, the stub's progress bars.
+#pragma once
+
+#include <string>
+
+namespace pd {
+
+enum class SetupUnpackStatus {
+    Complete,  // every block was read (the checksum flag still says whether it was good)
+    Damaged,   // the package is damaged: errorText says how; nothing may start
+    Stopped,   // a write failed (already reported) or a close request stopped it
+};
+
+struct SetupUnpackOutcome {
+    std::string startEntry;  // empty: nothing to start
+    bool checksumGood = false;
+    SetupUnpackStatus status = SetupUnpackStatus::Complete;
+    std::string errorText;
+};
+
+SetupUnpackOutcome UnpackSetupPackage(const std::string& package, const std::string& folder,
+                                      const std::string& agentName);
+
+}  // namespace pd

@@ -1,0 +1,33 @@
+// The setup run (module UnPack, setup half): the one-shot timer step of the
+// setup role, the engine run that the update cycle shares, and the internet
+// variant that fetches the setup file first.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace pd {
+
+// WM_TIMER of the setup role: kills timer 1, runs the package (appended, first
+// span-CD volume or downloaded), deletes the setup temporary folder and posts
+// WM_QUIT.
+void PerformSetup(HWND window);
+
+// Unpacks `package` into `tempFolder` (or another drive's folder when space is
+// short), starts the engine it marks and waits for it; true when the engine
+// confirmed the installation. The engine's exit code becomes the process's.
+bool RunSetupEngine(const std::string& tempFolder, const std::string& package,
+                    const std::string& agentName, bool foreground, const std::string& extraParams);
+
+// The internet package: uses `source`\`fileName` when that file exists, else
+// downloads `source`/`fileName` into the user's temporary folder; checks its
+// token and runs it.
+void DownloadAndRunSetup(const std::string& tempFolder, const std::string& source,
+                         const std::string& fileName);
+
+// Clears the close request before a download (both the window's and the
+// download's flag).
+void ClearAbortRequest();
+
+}  // namespace pd

@@ -1,0 +1,79 @@
+// A package built by packbuilder from a sample program folder installs with
+// the stub and the sample engine: files, settings file and update agent in
+// the target folder, exit code 0, no temporary folder left.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "install_e2e_support_win.h"
+
+namespace pd::e2e {
+namespace {
+
+class DiskInstall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeSampleProgram(work_.File("app"));
+        std::string log;
+        ASSERT_TRUE(RunPackbuilder(SamplePackageArguments(setup_, work_.File("app")), &log)) << log;
+        SetEnvironmentVariableA("SETUPENGINE_LOG", engineLog_.c_str());
+    }
+    void TearDown() override { SetEnvironmentVariableA("SETUPENGINE_LOG", nullptr); }
+
+    void ExpectInstalled() {
+        for (const char* name : {"viewer.exe", "docs\\readme.txt", "data\\table.bin"}) {
+            EXPECT_EQ(ReadWholeFile(target_ + "\\" + name),
+                      ReadWholeFile(work_.File("app\\") + name))
+                << name;
+        }
+        const std::string original = target_ + "\\sample.original";
+        EXPECT_EQ(IniValue(original, "OriginalSetup", "ProgramName"), "Sample Viewer");
+        EXPECT_EQ(IniValue(original, "Directories", "TargetDir"), target_);
+        // The update agent is the stub marked as agent (trailer byte 69).
+        const std::string agent = ReadWholeFile(target_ + "\\SampleUpdate.exe");
+        ASSERT_GT(agent.size(), 74u);
+        EXPECT_EQ(agent.substr(0, 2), "MZ");
+        EXPECT_EQ(agent[agent.size() - 5], 1);
+    }
+
+    ScratchFolder work_{"install_disk"};
+    std::string setup_ = work_.File("MySetup.exe");
+    std::string target_ = work_.File("installed");
+    std::string engineLog_ = work_.File("engine.log");
+};
+
+TEST_F(DiskInstall, InstallsTheProgramWithItsSettingsFileAndAgent) {
+    RunningProcess setup(setup_, "/TargetDir=\"" + target_ + "\"");
+    ASSERT_TRUE(setup.Started());
+    // The stub's window is shown while it works in the foreground.
+    EXPECT_TRUE(WaitFor([&] { return HasVisibleWindow(setup.Id()); }, 20000));
+    EXPECT_EQ(setup.Wait(), 0);
+    ExpectInstalled();
+
+    // The engine got the stub's contract on its command line.
+    const std::string log = ReadWholeFile(engineLog_);
+    EXPECT_NE(log.find("/TH_ID=_"), std::string::npos) << log;
+    EXPECT_NE(log.find("/OriginExe=\"" + setup_ + "\""), std::string::npos) << log;
+    EXPECT_FALSE(FileExists(SetupTempFolderOf(setup_)));
+}
+
+TEST_F(DiskInstall, HiddenRunShowsNothingAndRemovesALeftoverTemporaryFolder) {
+    // A leftover of an earlier run of the same file is removed before reuse.
+    const std::string leftover = SetupTempFolderOf(setup_);
+    ASSERT_TRUE(WriteFileBytes(leftover + "\\stale.txt", "from an earlier run"));
+
+    RunningProcess setup(setup_, "/hide /TargetDir=\"" + target_ + "\"");
+    ASSERT_TRUE(setup.Started());
+    EXPECT_FALSE(ShowedAnythingUntilTheEnd(setup));
+    EXPECT_EQ(setup.Wait(), 0);
+    ExpectInstalled();
+    EXPECT_FALSE(FileExists(leftover));
+}
+
+TEST_F(DiskInstall, TheEnginesExitCodeBecomesTheStubsAndAFailedInstallIsNotConfirmed) {
+    EXPECT_EQ(RunAndWait(setup_, "/hide /EngineFail /TargetDir=\"" + target_ + "\""), 3);
+    EXPECT_FALSE(FileExists(target_ + "\\sample.original"));
+    EXPECT_FALSE(FileExists(SetupTempFolderOf(setup_)));
+}
+
+}  // namespace
+}  // namespace pd::e2e

@@ -1,0 +1,100 @@
+// A package cut into span-CD volumes: the launcher copies itself to the
+// temporary folder and runs from there; with every volume present it installs
+// without a question, and with "ForcePrompt" set it asks for disk 2 first.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "install_e2e_support_win.h"
+
+namespace pd::e2e {
+namespace {
+
+constexpr char kSpanDiskKey[] = "Software\\Velantis\\Instally\\SpanDisk";
+
+// Sets "ForcePrompt" for the life of the object and removes it again.
+class ForcePrompt {
+public:
+    ForcePrompt() {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, kSpanDiskKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr) == ERROR_SUCCESS) {
+            RegSetValueExA(key, "ForcePrompt", 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2);
+            RegCloseKey(key);
+        }
+    }
+    ~ForcePrompt() {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kSpanDiskKey, 0, KEY_SET_VALUE, &key) ==
+            ERROR_SUCCESS) {
+            RegDeleteValueA(key, "ForcePrompt");
+            RegCloseKey(key);
+        }
+    }
+};
+
+class SpanInstall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeSampleProgram(work_.File("app"));
+        std::string log;
+        // The first volume holds the stub and about 120 KB of blocks; the
+        // rest of the 340 KB program, half of it incompressible, follows.
+        const size_t volumeSize = ReadWholeFile(kPacklauncherExe).size() + 120000;
+        ASSERT_TRUE(RunPackbuilder(SamplePackageArguments(setup_, work_.File("app")) +
+                                       " --block-size 32768 --volume-size " +
+                                       std::to_string(volumeSize),
+                                   &log))
+            << log;
+        ASSERT_TRUE(FileExists(setup_ + ".001"));
+        ASSERT_TRUE(FileExists(setup_ + ".002"));
+    }
+
+    // The launcher ends after starting its copy; the copy does the work.
+    void WaitForTheCopy() {
+        EXPECT_TRUE(WaitFor([] { return !ProcessRunning("Y_MySetup.exe"); }, 90000));
+    }
+
+    void ExpectInstalled() {
+        EXPECT_EQ(ReadWholeFile(target_ + "\\data\\table.bin"),
+                  ReadWholeFile(work_.File("app\\data\\table.bin")));
+        EXPECT_EQ(IniValue(target_ + "\\sample.original", "OriginalSetup", "ProgramName"),
+                  "Sample Viewer");
+    }
+
+    ScratchFolder work_{"install_span"};
+    std::string setup_ = work_.File("MySetup.exe");
+    std::string target_ = work_.File("installed");
+};
+
+TEST_F(SpanInstall, InstallsFromAllVolumesWithoutAQuestion) {
+    RunningProcess launcher(setup_, "/TargetDir=\"" + target_ + "\"");
+    ASSERT_TRUE(launcher.Started());
+    launcher.Wait();
+    StubBox unexpected;
+    WaitFor(
+        [&] {
+            if (unexpected.window == nullptr) unexpected = WaitForStubBox(0);
+            return FileExists(target_ + "\\sample.original") && !ProcessRunning("Y_MySetup.exe");
+        },
+        90000);
+    EXPECT_EQ(unexpected.window, nullptr) << unexpected.caption << ": " << unexpected.text;
+    WaitForTheCopy();
+    ExpectInstalled();
+}
+
+TEST_F(SpanInstall, ForcePromptAsksForDiskTwoAndOkContinues) {
+    ForcePrompt force;
+    RunningProcess launcher(setup_, "/TargetDir=\"" + target_ + "\"");
+    ASSERT_TRUE(launcher.Started());
+    const StubBox prompt = WaitForStubBox(60000);
+    ASSERT_NE(prompt.window, nullptr);
+    EXPECT_EQ(prompt.caption, "Attention");
+    EXPECT_NE(prompt.text.find("DISK #2"), std::string::npos) << prompt.text;
+    EXPECT_TRUE(PressBoxButton(prompt, "OK"));
+    WaitFor([&] { return FileExists(target_ + "\\sample.original"); }, 90000);
+    WaitForTheCopy();
+    ExpectInstalled();
+}
+
+}  // namespace
+}  // namespace pd::e2e

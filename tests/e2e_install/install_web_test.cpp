@@ -1,0 +1,139 @@
+// An internet package: the stub downloads its setup file from the local test
+// server, checks its token and installs it. Every fault of the server ends
+// with a message and leaves no file under the setup file's name.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "install_e2e_support_win.h"
+
+namespace pd::e2e {
+namespace {
+
+// Set by run_install_e2e.sh: the server's port and its root folder.
+std::string ServerPort() {
+    const char* port = std::getenv("PD_E2E_PORT");
+    return port != nullptr ? port : "";
+}
+std::string ServerRoot() {
+    const char* root = std::getenv("PD_E2E_ROOT");
+    return root != nullptr ? root : "";
+}
+
+class WebInstall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(ServerPort().empty()) << "run through run_install_e2e.sh";
+        MakeSampleProgram(work_.File("app"));
+        std::string log;
+        ASSERT_TRUE(RunPackbuilder(
+            SamplePackageArguments(ServerRoot() + "\\MySetup.exe", work_.File("app")), &log))
+            << log;
+        // The same program with another token, put on the server by the test
+        // that needs it (packbuilder will not build a web stub for it).
+        ASSERT_TRUE(RunPackbuilder(SamplePackageArguments(work_.File("OtherSetup.exe"),
+                                                          work_.File("app"), "another-token"),
+                                   &log))
+            << log;
+        DeleteFileA(downloaded_.c_str());
+    }
+
+    // A web stub that fetches `file` from the server below `path`.
+    std::string WebStub(const std::string& name, const std::string& path, const std::string& file,
+                        const std::string& extra = "") {
+        const std::string out = work_.File(name);
+        std::string log;
+        const std::string base = "http://127.0.0.1:" + ServerPort() + path;
+        EXPECT_TRUE(RunPackbuilder("web --out \"" + out + "\" --stub \"" + kPacklauncherExe +
+                                       "\" --package \"" + ServerRoot() + "\\" + file +
+                                       "\" --url " + base + " --token " + kTestToken + " " + extra,
+                                   &log))
+            << log;
+        return out;
+    }
+
+    bool Installed() { return FileExists(target_ + "\\sample.original"); }
+
+    ScratchFolder work_{"install_web"};
+    std::string target_ = work_.File("installed");
+    std::string downloaded_ = UserTempFolder() + "\\MySetup.exe";
+};
+
+TEST_F(WebInstall, DownloadsChecksAndInstallsThenDeletesTheDownload) {
+    const std::string stub = WebStub("WebSetup.exe", "", "MySetup.exe");
+    EXPECT_EQ(RunAndWait(stub, "/TargetDir=\"" + target_ + "\""), 0);
+    EXPECT_TRUE(Installed());
+    EXPECT_EQ(ReadWholeFile(target_ + "\\data\\table.bin"),
+              ReadWholeFile(work_.File("app\\data\\table.bin")));
+    EXPECT_FALSE(FileExists(downloaded_));
+}
+
+TEST_F(WebInstall, TheConfirmationQuestionShowsTheSizeAndNoRefuses) {
+    const std::string stub = WebStub("WebSetup.exe", "", "MySetup.exe", "--confirm");
+    RunningProcess setup(stub, "/TargetDir=\"" + target_ + "\"");
+    const StubBox question = WaitForStubBox(60000);
+    ASSERT_NE(question.window, nullptr);
+    EXPECT_EQ(question.caption, "Confirm");
+    EXPECT_NE(question.text.find("INTERNET DOWNLOAD"), std::string::npos) << question.text;
+    EXPECT_NE(question.text.find(" MB"), std::string::npos) << question.text;
+    EXPECT_TRUE(PressBoxButton(question, "No"));
+    EXPECT_EQ(setup.Wait(), 0);
+    // A refusal is not an error: no further box, nothing downloaded or installed.
+    EXPECT_EQ(FindWindowA("ZyMsgBox", nullptr), nullptr);
+    EXPECT_FALSE(FileExists(downloaded_));
+    EXPECT_FALSE(Installed());
+}
+
+TEST_F(WebInstall, HiddenRunAsksNothingEvenWithConfirmation) {
+    const std::string stub = WebStub("WebSetup.exe", "", "MySetup.exe", "--confirm");
+    RunningProcess setup(stub, "/hide /TargetDir=\"" + target_ + "\"");
+    EXPECT_FALSE(ShowedAnythingUntilTheEnd(setup));
+    EXPECT_EQ(setup.Wait(), 0);
+    EXPECT_TRUE(Installed());
+}
+
+struct ServerFault {
+    const char* name;
+    const char* path;  // below the server's root
+    const char* file;
+    const char* expected;                 // part of the message
+    const char* servedInstead = nullptr;  // a package of the scratch folder served under `file`
+};
+
+class WebFault : public WebInstall, public ::testing::WithParamInterface<ServerFault> {};
+
+TEST_P(WebFault, EndsWithItsMessageAndLeavesNoFile) {
+    const ServerFault& fault = GetParam();
+    const std::string served = ServerRoot() + "\\" + fault.file;
+    // A setup file that is not on the server: the stub is built while it is.
+    const bool missing = !FileExists(served);
+    if (missing) CopyFileA((ServerRoot() + "\\MySetup.exe").c_str(), served.c_str(), FALSE);
+    const std::string stub = WebStub("WebSetup.exe", fault.path, fault.file);
+    if (missing) DeleteFileA(served.c_str());
+    if (fault.servedInstead != nullptr) {
+        CopyFileA(work_.File(fault.servedInstead).c_str(), served.c_str(), FALSE);
+    }
+    RunningProcess setup(stub, "/TargetDir=\"" + target_ + "\"");
+    const StubBox box = WaitForStubBox(90000);
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_NE(box.text.find(fault.expected), std::string::npos) << box.text;
+    PressBoxButton(box, "OK");
+    EXPECT_EQ(setup.Wait(), 0);
+    EXPECT_FALSE(Installed());
+    EXPECT_FALSE(FileExists(UserTempFolder() + "\\" + fault.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WebFault,
+    ::testing::Values(
+        ServerFault{"ErrorPage", "/fault/error-page", "MySetup.exe", "404"},
+        ServerFault{"CutShort", "/fault/close", "MySetup.exe", "Error downloading file"},
+        ServerFault{"WrongLength", "/fault/wrong-length", "MySetup.exe", "Error downloading file"},
+        ServerFault{"Missing", "", "NotThere.exe", "File Not Found"},
+        ServerFault{"OtherToken", "", "SwappedSetup.exe", "Bad Secret Token!", "OtherSetup.exe"}),
+    [](const ::testing::TestParamInfo<ServerFault>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace pd::e2e

@@ -1,0 +1,143 @@
+// The engine launch with a stand-in engine: a package built with the package
+// builder's code, unpacked and started by RunSetupEngine. The stand-in records
+// its command line and show state, exits with a chosen code, deletes or keeps
+// the token atom and may leave its window behind for a while.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "packlauncher/stub/package_format.h"
+#include "packlauncher/stub/setup_run.h"
+#include "packlauncher/stub/setup_run_engine_win.h"
+#include "packlauncher/stub/setup_run_win.h"
+#include "packlauncher/stub/stub_context_win.h"
+#include "setup_run_win_test_support.h"
+#include "tools/packbuilder/package_writer.h"
+
+namespace pd {
+namespace {
+
+using testing::ScratchFolder;
+
+constexpr char kStubPath[] = "C:\\Downloads\\My Setup.exe";
+
+std::vector<uint8_t> StubImage() {
+    std::vector<uint8_t> image(512, 0xCC);
+    image[0] = 'M';
+    image[1] = 'Z';
+    image[kPeHeaderOffset] = 'P';
+    image[kPeHeaderOffset + 1] = 'E';
+    std::fill(image.begin() + kEndPointerOffset, image.begin() + kEndPointerOffset + 8, 0);
+    return image;
+}
+
+// Captures the trace (standard output) while alive.
+class TraceCapture {
+public:
+    TraceCapture() : old_(std::cout.rdbuf(text_.rdbuf())) {}
+    ~TraceCapture() { std::cout.rdbuf(old_); }
+    std::string Text() const { return text_.str(); }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* old_;
+};
+
+class EngineLaunch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StubContext& stub = Stub();
+        stub.facts.exePath = kStubPath;
+        stub.quiet = true;  // boxes are traced, never shown
+        stub.exitCode = -1;
+        stub.state.abortRequested = false;
+    }
+
+    // A package with the stand-in engine as its start file.
+    std::string BuildPackage(const std::string& startParameters) {
+        PackageContents contents;
+        contents.stub = StubImage();
+        contents.files.resize(2);
+        contents.files[0].name = "bin\\engine.exe";
+        contents.files[0].content = testing::ReadBytes(PD_FAKE_ENGINE_EXE);
+        contents.files[1].name = "readme.txt";
+        contents.files[1].content = std::vector<uint8_t>(100, 'r');
+        contents.startFile = "bin\\engine.exe";
+        contents.startParameters = startParameters;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(WritePackage(contents, bytes, error)) << error;
+        const std::string path = work_ / "package.bin";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    ScratchFolder work_{"work"};
+    ScratchFolder temp_{"temp"};
+    const std::string record_ = work_ / "record.txt";
+};
+
+TEST_F(EngineLaunch, CommandLineExitCodeAndConfirmation) {
+    const std::string package = BuildPackage("/Exit=7");
+    const std::string tail = "/SpanCdLvl=2 /Record=" + record_;
+    const bool confirmed = RunSetupEngine(temp_.path(), package, "", false, tail);
+
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(7, Stub().exitCode);
+    EXPECT_TRUE(testing::Exists(temp_ / "readme.txt"));
+    const std::string expected = temp_ / "bin\\engine.exe" + " /Record=" + record_ +
+                                 " /Exit=7 /TH_ID=_" + std::to_string(GetCurrentThreadId()) +
+                                 " /OriginExe=\"" + kStubPath + "\"";
+    // Started in the background: hidden.
+    EXPECT_EQ(expected + "\nshow=0\n", testing::ReadText(record_));
+}
+
+TEST_F(EngineLaunch, AKeptAtomIsNoConfirmationAndIsRemoved) {
+    const std::string package = BuildPackage("/KeepAtom /Exit=3");
+    const bool confirmed = RunSetupEngine(temp_.path(), package, "", false, "/Record=" + record_);
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(3, Stub().exitCode);
+    EXPECT_EQ(0, GlobalFindAtomA(EngineTokenAtomName(GetCurrentThreadId()).c_str()));
+}
+
+TEST_F(EngineLaunch, WaitsForTheEnginesLastWindow) {
+    const std::string package = BuildPackage("/LingerMs=1500");
+    EXPECT_TRUE(RunSetupEngine(temp_.path(), package, "", false, "/Record=" + record_));
+    // The engine itself ended at once; its window stayed with a helper process.
+    EXPECT_TRUE(testing::Exists(record_ + ".closed"));
+}
+
+TEST_F(EngineLaunch, AnEngineThatDoesNotStart) {
+    const EngineRunResult run =
+        RunEngineAndWait(temp_ / "missing.exe", temp_ / "missing.exe /x", false, 4242);
+    EXPECT_FALSE(run.started);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_FALSE(run.confirmed);
+    EXPECT_EQ(0, GlobalFindAtomA("FsqpVmnxeaEvgyZmwzdNoZiczvqxi_4242"));
+}
+
+TEST_F(EngineLaunch, ADamagedPackageStartsNothingAndSaysBadCrc) {
+    const std::string package = BuildPackage("");
+    std::vector<uint8_t> bytes = testing::ReadBytes(package);
+    // Spoil the middle of the engine's compressed block.
+    const size_t middle = 512 + bytes.size() / 2;
+    for (size_t i = middle; i < middle + 64; ++i) bytes[i] ^= 0x5A;
+    std::ofstream(package, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    TraceCapture trace;
+    EXPECT_FALSE(RunSetupEngine(temp_.path(), package, "", false, "/Record=" + record_));
+    EXPECT_FALSE(testing::Exists(record_));
+    EXPECT_FALSE(testing::Exists(temp_ / "bin\\engine.exe"));
+    EXPECT_NE(std::string::npos, trace.Text().find("Error: Bad CRC!")) << trace.Text();
+}
+
+}  // namespace
+}  // namespace pd
