@@ -228,11 +228,14 @@ int main(int argc, char** argv) {
         std::printf("package: %.1f MB of files, %.1f MB packed\n", largeBytes / 1e6,
                     fs::file_size(large) / 1e6);
         bool good = true;
+        // Each round extracts into a folder of its own, so that removing the
+        // previous round's files is not timed.
+        int round = 0;
         const double unpack = bench::BestSeconds(3, [&] {
-            fs::remove_all(out);
-            const pd::UnpackResult result = Extract(large, out);
+            const pd::UnpackResult result = Extract(large, out + std::to_string(++round));
             good = good && result.error == pd::UnpackError::None;
         });
+        for (int i = 1; i <= round; ++i) fs::remove_all(out + std::to_string(i));
         uint64_t inflated = 0;
         const double reference = bench::BestSeconds(3, [&] { inflated = InflateOnly(large); });
         std::printf("%-34s %10.2f ms  reference %10.2f ms  ratio %8.4f%s\n",
