@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "packlauncher/support/progress_modes.h"
+
 namespace pd {
 
 enum ProgressKind : int32_t {
@@ -24,8 +26,6 @@ enum ProgressKind : int32_t {
 };
 
 // Modes of the plain callback.
-inline constexpr int32_t kProgressReset = 0;  // count = the range's maximum
-inline constexpr int32_t kProgressStep = 1;
 
 class TProgBar {
 public:

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "packlauncher/stub/g_file_info.h"
+#include "packlauncher/support/progress_modes.h"
 
 namespace pd {
 
@@ -61,7 +62,5 @@ public:
 
 // Progress: mode 0 resets the bars to a range of `count`, mode 1 steps them.
 using ProgressCallback = std::function<void(int32_t mode, int32_t count)>;
-inline constexpr int32_t kProgressReset = 0;
-inline constexpr int32_t kProgressStep = 1;
 
 }  // namespace pd
