@@ -1,6 +1,5 @@
-// DownloadAndRunSetup: the internet variant of the setup run. Kept apart from
-// the unpacker's files: the download's progress sink and the unpacker's host
-// name their progress modes alike.
+// DownloadAndRunSetup: the internet variant of the setup run: fetch the setup
+// file (unless it lies beside the stub), check its token, run it, delete it.
 #include <windows.h>
 
 #include <string>
@@ -16,6 +15,7 @@
 #include "packlauncher/stub/setup_run_window_win.h"
 #include "packlauncher/stub/setup_temp_dir_win.h"
 #include "packlauncher/stub/stub_context_win.h"
+#include "packlauncher/support/progress_modes.h"
 #include "packlauncher/support/wait_win.h"
 
 namespace pd {
@@ -69,7 +69,7 @@ void DownloadAndRunSetup(const std::string& tempFolder, const std::string& sourc
             if (!error.empty() && stub.state.abortRequested) error = kRefusedMarker;
         }
         Wait(300);
-        StubProgress(0, kFinishedRange);
+        StubProgress(kProgressReset, kFinishedRange);
         Wait(700);
     }
 

@@ -271,7 +271,9 @@ TEST_F(StationCapture, ACaptureWithTheEyesTooNarrowWarnsBeforeTheReview) {
     // At zoom 0 the simulated subject's eyes are about 70 pixels apart.
     HWND warning = WaitForWindow("Set Zoom For Proper Eye Pixel Distance", 20000, station.pid());
     ASSERT_NE(warning, nullptr);
-    const std::string text = ControlText(warning, 1227);
+    // The window can be found before its dialog has filled in the text.
+    std::string text;
+    WaitFor([&] { return !(text = ControlText(warning, 1227)).empty(); }, 10000);
     EXPECT_NE(text.find("Captured Eye Pixel Width is "), std::string::npos) << text;
     EXPECT_NE(text.find("below the Preset Zoom Setting of 130 pixels"), std::string::npos) << text;
     SendMessageA(GetDlgItem(warning, 1264), BM_CLICK, 0, 0);  // "Don't Show this error again"
