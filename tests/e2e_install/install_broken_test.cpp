@@ -57,7 +57,12 @@ struct BrokenPackage {
     std::function<std::string(const std::string& good)> make;
 };
 
-std::string Truncated(const std::string& good) { return good.substr(0, good.size() * 6 / 10); }
+// Cut in the middle of the package data (the stub before it stays whole, so
+// it still starts).
+std::string Truncated(const std::string& good) {
+    const size_t stubSize = ReadWholeFile(kPacklauncherExe).size();
+    return good.substr(0, stubSize + (good.size() - stubSize) / 2);
+}
 
 std::string BadMagic(std::string good) {
     good[good.size() - kTrailerSize + 12] ^= 0x55;
