@@ -109,14 +109,6 @@ std::string SamplePackageArguments(const std::string& out, const std::string& pr
            " --update-base http://127.0.0.1/updates --token " + token;
 }
 
-std::string UserTempFolder() {
-    char path[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof path, path);
-    std::string folder = path;
-    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    return folder;
-}
-
 std::string SetupTempFolderOf(const std::string& exe) {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     if (!GetFileAttributesExA(exe.c_str(), GetFileExInfoStandard, &data)) return std::string();

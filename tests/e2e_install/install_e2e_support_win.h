@@ -36,7 +36,6 @@ std::string SamplePackageArguments(const std::string& out, const std::string& pr
 // The setup temporary folder of a stub file: the user's temporary folder,
 // "SETUP_" and the low 16 bits of its DOS date-time (local time).
 std::string SetupTempFolderOf(const std::string& exe);
-std::string UserTempFolder();
 
 // A process started without waiting, ended (if still running) on destruction.
 class RunningProcess {

@@ -10,14 +10,6 @@ namespace pd::e2e {
 
 namespace {
 
-std::string TempFolder() {
-    char path[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof path, path);
-    std::string folder = path;
-    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    return folder;
-}
-
 void RemoveTree(const std::string& folder) {
     WIN32_FIND_DATAA found = {};
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
@@ -48,8 +40,16 @@ void AppendString(std::vector<uint8_t>& bytes, const std::string& text) {
 
 }  // namespace
 
+std::string UserTempFolder() {
+    char path[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof path, path);
+    std::string folder = path;
+    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
 ScratchFolder::ScratchFolder(const std::string& name)
-    : path_(TempFolder() + "\\pd_" + name + "_" + std::to_string(GetCurrentProcessId())) {
+    : path_(UserTempFolder() + "\\pd_" + name + "_" + std::to_string(GetCurrentProcessId())) {
     RemoveTree(path_);
     CreateDirectoryA(path_.c_str(), nullptr);
 }
@@ -126,7 +126,8 @@ bool WaitFor(const std::function<bool()>& done, uint32_t limitMs) {
 }
 
 ViewerRun::ViewerRun(const std::string& arguments)
-    : outPath_(TempFolder() + "\\pd_viewer_out_" + std::to_string(GetCurrentProcessId()) + ".txt") {
+    : outPath_(UserTempFolder() + "\\pd_viewer_out_" + std::to_string(GetCurrentProcessId()) +
+               ".txt") {
     SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
     HANDLE out = CreateFileA(outPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -14,6 +14,9 @@ namespace pd::e2e {
 inline constexpr char kPacklauncherExe[] = PD_PACKLAUNCHER_EXE;
 inline constexpr char kZyViewerExe[] = PD_ZYVIEWER_EXE;
 
+// The user's temporary folder, without a trailing backslash.
+std::string UserTempFolder();
+
 // A fresh folder under the user's temporary folder, removed with its content
 // at the end.
 class ScratchFolder {

@@ -114,7 +114,7 @@ TEST_F(UnpackTest, ASpanCdSetContinuesInItsNextVolume) {
     };
     for (const Case& c : {Case{false, true, false, true}, Case{true, true, true, true},
                           Case{true, false, false, false}}) {
-        SCOPED_TRACE(testing::Message() << c.force << c.volumePresent << c.answerOk);
+        SCOPED_TRACE(::testing::Message() << c.force << c.volumePresent << c.answerOk);
         fs::remove_all(root_ / "target");
         if (!c.volumePresent) fs::remove(root_ / "setup.exe.002");
         forcePrompt_ = c.force;

@@ -16,6 +16,7 @@
 #include "packlauncher/stub/package_format.h"
 #include "packlauncher/stub/unpack.h"
 #include "packlauncher/stub/unpack_files_std.h"
+#include "tests/unit/stub_start/package_test_bytes.h"
 #include "tools/packbuilder/package_writer.h"
 
 namespace pd::testing_unpack {
@@ -54,16 +55,8 @@ inline std::vector<uint8_t> Pattern(size_t size, uint32_t salt) {
     return bytes;
 }
 
-// A 512-byte stand-in for the stub: "MZ", "PE" at 256, an empty end pointer.
-inline std::vector<uint8_t> StubImage() {
-    std::vector<uint8_t> image(512, 0xCC);
-    image[0] = 'M';
-    image[1] = 'Z';
-    image[kPeHeaderOffset] = 'P';
-    image[kPeHeaderOffset + 1] = 'E';
-    std::fill(image.begin() + kEndPointerOffset, image.begin() + kEndPointerOffset + 8, 0);
-    return image;
-}
+// The 512-byte stand-in for the stub that the package tests share.
+using pd::testing::StubImage;
 
 inline PackageFile File(std::string name, std::vector<uint8_t> content, uint32_t dosDateTime = 0) {
     PackageFile file;

@@ -16,6 +16,7 @@
 #include "packlauncher/stub/setup_run_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "setup_run_win_test_support.h"
+#include "tests/unit/stub_start/package_test_bytes.h"
 #include "tools/packbuilder/package_writer.h"
 
 namespace pd {
@@ -25,15 +26,7 @@ using testing::ScratchFolder;
 
 constexpr char kStubPath[] = "C:\\Downloads\\My Setup.exe";
 
-std::vector<uint8_t> StubImage() {
-    std::vector<uint8_t> image(512, 0xCC);
-    image[0] = 'M';
-    image[1] = 'Z';
-    image[kPeHeaderOffset] = 'P';
-    image[kPeHeaderOffset + 1] = 'E';
-    std::fill(image.begin() + kEndPointerOffset, image.begin() + kEndPointerOffset + 8, 0);
-    return image;
-}
+using testing::StubImage;
 
 // Captures the trace (standard output) while alive.
 class TraceCapture {
