@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fuzz/unpack_fuzz_host.h"
-#include "packlauncher/stub/g_file_info.h"
-#include "packlauncher/stub/unpack.h"
-#include "packlauncher/stub/unpack_record.h"
+#include "packlauncher/package/g_file_info.h"
+#include "packlauncher/package/unpack.h"
+#include "packlauncher/package/unpack_record.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/stub/unpack_host.h"
+#include "packlauncher/package/unpack.host.h"
 
 namespace pd::fuzz {
 

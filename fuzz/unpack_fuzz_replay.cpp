@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/stub/package_format.h"
+#include "packlauncher/package/package_format.h"
 #include "tools/packbuilder/package_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "bench/common/bench_timing.h"
-#include "packlauncher/stub/g_file_info.h"
-#include "packlauncher/stub/package_format.h"
-#include "packlauncher/stub/unpack.h"
-#include "packlauncher/stub/unpack_files_std.h"
+#include "packlauncher/package/g_file_info.h"
+#include "packlauncher/package/package_format.h"
+#include "packlauncher/package/unpack.h"
+#include "packlauncher/package/unpack_files_std.h"
 #include "tools/packbuilder/package_writer.h"
 
 namespace {

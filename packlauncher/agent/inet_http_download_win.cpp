@@ -4,8 +4,8 @@
 #include "packlauncher/agent/comm_utils.h"
 #include "packlauncher/agent/inet_http_binding_win.h"  // the Windows and internet types
 #include "packlauncher/agent/inet_http_win.h"
-#include "packlauncher/support/wait_win.h"
-#include "packlauncher/support/zy_debug.h"
+#include "packlauncher/process/wait_win.h"
+#include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
 

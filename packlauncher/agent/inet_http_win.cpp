@@ -3,7 +3,7 @@
 #include <wininet.h>
 
 #include "packlauncher/agent/inet_http_binding_win.h"
-#include "packlauncher/support/zy_debug.h"
+#include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
 

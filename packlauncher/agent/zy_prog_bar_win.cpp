@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "packlauncher/support/wait_win.h"
+#include "packlauncher/process/wait_win.h"
 
 namespace pd {
 

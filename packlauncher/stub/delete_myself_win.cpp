@@ -7,9 +7,9 @@
 
 #include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/stub/delete_myself.h"
-#include "packlauncher/stub/setup_temp_dir_win.h"
+#include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/stub/stub_roles.h"
-#include "packlauncher/support/zy_debug.h"
+#include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "packlauncher/stub/stub_context_win.h"
-#include "packlauncher/support/agent_log_win.h"
-#include "packlauncher/support/zy_debug.h"
+#include "packlauncher/trace/agent_log_win.h"
+#include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
 

@@ -1,11 +1,10 @@
-# The stub's start-up and roles (modules Stub and StubWin) and the setup run
-# (module UnPack, setup half): the portable part (trailer, package description,
-# role tests, transient state, agent commands, self-deletion batch) in both
-# trees as pd_stub_start, the setup run's texts and command line as
-# pd_stub_setup_run; the Win32 part (pd_stub_start_win) in the Windows tree.
+# The stub's start-up and roles (modules Stub and StubWin): the portable part
+# (role tests, transient state, agent commands, self-deletion batch) in both
+# trees as pd_stub_start; the Win32 part (pd_stub_start_win) in the Windows tree.
+# The package fragment (package/package.cmake) adds the trailer and the package
+# description to pd_stub_start, and the setup fragment (setup/setup.cmake) adds
+# the setup run's Win32 half to pd_stub_start_win.
 add_library(pd_stub_start STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/package_trailer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/g_file_info.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transient_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stub_roles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/delete_myself.cpp
@@ -17,30 +16,14 @@ target_include_directories(pd_stub_start PUBLIC ${PROJECT_SOURCE_DIR})
 # this library: a cycle of static libraries, which the linker resolves).
 target_link_libraries(pd_stub_start PUBLIC pd_stub_lists pd_stub_settings pd_stub_unpack)
 
-add_library(pd_stub_setup_run STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/setup_run.cpp
-)
-target_include_directories(pd_stub_setup_run PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(pd_stub_setup_run PUBLIC pd_stub_lists)
-
 if(WIN32)
   add_library(pd_stub_start_win STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/own_package_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/setup_temp_dir_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/start_hidden_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/delete_myself_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pending_steps_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stub_agent_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stub_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stub_entry_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/unpack_host_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/setup_run_boxes_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/setup_run_window_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/setup_run_temp_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/setup_run_engine_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/setup_run_unpack_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/setup_run_download_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/setup_run_win.cpp
   )
   target_link_libraries(pd_stub_start_win PUBLIC
     pd_stub_start pd_stub_setup_run pd_stub_unpack pd_stub_lists_win pd_stub_trace_win

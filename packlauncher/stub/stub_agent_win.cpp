@@ -7,11 +7,11 @@
 #include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/stub/start_hidden_win.h"
 #include "packlauncher/stub/stub_context_win.h"
-#include "packlauncher/support/agent_log_win.h"
-#include "packlauncher/support/process_win.h"
+#include "packlauncher/trace/agent_log_win.h"
+#include "packlauncher/process/process_win.h"
 #include "packlauncher/support/sub.h"
-#include "packlauncher/support/wait_win.h"
-#include "packlauncher/support/zy_debug.h"
+#include "packlauncher/process/wait_win.h"
+#include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
 

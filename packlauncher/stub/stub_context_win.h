@@ -9,8 +9,8 @@
 #include <string>
 
 #include "packlauncher/stub/agent_commands.h"
-#include "packlauncher/stub/g_file_info.h"
-#include "packlauncher/stub/setup_settings_win.h"
+#include "packlauncher/package/g_file_info.h"
+#include "packlauncher/settings/setup_settings_win.h"
 #include "packlauncher/stub/stub_roles.h"
 
 namespace pd {

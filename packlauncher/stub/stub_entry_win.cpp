@@ -5,16 +5,16 @@
 
 #include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/stub/delete_myself_win.h"
-#include "packlauncher/stub/own_package_win.h"
+#include "packlauncher/package/own_package_win.h"
 #include "packlauncher/stub/pending_steps_win.h"
-#include "packlauncher/stub/setup_temp_dir_win.h"
+#include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/stub/start_hidden_win.h"
 #include "packlauncher/stub/stub_agent_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/stub/stub_win.h"
-#include "packlauncher/support/agent_log_win.h"
+#include "packlauncher/trace/agent_log_win.h"
 #include "packlauncher/support/s_lang_id_win.h"
-#include "packlauncher/support/zy_debug.h"
+#include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
 

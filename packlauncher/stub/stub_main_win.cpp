@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "packlauncher/stub/stub_entry_win.h"
-#include "packlauncher/support/zy_debug_win.h"
+#include "packlauncher/trace/zy_debug_win.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     pd::RestrictDllSearch();

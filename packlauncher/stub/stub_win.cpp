@@ -9,12 +9,12 @@
 #include "packlauncher/agent/inet_http_binding_win.h"
 #include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/stub/pending_steps_win.h"
-#include "packlauncher/stub/setup_run_win.h"
-#include "packlauncher/stub/setup_temp_dir_win.h"
+#include "packlauncher/setup/setup_run_win.h"
+#include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/stub/stub_context_win.h"
-#include "packlauncher/support/agent_log_win.h"
-#include "packlauncher/support/zy_debug.h"
-#include "packlauncher/support/zy_msg_box.h"
+#include "packlauncher/trace/agent_log_win.h"
+#include "packlauncher/trace/zy_debug.h"
+#include "packlauncher/msgbox/zy_msg_box.h"
 
 namespace pd {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "install_e2e_support_win.h"
-#include "packlauncher/stub/package_trailer.h"
+#include "packlauncher/package/package_trailer.h"
 
 namespace pd::e2e {
 namespace {

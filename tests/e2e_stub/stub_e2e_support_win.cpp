@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "packlauncher/stub/package_trailer.h"
+#include "packlauncher/package/package_trailer.h"
 
 namespace pd::e2e {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "packlauncher/support/zy_msg_box_win.h"
+#include "packlauncher/msgbox/zy_msg_box_win.h"
 #include "stub_e2e_support_win.h"
 
 namespace pd::e2e {

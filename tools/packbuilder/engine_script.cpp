@@ -1,6 +1,6 @@
 #include "tools/packbuilder/engine_script.h"
 
-#include "packlauncher/stub/setup_settings.h"
+#include "packlauncher/settings/setup_settings.h"
 
 namespace pd {
 

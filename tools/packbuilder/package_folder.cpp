@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "packlauncher/stub/unpack_files_std.h"
+#include "packlauncher/package/unpack_files_std.h"
 
 namespace pd {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <sstream>
 
-#include "packlauncher/stub/package_checksum.h"
-#include "packlauncher/stub/package_format.h"
-#include "packlauncher/stub/unpack_files_std.h"
-#include "packlauncher/stub/unpack_record.h"
+#include "packlauncher/package/package_checksum.h"
+#include "packlauncher/package/package_format.h"
+#include "packlauncher/package/unpack_files_std.h"
+#include "packlauncher/package/unpack_record.h"
 #include "packlauncher/support/sub.h"
 
 namespace pd {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/stub/g_file_info.h"
+#include "packlauncher/package/g_file_info.h"
 
 namespace pd {
 

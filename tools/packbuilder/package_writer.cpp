@@ -6,11 +6,11 @@
 #include <fstream>
 #include <set>
 
-#include "packlauncher/stub/g_file_info.h"
-#include "packlauncher/stub/package_checksum.h"
-#include "packlauncher/stub/package_format.h"
-#include "packlauncher/stub/token_scramble.h"
-#include "packlauncher/stub/unpack_record.h"
+#include "packlauncher/package/g_file_info.h"
+#include "packlauncher/package/package_checksum.h"
+#include "packlauncher/package/package_format.h"
+#include "packlauncher/package/token_scramble.h"
+#include "packlauncher/package/unpack_record.h"
 #include "packlauncher/support/sub.h"
 #include "tools/packbuilder/block_compressor.h"
 

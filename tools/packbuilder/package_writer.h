@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/stub/package_trailer.h"
+#include "packlauncher/package/package_trailer.h"
 #include "tools/packbuilder/volume_sink.h"
 
 namespace pd {

@@ -10,10 +10,10 @@
 #include <random>
 #include <set>
 
-#include "packlauncher/stub/g_file_info.h"
-#include "packlauncher/stub/package_format.h"
-#include "packlauncher/stub/token_scramble.h"
-#include "packlauncher/stub/unpack_files_std.h"
+#include "packlauncher/package/g_file_info.h"
+#include "packlauncher/package/package_format.h"
+#include "packlauncher/package/token_scramble.h"
+#include "packlauncher/package/unpack_files_std.h"
 #include "packlauncher/support/sub.h"
 #include "tools/packbuilder/engine_script.h"
 #include "tools/packbuilder/inform_file.h"

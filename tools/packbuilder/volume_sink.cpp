@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "packlauncher/stub/package_format.h"
+#include "packlauncher/package/package_format.h"
 
 namespace pd {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "packlauncher/support/zy_debug_forwarder.h"
+#include "packlauncher/trace/zy_debug_forwarder.h"
 #include "tools/zyviewer/viewer_options.h"
 
 namespace {

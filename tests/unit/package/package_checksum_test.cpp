@@ -1,9 +1,9 @@
-#include "packlauncher/stub/package_checksum.h"
+#include "packlauncher/package/package_checksum.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "packlauncher/stub/package_format.h"
+#include "packlauncher/package/package_format.h"
 
 namespace pd {
 namespace {

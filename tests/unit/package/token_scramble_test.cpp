@@ -1,4 +1,4 @@
-#include "packlauncher/stub/token_scramble.h"
+#include "packlauncher/package/token_scramble.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // each ends with its error, no start entry, and no file left behind.
 #include <functional>
 
-#include "packlauncher/stub/unpack_record.h"
+#include "packlauncher/package/unpack_record.h"
 #include "tests/unit/package/unpack_test_support.h"
 
 namespace pd {

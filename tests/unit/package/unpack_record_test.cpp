@@ -1,4 +1,4 @@
-#include "packlauncher/stub/unpack_record.h"
+#include "packlauncher/package/unpack_record.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,6 +1,6 @@
 // Round trips: packages written with the builder's code and unpacked with the
 // stub's own code into a temporary folder.
-#include "packlauncher/stub/unpack.h"
+#include "packlauncher/package/unpack.h"
 
 #include "tests/unit/package/unpack_test_support.h"
 #include "tools/packbuilder/package_inspect.h"

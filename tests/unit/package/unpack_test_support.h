@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/stub/package_checksum.h"
-#include "packlauncher/stub/package_format.h"
-#include "packlauncher/stub/unpack.h"
-#include "packlauncher/stub/unpack_files_std.h"
+#include "packlauncher/package/package_checksum.h"
+#include "packlauncher/package/package_format.h"
+#include "packlauncher/package/unpack.h"
+#include "packlauncher/package/unpack_files_std.h"
 #include "tests/unit/stub_start/package_test_bytes.h"
 #include "tools/packbuilder/package_writer.h"
 

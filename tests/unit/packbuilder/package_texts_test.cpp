@@ -2,7 +2,7 @@
 // the setup engine's script.
 #include <gtest/gtest.h>
 
-#include "packlauncher/stub/token_scramble.h"
+#include "packlauncher/package/token_scramble.h"
 #include "tools/packbuilder/engine_script.h"
 #include "tools/packbuilder/inform_file.h"
 

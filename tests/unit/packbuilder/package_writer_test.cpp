@@ -2,8 +2,8 @@
 // the integrity record, the block choice and parallel compression.
 #include <zlib.h>
 
-#include "packlauncher/stub/g_file_info.h"
-#include "packlauncher/stub/token_scramble.h"
+#include "packlauncher/package/g_file_info.h"
+#include "packlauncher/package/token_scramble.h"
 #include "packlauncher/support/sub.h"
 #include "tests/unit/packbuilder/packbuilder_test_support.h"
 #include "tools/packbuilder/package_inspect.h"

@@ -1,8 +1,8 @@
 // A span-CD set written to disk and read back by the stub's own unpacker.
 #include <zlib.h>
 
-#include "packlauncher/stub/g_file_info.h"
-#include "packlauncher/stub/package_checksum.h"
+#include "packlauncher/package/g_file_info.h"
+#include "packlauncher/package/package_checksum.h"
 #include "tests/unit/packbuilder/packbuilder_test_support.h"
 #include "tools/packbuilder/package_inspect.h"
 

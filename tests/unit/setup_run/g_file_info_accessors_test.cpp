@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../stub_start/package_test_bytes.h"
-#include "packlauncher/stub/g_file_info.h"
-#include "packlauncher/stub/token_scramble.h"
+#include "packlauncher/package/g_file_info.h"
+#include "packlauncher/package/token_scramble.h"
 
 namespace pd {
 namespace {

@@ -1,4 +1,4 @@
-#include "packlauncher/stub/setup_run.h"
+#include "packlauncher/setup/setup_run.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/stub/package_format.h"
+#include "packlauncher/package/package_format.h"
 
 namespace pd {
 namespace {

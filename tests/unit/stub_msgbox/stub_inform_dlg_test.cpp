@@ -1,6 +1,6 @@
 // The inform window's decisions and layout: what a call does for its text and
 // link, the text font, and where text and link button go.
-#include "packlauncher/support/stub_inform_dlg.h"
+#include "packlauncher/msgbox/stub_inform_dlg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The buttons of each button set with their captions and ids, the default
 // button, and the keys that choose or focus a button.
-#include "packlauncher/support/zy_msg_box_buttons.h"
+#include "packlauncher/msgbox/zy_msg_box_buttons.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "packlauncher/support/zy_msg_box.h"
+#include "packlauncher/msgbox/zy_msg_box.h"
 
 namespace pd {
 namespace {

@@ -1,6 +1,6 @@
 // The geometry of a message box: text measurement and wrapping, widening for
 // bold text, the box around the text, and the places of text and buttons.
-#include "packlauncher/support/zy_msg_box_layout.h"
+#include "packlauncher/msgbox/zy_msg_box_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The markup of message-box texts: line breaks, tabs, bold ranges in positions
 // of the final text, and what is left alone.
-#include "packlauncher/support/zy_msg_box_markup.h"
+#include "packlauncher/msgbox/zy_msg_box_markup.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // charsets) and the module's font and position settings.
 #include <gtest/gtest.h>
 
-#include "packlauncher/support/zy_msg_box.h"
-#include "packlauncher/support/zy_msg_box_markup.h"
+#include "packlauncher/msgbox/zy_msg_box.h"
+#include "packlauncher/msgbox/zy_msg_box_markup.h"
 
 namespace pd {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "packlauncher/support/exec_pipe.h"
+#include "packlauncher/process/exec_pipe.h"
 
 namespace pd {
 namespace {

@@ -1,11 +1,11 @@
 // Matching wanted files against listed processes, and the window record's filters.
-#include "packlauncher/support/process_match.h"
+#include "packlauncher/process/process_match.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "packlauncher/support/process_viewer.h"
+#include "packlauncher/process/process_viewer.h"
 
 namespace pd {
 namespace {

@@ -1,5 +1,5 @@
 // The listing method by Windows version.
-#include "packlauncher/support/process_method.h"
+#include "packlauncher/process/process_method.h"
 
 #include <gtest/gtest.h>
 

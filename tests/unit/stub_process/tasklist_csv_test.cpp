@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "packlauncher/support/process_tasklist.h"
+#include "packlauncher/process/process_tasklist.h"
 
 namespace pd {
 namespace {

@@ -1,7 +1,7 @@
 // Choosing the main window of a process.
 #include <gtest/gtest.h>
 
-#include "packlauncher/support/process_analizer.h"
+#include "packlauncher/process/process_analizer.h"
 
 namespace pd {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "packlauncher/stub/setup_settings.h"
+#include "packlauncher/settings/setup_settings.h"
 
 namespace pd {
 namespace {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "packlauncher/stub/setup_settings.h"
-#include "packlauncher/support/utils.h"
+#include "packlauncher/settings/setup_settings.h"
+#include "packlauncher/settings/utils.h"
 
 namespace pd {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "packlauncher/support/utils.h"
+#include "packlauncher/settings/utils.h"
 
 namespace pd {
 namespace {

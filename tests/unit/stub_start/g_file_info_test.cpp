@@ -1,4 +1,4 @@
-#include "packlauncher/stub/g_file_info.h"
+#include "packlauncher/package/g_file_info.h"
 
 #include <gtest/gtest.h>
 

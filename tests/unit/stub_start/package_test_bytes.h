@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/stub/package_trailer.h"
+#include "packlauncher/package/package_trailer.h"
 
 namespace pd::testing {
 

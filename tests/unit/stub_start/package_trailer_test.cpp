@@ -1,4 +1,4 @@
-#include "packlauncher/stub/package_trailer.h"
+#include "packlauncher/package/package_trailer.h"
 
 #include <gtest/gtest.h>
 

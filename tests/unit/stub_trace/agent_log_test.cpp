@@ -1,6 +1,6 @@
 // The agent log: its file name, the shape of a line, and a file that is only
 // ever appended to, one line at a time, and only when the log is on.
-#include "packlauncher/support/agent_log.h"
+#include "packlauncher/trace/agent_log.h"
 
 #include <gtest/gtest.h>
 

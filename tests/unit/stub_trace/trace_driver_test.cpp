@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/support/zy_debug_driver.h"
+#include "packlauncher/trace/zy_debug_driver.h"
 #include "trace_test_support.h"
 
 namespace pd {

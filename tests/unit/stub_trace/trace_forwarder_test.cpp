@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/support/zy_debug_forwarder.h"
+#include "packlauncher/trace/zy_debug_forwarder.h"
 #include "trace_test_support.h"
 
 namespace pd {

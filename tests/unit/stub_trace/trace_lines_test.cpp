@@ -5,8 +5,8 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "packlauncher/support/zy_debug.h"
-#include "packlauncher/support/zy_debug_driver.h"
+#include "packlauncher/trace/zy_debug.h"
+#include "packlauncher/trace/zy_debug_driver.h"
 #include "trace_test_support.h"
 
 namespace pd {

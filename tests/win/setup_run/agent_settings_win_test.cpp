@@ -6,7 +6,7 @@
 
 #include "packlauncher/stub/agent_commands.h"
 #include "packlauncher/stub/command_line_win.h"
-#include "packlauncher/stub/setup_settings_win.h"
+#include "packlauncher/settings/setup_settings_win.h"
 #include "setup_run_win_test_support.h"
 
 namespace pd {

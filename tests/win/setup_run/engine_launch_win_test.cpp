@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/stub/package_format.h"
-#include "packlauncher/stub/setup_run.h"
-#include "packlauncher/stub/setup_run_engine_win.h"
-#include "packlauncher/stub/setup_run_win.h"
+#include "packlauncher/package/package_format.h"
+#include "packlauncher/setup/setup_run.h"
+#include "packlauncher/setup/setup_run_engine_win.h"
+#include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "setup_run_win_test_support.h"
 #include "tests/unit/stub_start/package_test_bytes.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "packlauncher/stub/setup_run_window_win.h"
+#include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/support/progress_modes.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/stub/setup_temp_dir_win.h"
+#include "packlauncher/setup/setup_temp_dir_win.h"
 
 namespace pd::testing {
 

@@ -2,7 +2,7 @@
 // caption is a bold heading, with Retry and Cancel. Prints the chosen id.
 #include <cstdio>
 
-#include "packlauncher/support/zy_msg_box_win.h"
+#include "packlauncher/msgbox/zy_msg_box_win.h"
 
 int main() {
     const int32_t chosen =

@@ -1,6 +1,6 @@
 // The inform window: its text, title and link button, and the link opened
 // through the shell (a small program that leaves a file behind).
-#include "packlauncher/support/stub_inform_dlg_win.h"
+#include "packlauncher/msgbox/stub_inform_dlg_win.h"
 
 #include <gtest/gtest.h>
 

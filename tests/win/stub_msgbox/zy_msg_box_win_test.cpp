@@ -1,7 +1,7 @@
 // The message box as a user meets it: its text and bold heading, its buttons
 // and default button, the keys, the time-out, the no-close flag and the
 // disabled owner. A scripted operator on the same thread reads and presses.
-#include "packlauncher/support/zy_msg_box_win.h"
+#include "packlauncher/msgbox/zy_msg_box_win.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <string>
 
-#include "packlauncher/support/process_listing_win.h"
-#include "packlauncher/support/process_viewer_win.h"
-#include "packlauncher/support/process_win.h"
-#include "packlauncher/support/wait_win.h"
+#include "packlauncher/process/process_listing_win.h"
+#include "packlauncher/process/process_viewer_win.h"
+#include "packlauncher/process/process_win.h"
+#include "packlauncher/process/wait_win.h"
 #include "tests/win/stub_process/child_process_win.h"
 
 namespace pd {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "packlauncher/support/exec_pipe_win.h"
-#include "packlauncher/support/process_listing_win.h"
+#include "packlauncher/process/exec_pipe_win.h"
+#include "packlauncher/process/process_listing_win.h"
 #include "tests/win/stub_process/child_process_win.h"
 
 namespace pd {

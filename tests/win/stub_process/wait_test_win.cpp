@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "packlauncher/support/wait_win.h"
+#include "packlauncher/process/wait_win.h"
 
 namespace pd {
 namespace {

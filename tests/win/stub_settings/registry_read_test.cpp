@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "packlauncher/stub/setup_settings.h"
-#include "packlauncher/support/utils_win.h"
+#include "packlauncher/settings/setup_settings.h"
+#include "packlauncher/settings/utils_win.h"
 
 namespace pd {
 namespace {

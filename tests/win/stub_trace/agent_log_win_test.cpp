@@ -1,6 +1,6 @@
 // The program's agent log under Windows: named after this executable, lines
 // stamped with the local time, the locale's separators and the thread id.
-#include "packlauncher/support/agent_log_win.h"
+#include "packlauncher/trace/agent_log_win.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

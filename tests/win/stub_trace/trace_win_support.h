@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/support/zy_debug_forwarder.h"
+#include "packlauncher/trace/zy_debug_forwarder.h"
 
 namespace pd::testing {
 

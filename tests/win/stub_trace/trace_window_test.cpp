@@ -6,8 +6,8 @@
 
 #include <iostream>
 
-#include "packlauncher/support/zy_debug.h"
-#include "packlauncher/support/zy_debug_win.h"
+#include "packlauncher/trace/zy_debug.h"
+#include "packlauncher/trace/zy_debug_win.h"
 #include "trace_win_support.h"
 
 namespace pd {

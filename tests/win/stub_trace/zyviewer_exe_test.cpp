@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/support/zy_debug_win.h"
+#include "packlauncher/trace/zy_debug_win.h"
 #include "trace_win_support.h"
 
 namespace pd {

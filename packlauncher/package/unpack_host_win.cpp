@@ -1,0 +1,233 @@
+#include "packlauncher/package/unpack.host_win.h"
+
+#include <winioctl.h>
+
+#include "packlauncher/package/own_package_win.h"
+#include "packlauncher/setup/setup_run_boxes_win.h"
+#include "packlauncher/stub/stub_context_win.h"
+#include "packlauncher/process/wait_win.h"
+#include "packlauncher/trace/zy_debug.h"
+
+namespace pd {
+
+namespace {
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (IsOpen()) CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+std::string ParentFolder(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The folder to ask for free space: the path itself when it is a folder, else
+// the folder it lies in.
+std::string ExistingFolderOf(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return path;
+    }
+    return ParentFolder(path);
+}
+
+}  // namespace
+
+std::string ErrorCodeText(DWORD code) {
+    char* buffer = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
+    std::string text = length > 0 && buffer != nullptr ? std::string(buffer, length) : "";
+    if (buffer != nullptr) LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+bool DosDateTimeToFileTimeUtc(uint32_t dosDateTime, FILETIME& utc) {
+    FILETIME local = {};
+    return DosDateTimeToFileTime(static_cast<WORD>(dosDateTime >> 16),
+                                 static_cast<WORD>(dosDateTime & 0xFFFF), &local) &&
+           LocalFileTimeToFileTime(&local, &utc);
+}
+
+uint32_t FileTimeUtcToDosDateTime(const FILETIME& utc) {
+    FILETIME local = {};
+    WORD date = 0;
+    WORD time = 0;
+    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToDosDateTime(&local, &date, &time)) {
+        return 0;
+    }
+    return static_cast<uint32_t>(date) << 16 | time;
+}
+
+bool Win32UnpackFiles::Failed() {
+    lastError_ = GetLastError();
+    return false;
+}
+
+bool Win32UnpackFiles::Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::unique_ptr<PackageBytes> Win32UnpackFiles::OpenRead(const std::string& path) {
+    std::unique_ptr<PackageBytes> bytes = OpenPackageFile(path);
+    if (!bytes) Failed();
+    return bytes;
+}
+
+uint32_t Win32UnpackFiles::DosDateTime(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+        Failed();
+        return 0;
+    }
+    return FileTimeUtcToDosDateTime(data.ftLastWriteTime);
+}
+
+bool Win32UnpackFiles::CreateFolders(const std::string& folder) {
+    if (folder.empty()) return false;
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || Failed();
+    }
+    const std::string parent = ParentFolder(folder);
+    // A drive root ("C:") or a share root ends the climb.
+    if (!parent.empty() && parent.back() != ':' && parent != "\\" &&
+        GetFileAttributesA(parent.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        CreateFolders(parent);
+    }
+    if (CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
+        return true;
+    }
+    return Failed();
+}
+
+std::string Win32UnpackFiles::JoinPath(const std::string& folder, const std::string& relative) {
+    if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+        return folder + relative;
+    return folder + "\\" + relative;
+}
+
+size_t Win32UnpackFiles::Append(const std::string& path, const uint8_t* data, size_t size) {
+    const std::string parent = ParentFolder(path);
+    if (!parent.empty() && !Exists(parent)) CreateFolders(parent);
+    FileHandle file(CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) {
+        Failed();
+        return 0;
+    }
+    size_t done = 0;
+    while (done < size) {
+        const DWORD chunk = size - done > 0x100000 ? 0x100000 : static_cast<DWORD>(size - done);
+        DWORD written = 0;
+        if (!WriteFile(file.get(), data + done, chunk, &written, nullptr)) {
+            Failed();
+            return done;
+        }
+        done += written;
+        if (written < chunk) {
+            // The system accepted less than asked without an error: the disk is full.
+            lastError_ = ERROR_DISK_FULL;
+            break;
+        }
+    }
+    return done;
+}
+
+bool Win32UnpackFiles::SetDosDateTime(const std::string& path, uint32_t dosDateTime) {
+    FILETIME utc = {};
+    if (!DosDateTimeToFileTimeUtc(dosDateTime, utc)) return Failed();
+    FileHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) return Failed();
+    return SetFileTime(file.get(), nullptr, nullptr, &utc) || Failed();
+}
+
+bool Win32UnpackFiles::Remove(const std::string& path) {
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return DeleteFileA(path.c_str()) || Failed();
+}
+
+uint64_t Win32UnpackFiles::FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+        Failed();
+        return 0;
+    }
+    return static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
+uint64_t Win32UnpackFiles::FreeBytes(const std::string& path) {
+    std::string folder = ExistingFolderOf(path);
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    ULARGE_INTEGER available = {};
+    if (!GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr)) {
+        Failed();
+        return 0;
+    }
+    return available.QuadPart;
+}
+
+std::string Win32UnpackFiles::LastErrorText() { return ErrorCodeText(lastError_); }
+
+void Win32UnpackUi::PumpMessages() { pd::PumpMessages(); }
+
+void Win32UnpackUi::Wait(uint32_t milliseconds) { pd::Wait(milliseconds); }
+
+uint32_t Win32UnpackUi::TickCount() { return GetTickCount(); }
+
+void Win32UnpackUi::Trace(const std::string& line) { TraceLine(line); }
+
+uint32_t Win32UnpackUi::ProcessId() { return GetCurrentProcessId(); }
+
+void Win32UnpackUi::ErrorBox(const std::string& text) { SetupErrorBox(text); }
+
+bool Win32UnpackUi::AskForDisk(const std::string& text, const std::string& caption,
+                               const std::string& buttons, int32_t charset) {
+    return SetupAskOkCancel(text, caption, buttons, charset);
+}
+
+void Win32UnpackUi::EjectMedium(const std::string& path) {
+    if (path.size() < 2 || path[1] != ':') return;
+    const std::string root = path.substr(0, 2) + "\\";
+    if (GetDriveTypeA(root.c_str()) != DRIVE_CDROM) return;
+    const std::string device = "\\\\.\\" + path.substr(0, 2);
+    HANDLE handle =
+        CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        handle = CreateFileA(device.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    FileHandle drive(handle);
+    const std::string handleText = std::to_string(reinterpret_cast<intptr_t>(handle));
+    TraceLine("EjectCD-2: " + device + "  " + handleText);
+    if (!drive.IsOpen()) return;
+    DWORD returned = 0;
+    DeviceIoControl(drive.get(), IOCTL_STORAGE_EJECT_MEDIA, nullptr, 0, nullptr, 0, &returned,
+                    nullptr);
+    TraceLine("EjectCD-3: " + device + "  " + handleText);
+}
+
+void Win32UnpackUi::RegisterAutoPlayMessage() {
+    Stub().state.autoPlayMsg = RegisterWindowMessageA("QueryCancelAutoPlay");
+}
+
+bool Win32UnpackUi::AbortRequested() { return Stub().state.abortRequested; }
+
+}  // namespace pd

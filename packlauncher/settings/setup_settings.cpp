@@ -1,0 +1,161 @@
+#include "packlauncher/settings/setup_settings.h"
+
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "packlauncher/support/sub.h"
+#include "packlauncher/msgbox/zy_msg_box.h"
+
+namespace pd {
+
+namespace {
+
+constexpr std::string_view kOriginalSetup = "OriginalSetup";
+constexpr std::string_view kDirectories = "Directories";
+constexpr std::string_view kUnInstall = "UnInstall";
+constexpr std::string_view kMsgBox = "MsgBox";
+constexpr std::string_view kAutoUpdate = "AutoUpdate";
+
+constexpr int64_t kSecondsPerDay = 86400;
+// Days from 30 December 1899 (day 0 of stub time) to 1 January 1970.
+constexpr int64_t kUnixEpochDay = 25569;
+
+constexpr std::array<const char*, 12> kMonthNames{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+struct CivilDate {
+    int64_t year;
+    int32_t month;  // 1..12
+    int32_t day;    // 1..31
+};
+
+// Gregorian date of a day count since 1 January 1970.
+CivilDate CivilFromDays(int64_t days) {
+    days += 719468;
+    const int64_t era = FloorDiv(days, 146097);
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // March is 0
+    const int32_t day = static_cast<int32_t>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int32_t month =
+        static_cast<int32_t>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+}  // namespace
+
+std::string OriginalFileName(std::string_view infoFileName) {
+    // Only the file-name part counts: the settings file always lies beside the
+    // stub, whatever folder the name might carry.
+    const size_t slash = infoFileName.find_last_of("\\/");
+    if (slash != std::string_view::npos) infoFileName.remove_prefix(slash + 1);
+    return std::string(infoFileName.substr(0, infoFileName.find('.'))) + ".original";
+}
+
+std::string OriginalFilePath(std::string_view exeFolder, std::string_view infoFileName) {
+    std::string path(exeFolder);
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path + OriginalFileName(infoFileName);
+}
+
+std::string UpdateInfoFileName(std::string_view packageInformation) {
+    return SUB::Item(packageInformation, 1);
+}
+
+std::string ReadableStubTime(int64_t stubSeconds, std::string_view timeSeparator) {
+    const int64_t day = FloorDiv(stubSeconds, kSecondsPerDay);
+    const int64_t secondOfDay = stubSeconds - day * kSecondsPerDay;
+    const CivilDate date = CivilFromDays(day - kUnixEpochDay);
+    char datePart[48];
+    std::snprintf(datePart, sizeof datePart, "%02d-%s-%04lld ", date.day,
+                  kMonthNames[static_cast<size_t>(date.month - 1)],
+                  static_cast<long long>(date.year));
+    const auto twoDigits = [](int64_t value) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d", static_cast<int>(value));
+        return std::string(text);
+    };
+    const std::string separator(timeSeparator);
+    return datePart + twoDigits(secondOfDay / 3600) + separator + twoDigits(secondOfDay / 60 % 60) +
+           separator + twoDigits(secondOfDay % 60);
+}
+
+TOriginalSettings::TOriginalSettings(ProfileStore& store, std::function<std::string()> filePath,
+                                     std::string timeSeparator)
+    : store_(store), filePath_(std::move(filePath)), timeSeparator_(std::move(timeSeparator)) {}
+
+std::string TOriginalSettings::Text(std::string_view section, std::string_view key,
+                                    std::string_view fallback) {
+    return store_.ReadString(filePath_(), section, key, fallback);
+}
+
+int64_t TOriginalSettings::Int(std::string_view key, int64_t fallback) {
+    return ReadProfileInt(store_, filePath_(), kOriginalSetup, key, fallback);
+}
+
+bool TOriginalSettings::SetInt(std::string_view key, int64_t value) {
+    return WriteProfileInt(store_, filePath_(), kOriginalSetup, key, value);
+}
+
+bool TOriginalSettings::SetTime(std::string_view key, std::string_view readableKey, int64_t value) {
+    const bool written = SetInt(key, value);
+    const bool copied = store_.WriteString(filePath_(), kOriginalSetup, readableKey,
+                                           ReadableStubTime(value, timeSeparator_));
+    return written && copied;
+}
+
+int64_t TOriginalSettings::ProbeSecondsInterval() { return Int("ProbeSecondsInterval"); }
+bool TOriginalSettings::SetProbeSecondsInterval(int64_t value) {
+    return SetInt("ProbeSecondsInterval", value);
+}
+int64_t TOriginalSettings::ProbeSecondsLast() { return Int("ProbeSecondsLast"); }
+bool TOriginalSettings::SetProbeSecondsLast(int64_t value) {
+    return SetTime("ProbeSecondsLast", "__ProbeSecondsLast", value);
+}
+int64_t TOriginalSettings::ReAskSecondsInterval() { return Int("ReAskSecondsInterval"); }
+bool TOriginalSettings::SetReAskSecondsInterval(int64_t value) {
+    return SetInt("ReAskSecondsInterval", value);
+}
+int64_t TOriginalSettings::ReAskSecondsLast() { return Int("ReAskSecondsLast"); }
+bool TOriginalSettings::SetReAskSecondsLast(int64_t value) {
+    return SetTime("ReAskSecondsLast", "__ReAskSecondsLast", value);
+}
+int64_t TOriginalSettings::VersionOriginal() { return Int("VersionOriginal"); }
+bool TOriginalSettings::SetVersionOriginal(int64_t value) {
+    return SetInt("VersionOriginal", value);
+}
+int64_t TOriginalSettings::Stamp() { return Int("Stamp"); }
+bool TOriginalSettings::SetStamp(int64_t value) { return SetInt("Stamp", value); }
+std::string TOriginalSettings::ProgramName() { return Text(kOriginalSetup, "ProgramName", ""); }
+
+std::string TOriginalSettings::TargetDir() { return Text(kDirectories, "TargetDir", ""); }
+std::string TOriginalSettings::SharedDir() { return Text(kDirectories, "SharedDir", ""); }
+std::string TOriginalSettings::AuxiliaryDir() { return Text(kDirectories, "AuxiliaryDir", ""); }
+
+std::string TOriginalSettings::StartUpLink() { return Text(kUnInstall, "StartUpLink", ""); }
+std::string TOriginalSettings::CheckforNewUpdateLink() {
+    return Text(kUnInstall, "CheckforNewUpdateLink", "");
+}
+
+std::string TOriginalSettings::BtnText() { return Text(kMsgBox, "BtnText", kStdButtonCaptions); }
+std::string TOriginalSettings::Error() { return Text(kMsgBox, "Error", "Error"); }
+std::string TOriginalSettings::Confirm() { return Text(kMsgBox, "Confirm", "Confirm"); }
+std::string TOriginalSettings::Attention() { return Text(kMsgBox, "Attention", "Attention"); }
+int64_t TOriginalSettings::CharSet() {
+    return ReadProfileInt(store_, filePath_(), kMsgBox, "CharSet", 0);
+}
+std::string TOriginalSettings::FontName() { return Text(kMsgBox, "FontName", "Tahoma"); }
+int64_t TOriginalSettings::FontSize() {
+    return ReadProfileInt(store_, filePath_(), kMsgBox, "FontSize", 8);
+}
+
+std::string TOriginalSettings::AutoUpdate(std::string_view key, std::string_view fallback) {
+    return Text(kAutoUpdate, key, fallback);
+}
+
+}  // namespace pd

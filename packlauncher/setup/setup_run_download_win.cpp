@@ -1,0 +1,88 @@
+// DownloadAndRunSetup: the internet variant of the setup run: fetch the setup
+// file (unless it lies beside the stub), check its token, run it, delete it.
+#include <windows.h>
+
+#include <string>
+
+#include "packlauncher/agent/comm_utils.h"
+#include "packlauncher/agent/inet_http_win.h"
+#include "packlauncher/agent/zy_prog_bar_win.h"
+#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/package/own_package_win.h"
+#include "packlauncher/setup/setup_run.h"
+#include "packlauncher/setup/setup_run_boxes_win.h"
+#include "packlauncher/setup/setup_run_win.h"
+#include "packlauncher/setup/setup_run_window_win.h"
+#include "packlauncher/setup/setup_temp_dir_win.h"
+#include "packlauncher/stub/stub_context_win.h"
+#include "packlauncher/support/progress_modes.h"
+#include "packlauncher/process/wait_win.h"
+
+namespace pd {
+
+namespace {
+
+constexpr int32_t kFinishedRange = 10;
+
+std::string WithTrailingBackslash(const std::string& folder) {
+    if (!folder.empty() && folder.back() == '\\') return folder;
+    return folder + "\\";
+}
+
+}  // namespace
+
+void DownloadAndRunSetup(const std::string& tempFolder, const std::string& source,
+                         const std::string& fileName) {
+    StubContext& stub = Stub();
+    const std::string localPath = WithTrailingBackslash(source) + fileName;
+    const bool hidden = HasSwitch("/hide") || stub.ownPackage.HiddenByDefault();
+    const std::string address = DownloadAddress(source, fileName);
+    std::string error;
+    bool downloaded = false;
+    std::string package;
+
+    if (GetFileAttributesA(localPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        package = localPath;
+    } else {
+        SetStatusText(OwnLanguageText("s10", kDownloadingDefault));
+        if (stub.ownPackage.ConfirmFlag() && !hidden) {
+            const std::string question = DownloadQuestion(
+                [](std::string_view key, std::string_view fallback) {
+                    return OwnLanguageText(key, fallback);
+                },
+                stub.ownPackage.SetupFileSize());
+            if (!SetupAskYesNo(question)) error = kRefusedMarker;
+        }
+        std::string reason;
+        if (!CheckInternetConnection(&reason)) {
+            error = OwnLanguageText("s12", kNoConnectionDefault);
+            if (!reason.empty()) error += "<P><P>" + reason;
+        }
+        ClearAbortRequest();
+        package = UserTempFolder() + "\\" + fileName;
+        if (error.empty()) {
+            TProgBar& bar = StubProgBar(&StubProgress);
+            error = HTTP_DownloadFile_Incremental(hidden ? nullptr : stub.mainWnd, address, package,
+                                                  "", "", &bar, nullptr);
+            downloaded = error.empty();
+            // A download the user stopped ends the run without a box.
+            if (!error.empty() && stub.state.abortRequested) error = kRefusedMarker;
+        }
+        Wait(300);
+        StubProgress(kProgressReset, kFinishedRange);
+        Wait(700);
+    }
+
+    if (error.empty()) {
+        TGFileInfo info;
+        LoadPackageFile(package, info);
+        if (info.Token() != stub.ownPackage.Token()) {
+            error = DescribeHttpErrorPage(package, "", address, false, kBadTokenText);
+        }
+    }
+    if (error.empty()) RunSetupEngine(tempFolder, package, "", !hidden, stub.commandTail);
+    if (downloaded) DeleteFileA(package.c_str());
+    if (!error.empty() && error != kRefusedMarker) SetupErrorBox(error);
+}
+
+}  // namespace pd

@@ -1,0 +1,129 @@
+#include "packlauncher/setup/setup_run_temp_win.h"
+
+#include <windows.h>
+
+#include <cctype>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "packlauncher/setup/setup_run.h"
+#include "packlauncher/setup/setup_run_boxes_win.h"
+#include "packlauncher/setup/setup_temp_dir_win.h"
+#include "packlauncher/stub/stub_context_win.h"
+
+namespace pd {
+
+namespace {
+
+constexpr char kCandidateDrives[] = {'C', 'D', 'E'};
+constexpr char kProbeFile[] = "~aa.tmp";
+
+bool FolderExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+int32_t RandomSuffix() {
+    static std::mt19937 generator{std::random_device{}()};
+    return std::uniform_int_distribution<int32_t>(10000, 100000)(generator);
+}
+
+std::string RootOf(const std::string& path) { return path.substr(0, 3); }
+
+// Free space seen from a test folder on the drive; none when the test file
+// cannot be written there.
+std::optional<uint64_t> MeasureDrive(char letter) {
+    std::string candidate = std::string(1, letter) + ":\\TEMP";
+    if (FolderExists(candidate)) candidate += "\\TEMP" + std::to_string(RandomSuffix());
+    CreateDirectoryA(candidate.c_str(), nullptr);
+    const std::string probe = candidate + "\\" + kProbeFile;
+    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(file, "aa", 2, &written, nullptr);
+        CloseHandle(file);
+    }
+    std::optional<uint64_t> free;
+    if (GetFileAttributesA(probe.c_str()) != INVALID_FILE_ATTRIBUTES) free = FreeBytesOf(candidate);
+    DeleteFolderTree(candidate);
+    return free;
+}
+
+struct TempDriveChoice {
+    bool measured = false;
+    std::string altBase;  // empty: no other drive
+};
+
+TempDriveChoice& Choice() {
+    static TempDriveChoice choice;
+    return choice;
+}
+
+}  // namespace
+
+int64_t ClusterSizeOf(const std::string& root) {
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    DWORD freeClusters = 0;
+    DWORD clusters = 0;
+    if (!GetDiskFreeSpaceA(root.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
+                           &clusters)) {
+        return 0;
+    }
+    return static_cast<int64_t>(sectorsPerCluster) * bytesPerSector;
+}
+
+uint64_t FreeBytesOf(const std::string& folder) {
+    std::string where = FolderExists(folder) ? folder : RootOf(folder);
+    if (!where.empty() && where.back() != '\\') where += '\\';
+    ULARGE_INTEGER available = {};
+    if (!GetDiskFreeSpaceExA(where.c_str(), &available, nullptr, nullptr)) return 0;
+    return available.QuadPart;
+}
+
+uint32_t SpaceNeededFor(const TGFileInfo& info, const std::string& folder) {
+    return info.SpaceNeeded(folder, ClusterSizeOf);
+}
+
+bool PickTempDrive() {
+    TempDriveChoice& choice = Choice();
+    if (choice.measured) return !choice.altBase.empty();
+    choice.measured = true;
+    std::vector<DriveMeasure> measured;
+    for (const char letter : kCandidateDrives) {
+        const std::string root = std::string(1, letter) + ":\\";
+        if (GetDriveTypeA(root.c_str()) != DRIVE_FIXED) continue;
+        measured.push_back({letter, MeasureDrive(letter)});
+    }
+    const std::string temp = UserTempFolder();
+    const char best = ChooseTempDrive(temp.empty() ? '\0' : temp[0], measured);
+    if (best != '\0') {
+        choice.altBase = AltTempBase(best, FolderExists(std::string(1, best) + ":\\TEMP"));
+    }
+    return !choice.altBase.empty();
+}
+
+std::string GetAltTempDir() {
+    if (!PickTempDrive()) return {};
+    const std::string folder = Choice().altBase + "_" + std::to_string(RandomSuffix());
+    if (GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFolderTree(folder);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+bool CheckTempSpace(const std::string& folder, const TGFileInfo& info) {
+    if (folder.empty()) return true;
+    const std::string drive =
+        std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])))) +
+        ":";
+    const std::string question =
+        TempSpaceQuestion([](std::string_view key,
+                             std::string_view fallback) { return OwnLanguageText(key, fallback); },
+                          info.ShowTempDriveInfoFlag(), drive, SpaceNeededFor(info, folder),
+                          static_cast<int64_t>(FreeBytesOf(folder)));
+    return question.empty() || SetupAskYesNo(question);
+}
+
+}  // namespace pd

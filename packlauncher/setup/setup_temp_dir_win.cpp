@@ -1,0 +1,76 @@
+#include "packlauncher/setup/setup_temp_dir_win.h"
+
+#include <windows.h>
+
+#include "packlauncher/stub/command_line_win.h"
+
+namespace pd {
+
+namespace {
+
+std::string& MadeFolder() {
+    static std::string folder;
+    return folder;
+}
+
+uint16_t OwnDosTime() {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(OwnExePath().c_str(), GetFileExInfoStandard, &data)) return 0;
+    FILETIME local = {};
+    WORD date = 0;
+    WORD time = 0;
+    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+        !FileTimeToDosDateTime(&local, &date, &time)) {
+        return 0;
+    }
+    return time;
+}
+
+}  // namespace
+
+std::string UserTempFolder() {
+    char path[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathA(sizeof path, path);
+    std::string folder(path, length < sizeof path ? length : 0);
+    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+void DeleteFolderTree(const std::string& folder) {
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string path = folder + "\\" + name;
+            const bool isLink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !isLink) {
+                DeleteFolderTree(path);
+            } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                RemoveDirectoryA(path.c_str());
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+std::string GetSetupTempDir() {
+    std::string& folder = MadeFolder();
+    if (folder.empty()) {
+        folder = UserTempFolder() + "\\SETUP_" + std::to_string(OwnDosTime());
+        if (GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFolderTree(folder);
+        CreateDirectoryA(folder.c_str(), nullptr);
+    }
+    return folder;
+}
+
+void DeleteSetupTempDirIfMade() {
+    if (!MadeFolder().empty()) DeleteFolderTree(MadeFolder());
+}
+
+}  // namespace pd
