@@ -62,10 +62,15 @@ std::string TBytesRate::SizesText(uint32_t total, uint32_t received) const {
 }
 
 void TBytesRate::UpdateRate(uint32_t count, uint32_t nowTick) {
-    std::rotate(ticks_.begin(), ticks_.begin() + 1, ticks_.end());
-    std::rotate(bytes_.begin(), bytes_.begin() + 1, bytes_.end());
-    ticks_.back() = nowTick;
-    bytes_.back() = count;
+    if (feeds_ > 0 && nowTick == ticks_.back()) {
+        bytes_.back() += count;
+    } else {
+        std::rotate(ticks_.begin(), ticks_.begin() + 1, ticks_.end());
+        std::rotate(bytes_.begin(), bytes_.begin() + 1, bytes_.end());
+        ticks_.back() = nowTick;
+        bytes_.back() = count;
+        ++feeds_;
+    }
 
     const uint32_t elapsed = ticks_.back() - ticks_.front();
     uint64_t bytes = 0;
@@ -83,8 +88,12 @@ void TBytesRate::UpdateRate(uint32_t count, uint32_t nowTick) {
 }
 
 std::string TBytesRate::Text(uint32_t total, uint32_t received, uint32_t count, uint32_t nowTick) {
-    std::string sizes = SizesText(total, received);
     UpdateRate(count, nowTick);
+    return Text(total, received);
+}
+
+std::string TBytesRate::Text(uint32_t total, uint32_t received) const {
+    std::string sizes = SizesText(total, received);
     if (rateText_.empty()) return sizes;
     return sizes + "   -   " + rateText_ + " KB/Sec";
 }

@@ -26,7 +26,14 @@ public:
 
     // The text after a read of `count` bytes at `nowTick`, `received` bytes in
     // all of `total`: "5000/50000 BytesArr", "195.3/1,953.1 KB   -   12.50 KB/Sec".
+    // Reads at the same tick count as one: the rate divides the bytes that
+    // came after the oldest read by the time since it, which holds only when
+    // each entry of the history has a tick of its own.
     std::string Text(uint32_t total, uint32_t received, uint32_t count, uint32_t nowTick);
+
+    // The text for a chunk that arrived with an earlier read: the sizes, and
+    // the rate as last computed (the rate's history is not touched).
+    std::string Text(uint32_t total, uint32_t received) const;
 
     bool ShowKb() const { return showKb_; }
     bool ShowMb() const { return showMb_; }
@@ -45,6 +52,7 @@ private:
     bool showMb_ = false;
     std::string rateText_;
     uint32_t lastRefresh_ = 0;
+    uint32_t feeds_ = 0;
 };
 
 // Only this much of a file or content is looked at for an error page.

@@ -100,6 +100,12 @@ ChunkedBodyReader::Step ChunkedBodyReader::Next(std::string_view& bytes) {
     return Step::kChunk;
 }
 
+uint32_t ChunkedBodyReader::TakeArrivedBytes() {
+    const uint32_t arrived = arrived_;
+    arrived_ = 0;
+    return arrived;
+}
+
 // Reads until a whole chunk is buffered, the body ends or a read fails.
 void ChunkedBodyReader::Fill() {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
@@ -121,6 +127,7 @@ void ChunkedBodyReader::Fill() {
         }
         count = std::min(count, request);
         end_ += count;
+        arrived_ += count;
         AdaptReadSize(request, count, source_.TickMs() - start);
     }
 }

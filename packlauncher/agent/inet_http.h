@@ -102,6 +102,11 @@ public:
     // failure come out as a chunk first.
     Step Next(std::string_view& bytes);
 
+    // The bytes read from the source since the last call: what arrived over
+    // the network for the chunk just handed on, 0 when it came from the buffer.
+    // The transfer rate is fed from this, once per read, not once per chunk.
+    uint32_t TakeArrivedBytes();
+
 private:
     void Fill();
     void AdaptReadSize(uint32_t request, uint32_t count, uint32_t elapsedMs);
@@ -113,6 +118,7 @@ private:
     size_t end_ = 0;
     uint32_t readSize_;         // what the next read asks for
     Step last_ = Step::kChunk;  // kEnd or kFailed once the source has no more
+    uint32_t arrived_ = 0;      // read from the source, not yet taken
 };
 
 }  // namespace pd

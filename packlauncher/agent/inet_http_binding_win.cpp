@@ -1,5 +1,7 @@
 #include "packlauncher/agent/inet_http_binding_win.h"
 
+#include "packlauncher/support/system_folder_win.h"
+
 namespace pd::inet {
 
 namespace {
@@ -10,27 +12,49 @@ using QueryInfoFn = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, LPDWORD, LPDWORD);
 using ReadFileFn = BOOL(WINAPI*)(HINTERNET, LPVOID, DWORD, LPDWORD);
 using CloseHandleFn = BOOL(WINAPI*)(HINTERNET);
 using GetConnectedStateFn = BOOL(WINAPI*)(LPDWORD, DWORD);
+using LastResponseInfoFn = BOOL(WINAPI*)(LPDWORD, LPSTR, LPDWORD);
+using SetOptionFn = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, DWORD);
+using ConnectFn = HINTERNET(WINAPI*)(HINTERNET, LPCSTR, INTERNET_PORT, LPCSTR, LPCSTR, DWORD, DWORD,
+                                     DWORD_PTR);
+using OpenRequestFn = HINTERNET(WINAPI*)(HINTERNET, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR*, DWORD,
+                                         DWORD_PTR);
+using SendRequestFn = BOOL(WINAPI*)(HINTERNET, LPCSTR, DWORD, LPVOID, DWORD);
 
 struct Binding {
     HMODULE module = nullptr;
     bool loadTried = false;
-    FARPROC cached[6] = {};
-    bool looked[6] = {};
+    FARPROC cached[11] = {};
+    bool looked[11] = {};
 };
 
 Binding g_binding;
 
-enum Entry { kOpen, kOpenUrl, kQueryInfo, kReadFile, kCloseHandle, kConnectedState };
-constexpr const char* kEntryNames[] = {"InternetOpenA",       "InternetOpenUrlA",
-                                       "HttpQueryInfoA",      "InternetReadFile",
-                                       "InternetCloseHandle", "InternetGetConnectedState"};
+enum Entry {
+    kOpen,
+    kOpenUrl,
+    kQueryInfo,
+    kReadFile,
+    kCloseHandle,
+    kConnectedState,
+    kLastResponseInfo,
+    kSetOption,
+    kConnect,
+    kOpenRequest,
+    kSendRequest
+};
+constexpr const char* kEntryNames[] = {
+    "InternetOpenA",       "InternetOpenUrlA",          "HttpQueryInfoA",
+    "InternetReadFile",    "InternetCloseHandle",       "InternetGetConnectedState",
+    "InternetGetLastResponseInfoA", "InternetSetOptionA", "InternetConnectA",
+    "HttpOpenRequestA",    "HttpSendRequestA"};
+static_assert(sizeof kEntryNames / sizeof kEntryNames[0] == kSendRequest + 1);
 
 // The entry point, looked up once; nullptr when the module or the name is missing.
 template <typename Fn>
 Fn Lookup(Entry entry) {
     if (!g_binding.loadTried) {
         g_binding.loadTried = true;
-        g_binding.module = LoadLibraryA("WinINet.dll");
+        g_binding.module = LoadSystemLibrary("WinINet.dll");
     }
     if (g_binding.module == nullptr) return nullptr;
     if (!g_binding.looked[entry]) {
@@ -75,6 +99,35 @@ BOOL CloseInternetHandle(HINTERNET handle) {
 BOOL GetConnectedState(LPDWORD flags, DWORD reserved) {
     auto fn = Lookup<GetConnectedStateFn>(kConnectedState);
     return fn ? fn(flags, reserved) : FALSE;
+}
+
+BOOL LastResponseInfo(LPDWORD error, LPSTR buffer, LPDWORD length) {
+    auto fn = Lookup<LastResponseInfoFn>(kLastResponseInfo);
+    return fn ? fn(error, buffer, length) : FALSE;
+}
+
+BOOL SetOption(HINTERNET handle, DWORD option, LPVOID buffer, DWORD length) {
+    auto fn = Lookup<SetOptionFn>(kSetOption);
+    return fn ? fn(handle, option, buffer, length) : FALSE;
+}
+
+HINTERNET Connect(HINTERNET session, LPCSTR host, INTERNET_PORT port, LPCSTR user, LPCSTR password,
+                  DWORD service, DWORD flags, DWORD_PTR context) {
+    auto fn = Lookup<ConnectFn>(kConnect);
+    return fn ? fn(session, host, port, user, password, service, flags, context) : nullptr;
+}
+
+HINTERNET OpenRequest(HINTERNET connection, LPCSTR verb, LPCSTR object, LPCSTR version,
+                      LPCSTR referrer, LPCSTR* acceptTypes, DWORD flags, DWORD_PTR context) {
+    auto fn = Lookup<OpenRequestFn>(kOpenRequest);
+    return fn ? fn(connection, verb, object, version, referrer, acceptTypes, flags, context)
+              : nullptr;
+}
+
+BOOL SendRequest(HINTERNET request, LPCSTR headers, DWORD headersLength, LPVOID optional,
+                 DWORD optionalLength) {
+    auto fn = Lookup<SendRequestFn>(kSendRequest);
+    return fn ? fn(request, headers, headersLength, optional, optionalLength) : FALSE;
 }
 
 HMODULE LoadedModule() { return g_binding.module; }

@@ -1,5 +1,6 @@
-// The internet library, bound by name: "WinINet.dll" is loaded on the first
-// call and kept, each entry point is looked up once and cached. A missing module
+// The internet library, bound by name: "WinINet.dll" is loaded from the system
+// folder on the first call and kept (never imported: Windows would look for it
+// beside the program first), each entry point is looked up once and cached. A missing module
 // or entry point makes the call report failure (nil handle, FALSE) instead.
 #pragma once
 
@@ -15,6 +16,14 @@ BOOL QueryInfo(HINTERNET request, DWORD level, LPVOID buffer, LPDWORD length, LP
 BOOL ReadData(HINTERNET request, LPVOID buffer, DWORD toRead, LPDWORD read);
 BOOL CloseInternetHandle(HINTERNET handle);
 BOOL GetConnectedState(LPDWORD flags, DWORD reserved);
+BOOL LastResponseInfo(LPDWORD error, LPSTR buffer, LPDWORD length);
+BOOL SetOption(HINTERNET handle, DWORD option, LPVOID buffer, DWORD length);
+HINTERNET Connect(HINTERNET session, LPCSTR host, INTERNET_PORT port, LPCSTR user, LPCSTR password,
+                  DWORD service, DWORD flags, DWORD_PTR context);
+HINTERNET OpenRequest(HINTERNET connection, LPCSTR verb, LPCSTR object, LPCSTR version,
+                      LPCSTR referrer, LPCSTR* acceptTypes, DWORD flags, DWORD_PTR context);
+BOOL SendRequest(HINTERNET request, LPCSTR headers, DWORD headersLength, LPVOID optional,
+                 DWORD optionalLength);
 
 // The loaded module, or nullptr when it is not loaded (yet).
 HMODULE LoadedModule();

@@ -42,7 +42,7 @@ void SetTimeouts(HINTERNET session) {
                              INTERNET_OPTION_DATA_SEND_TIMEOUT};
     for (DWORD option : options) {
         DWORD timeout = kInternetTimeoutMs;
-        InternetSetOptionA(session, option, &timeout, sizeof timeout);
+        inet::SetOption(session, option, &timeout, sizeof timeout);
     }
 }
 
@@ -55,13 +55,13 @@ HINTERNET OpenRequest(HINTERNET session, const std::string& url, const std::stri
         return inet::OpenUrl(session, full.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
     }
     const HostAndObject address = SplitHostAndObject(url);
-    connection.Reset(InternetConnectA(session, address.host.c_str(), kHttpPort, user.c_str(),
+    connection.Reset(inet::Connect(session, address.host.c_str(), kHttpPort, user.c_str(),
                                       password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return nullptr;
-    HINTERNET request = HttpOpenRequestA(connection.get(), "GET", address.object.c_str(), nullptr,
+    HINTERNET request = inet::OpenRequest(connection.get(), "GET", address.object.c_str(), nullptr,
                                          nullptr, nullptr, INTERNET_FLAG_RELOAD, 0);
     if (request == nullptr) return nullptr;
-    if (!HttpSendRequestA(request, nullptr, 0, nullptr, 0)) {
+    if (!inet::SendRequest(request, nullptr, 0, nullptr, 0)) {
         inet::CloseInternetHandle(request);
         return nullptr;
     }
@@ -220,8 +220,12 @@ std::string ReadChunks(ChunkedBodyReader& reader, const RequestBody& body, uint3
             const DWORD code = GetLastError();
             return displayName + kErrorDownloadingSuffix + FailureReason(code);
         }
-        const std::string text =
-            rate.Text(size, received, static_cast<uint32_t>(bytes.size()), GetTickCount());
+        // One network read can bring many chunks: the rate is fed once per
+        // read, with all its bytes, so that it measures the network.
+        const uint32_t arrived = reader.TakeArrivedBytes();
+        const std::string text = arrived > 0
+                                     ? rate.Text(size, received, arrived, GetTickCount())
+                                     : rate.Text(size, received);
         if (bar != nullptr) bar->Text(text);
         if (GetAbortRequested() || (bar != nullptr && bar->Abort())) return std::string();
     }
@@ -298,16 +302,21 @@ std::string Download(HWND window, const std::string& url, const std::string& tar
     partial.Close();
 
     if (GetAbortRequested()) error = kDownloadAborted;
-    if (!target.empty()) {
+    if (!target.empty() && error.empty() && !(bar != nullptr && bar->Abort())) {
+        // Success means the complete file is in place under its name, nothing
+        // less: a transfer without an announced length cannot be checked, and
+        // a partial file that cannot take the target's place is no download.
         const uint32_t received = FileSize32(partialName);
-        if (received == size) {
-            DeleteFileA(target.c_str());
-            MoveFileA(partialName.c_str(), target.c_str());
-        } else if (error.empty() && size != kUnknownSize && !(bar != nullptr && bar->Abort())) {
-            // The connection ended before the announced size: say so rather
-            // than leave the caller to find the file missing.
+        if (size == kUnknownSize) {
+            error = displayName + kErrorDownloadingSuffix + " (the server sent no length)";
+        } else if (received != size) {
             error = displayName + kErrorDownloadingSuffix + " (" + std::to_string(received) +
                     " of " + std::to_string(size) + " bytes received)";
+        } else if (!MoveFileExA(partialName.c_str(), target.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+            // The old target stays as it was.
+            error = displayName + kErrorDownloadingSuffix + FailureReason(GetLastError());
+            DeleteFileA(partialName.c_str());
         }
     }
     return error;

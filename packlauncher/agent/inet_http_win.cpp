@@ -54,7 +54,7 @@ std::string GetLastServerResponse() {
     char buffer[kResponseBufferBytes] = {};
     DWORD length = sizeof buffer;
     DWORD error = 0;
-    if (!InternetGetLastResponseInfoA(&error, buffer, &length)) return {};
+    if (!inet::LastResponseInfo(&error, buffer, &length)) return {};
     return std::string(buffer, length < sizeof buffer ? length : sizeof buffer);
 }
 

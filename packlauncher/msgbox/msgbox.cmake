@@ -18,5 +18,5 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/zy_msg_box_wrappers_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stub_inform_dlg_win.cpp
   )
-  target_link_libraries(pd_stub_msgbox_win PUBLIC pd_stub_msgbox pd_stub_wait_win user32 gdi32 shell32)
+  target_link_libraries(pd_stub_msgbox_win PUBLIC pd_stub_msgbox pd_stub_wait_win pd_stub_lists_win user32 gdi32 shell32)
 endif()

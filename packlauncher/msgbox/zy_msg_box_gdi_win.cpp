@@ -1,5 +1,7 @@
 #include "packlauncher/msgbox/zy_msg_box_gdi_win.h"
 
+#include "packlauncher/support/system_folder_win.h"
+
 namespace pd {
 namespace {
 
@@ -10,9 +12,9 @@ constexpr char kRichEditLibrary[] = "RICHED32.DLL";
 RichEditLibraryUse::RichEditLibraryUse() {
     // The first load is never released: the class stays registered for the
     // program, as the boxes expect.
-    static const HMODULE kept = LoadLibraryA(kRichEditLibrary);
+    static const HMODULE kept = LoadSystemLibrary(kRichEditLibrary);
     (void)kept;
-    module_ = LoadLibraryA(kRichEditLibrary);
+    module_ = LoadSystemLibrary(kRichEditLibrary);
 }
 
 RichEditLibraryUse::~RichEditLibraryUse() {

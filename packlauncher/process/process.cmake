@@ -24,5 +24,5 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/process_viewer_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process_win.cpp
   )
-  target_link_libraries(pd_stub_process_win PUBLIC pd_stub_process pd_stub_wait_win user32 kernel32 psapi)
+  target_link_libraries(pd_stub_process_win PUBLIC pd_stub_process pd_stub_wait_win pd_stub_lists_win user32 kernel32 psapi)
 endif()

@@ -7,6 +7,7 @@
 
 #include "packlauncher/process/exec_pipe_win.h"
 #include "packlauncher/process/process_viewer_win.h"
+#include "packlauncher/support/system_folder_win.h"
 
 namespace pd {
 
@@ -106,7 +107,9 @@ WantedFile WantedFileName(const std::string& path) {
 
 TasklistAnswer AskTasklist(const std::string& fileName, const std::string& tool) {
     CaptureResult result;
-    RunAndCapture(tool, "/FO csv", SW_HIDE, nullptr, 0, result);
+    const std::string program = tool.empty() ? SystemFolderPath("tasklist.exe") : tool;
+    if (program.empty()) return {};
+    RunAndCapture(program, "/FO csv", SW_HIDE, nullptr, 0, result);
     if (!result.errorText.empty()) return {};
     return ProcessIdFromTasklistCsv(result.output, fileName);
 }

@@ -19,8 +19,10 @@ std::string ShortFormOfPath(const std::string& path);
 WantedFile WantedPath(const std::string& path);
 WantedFile WantedFileName(const std::string& path);
 
-// Runs the listing tool (normally "tasklist.exe") with "/FO csv", hidden.
-TasklistAnswer AskTasklist(const std::string& fileName, const std::string& tool = "tasklist.exe");
+// Runs the listing tool with "/FO csv", hidden: "tasklist.exe" of the system
+// folder when `tool` is empty (never a "tasklist.exe" found beside the program
+// or in the current folder).
+TasklistAnswer AskTasklist(const std::string& fileName, const std::string& tool = "");
 
 // Process-status interface: every process that can be opened, in the order of
 // the id list, named by the full path (or the base name) of its first module.

@@ -106,6 +106,17 @@ char ChooseTempDrive(char tempDrive, const std::vector<DriveMeasure>& measured) 
     return best == home ? '\0' : best;
 }
 
+bool IsShortcutFileName(std::string_view path) {
+    constexpr std::string_view kExtension = ".lnk";
+    if (path.size() <= kExtension.size()) return false;
+    const std::string_view tail = path.substr(path.size() - kExtension.size());
+    for (size_t i = 0; i < kExtension.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != kExtension[i]) return false;
+    }
+    const char before = path[path.size() - kExtension.size() - 1];
+    return before != '\\' && before != '/' && before != ':';
+}
+
 std::string AltTempBase(char letter, bool tempFolderExists) {
     std::string base = std::string(1, letter) + ":\\TEMP";
     if (tempFolderExists) base += "\\TEMP";

@@ -107,6 +107,12 @@ char ChooseTempDrive(char tempDrive, const std::vector<DriveMeasure>& measured);
 // when "X:\TEMP" already exists.
 std::string AltTempBase(char letter, bool tempFolderExists);
 
+// Whether a shortcut path read from the ".original" file may be deleted after
+// an installation: only a file whose name ends in ".lnk" (any case). The path
+// comes from a file beside the stub, which anyone who can put files there can
+// change: it must never name any other file.
+bool IsShortcutFileName(std::string_view path);
+
 // The setup file's address: the source, "/" and the file name; the source is
 // used as it is ("https://..." stays https).
 std::string DownloadAddress(std::string_view source, std::string_view fileName);

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "packlauncher/setup/setup_run.h"
@@ -24,19 +23,18 @@ bool FolderExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-int32_t RandomSuffix() {
-    static std::mt19937 generator{std::random_device{}()};
-    return std::uniform_int_distribution<int32_t>(10000, 100000)(generator);
-}
-
 std::string RootOf(const std::string& path) { return path.substr(0, 3); }
 
 // Free space seen from a test folder on the drive; none when the test file
 // cannot be written there.
 std::optional<uint64_t> MeasureDrive(char letter) {
     std::string candidate = std::string(1, letter) + ":\\TEMP";
-    if (FolderExists(candidate)) candidate += "\\TEMP" + std::to_string(RandomSuffix());
-    CreateDirectoryA(candidate.c_str(), nullptr);
+    if (!CreateDirectoryA(candidate.c_str(), nullptr)) {
+        // "X:\TEMP" is there already: probe in a fresh folder inside it.
+        candidate = FolderExists(candidate) ? MakeFreshFolder(candidate + "\\TEMP", RandomSuffix)
+                                            : std::string();
+        if (candidate.empty()) return std::nullopt;
+    }
     const std::string probe = candidate + "\\" + kProbeFile;
     HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -62,6 +60,26 @@ TempDriveChoice& Choice() {
 }
 
 }  // namespace
+
+std::optional<int32_t> RandomSuffix() {
+    using GenRandomFn = BOOLEAN(WINAPI*)(PVOID, ULONG);
+    static const auto genRandom = reinterpret_cast<GenRandomFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("advapi32.dll"), "SystemFunction036")));
+    uint32_t value = 0;
+    if (genRandom == nullptr || !genRandom(&value, sizeof value)) return std::nullopt;
+    return static_cast<int32_t>(10000 + value % 90001);
+}
+
+std::string MakeFreshFolder(const std::string& base, const RandomNumberSource& random) {
+    for (int attempt = 0; attempt < kFreshFolderTries; ++attempt) {
+        const std::optional<int32_t> suffix = random();
+        if (!suffix) return {};
+        const std::string folder = base + std::to_string(*suffix);
+        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    }
+    return {};
+}
 
 int64_t ClusterSizeOf(const std::string& root) {
     DWORD sectorsPerCluster = 0;
@@ -107,10 +125,7 @@ bool PickTempDrive() {
 
 std::string GetAltTempDir() {
     if (!PickTempDrive()) return {};
-    const std::string folder = Choice().altBase + "_" + std::to_string(RandomSuffix());
-    if (GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFolderTree(folder);
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
+    return MakeFreshFolder(Choice().altBase + "_", RandomSuffix);
 }
 
 bool CheckTempSpace(const std::string& folder, const TGFileInfo& info) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "packlauncher/package/g_file_info.h"
@@ -20,8 +22,25 @@ uint64_t FreeBytesOf(const std::string& folder);
 // drive: each fixed drive C, D and E is tried with a test folder and file.
 // Measured once per process.
 bool PickTempDrive();
+
+// A folder on a shared drive ("C:\TEMP_12345") can be prepared by another
+// local user before we use it: its number comes from the system's
+// cryptographic generator, the folder must be made by us (an existing one is
+// never taken over), and a new number is drawn on a collision.
+inline constexpr int kFreshFolderTries = 20;
+using RandomNumberSource = std::function<std::optional<int32_t>()>;
+
+// A number from 10000 to 100000 from the system's cryptographic generator
+// (advapi32's RtlGenRandom); nullopt when it gives none.
+std::optional<int32_t> RandomSuffix();
+
+// Makes `base` followed by a number from `random`; the new folder's path, or
+// empty when no new folder could be made within kFreshFolderTries numbers.
+std::string MakeFreshFolder(const std::string& base, const RandomNumberSource& random);
 // A fresh folder on the picked drive: its base, "_" and a random number from
-// 10000 to 100000; a leftover of the same name is deleted first.
+// 10000 to 100000 drawn from the system's cryptographic generator. The folder
+// is made by this call: a name that exists already is never used (another is
+// drawn), and empty is returned when no folder could be made.
 std::string GetAltTempDir();
 
 // Asks the temp-space question when the package wants the drive information

@@ -49,18 +49,19 @@ void WriteInternetAgentCopy(const std::string& tempFolder, const std::string& ag
 }
 
 // After a confirmed installation: the shortcuts that the update information
-// file asks to remove, named by the ".original" file as it was before.
+// file asks to remove, named by the ".original" file as it was before. Only
+// shortcut files (".lnk") are ever deleted.
 void RemoveShortcuts(const std::string& startUpLink, const std::string& checkLink) {
     const std::string info = OwnUpdateInfoFilePath(Stub().ownPackage.InfoFileName());
     const auto flagSet = [&info](const char* key) {
         return ReadIniString(info, "NewSetup", key, "0") == "1";
     };
-    if (flagSet("RemoveStartUpShortcut") && !startUpLink.empty() && FileExists(startUpLink)) {
-        DeleteFileA(startUpLink.c_str());
-    }
-    if (flagSet("RemoveCheckForNewUpdateShortcut") && !checkLink.empty() && FileExists(checkLink)) {
-        DeleteFileA(checkLink.c_str());
-    }
+    const auto removeShortcut = [](const std::string& link) {
+        if (!IsShortcutFileName(link) || !FileExists(link)) return;
+        DeleteFileA(link.c_str());
+    };
+    if (flagSet("RemoveStartUpShortcut")) removeShortcut(startUpLink);
+    if (flagSet("RemoveCheckForNewUpdateShortcut")) removeShortcut(checkLink);
 }
 
 bool StartEngine(const std::string& folder, const std::string& startEntry,

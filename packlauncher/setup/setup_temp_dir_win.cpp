@@ -37,6 +37,18 @@ std::string UserTempFolder() {
 }
 
 void DeleteFolderTree(const std::string& folder) {
+    // A junction or link standing in the folder's place is removed itself;
+    // what it points to is never touched.
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            RemoveDirectoryA(folder.c_str());
+        } else {
+            DeleteFileA(folder.c_str());
+        }
+        return;
+    }
     WIN32_FIND_DATAA found = {};
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {

@@ -1,5 +1,7 @@
 #include "packlauncher/stub/delete_myself.h"
 
+#include <string>
+
 namespace pd {
 
 std::optional<std::string> QuoteForBatch(std::string_view path) {
@@ -14,15 +16,24 @@ std::optional<std::string> QuoteForBatch(std::string_view path) {
 }
 
 std::optional<std::string> DeleteMySelfBatch(std::string_view exePath, std::string_view exeFolder,
-                                             std::string_view batchPath, bool removeFolder) {
+                                             std::string_view batchPath, bool removeFolder,
+                                             std::string_view pingPath, int tries) {
     const std::optional<std::string> exe = QuoteForBatch(exePath);
     const std::optional<std::string> folder = QuoteForBatch(exeFolder);
     const std::optional<std::string> batch = QuoteForBatch(batchPath);
-    if (!exe || !batch || (removeFolder && !folder)) return std::nullopt;
+    const std::optional<std::string> ping = QuoteForBatch(pingPath);
+    if (!exe || !batch || !ping || (removeFolder && !folder)) return std::nullopt;
 
-    std::string text = ":START\r\n";
+    std::string text = "SET /A TRIES=0\r\n";
+    text += ":START\r\n";
     text += "DEL " + *exe + "\r\n";
-    text += "IF exist " + *exe + " GOTO START\r\n";
+    text += "IF NOT exist " + *exe + " GOTO DONE\r\n";
+    text += "SET /A TRIES+=1\r\n";
+    text += "IF %TRIES% GEQ " + std::to_string(tries) + " GOTO DONE\r\n";
+    // Two echo requests are one second apart.
+    text += *ping + " -n 2 127.0.0.1 > NUL\r\n";
+    text += "GOTO START\r\n";
+    text += ":DONE\r\n";
     if (removeFolder) text += "RD " + *folder + "\r\n";
     text += "DEL " + *batch + "\r\n";
     return text;

@@ -1,6 +1,8 @@
 // The self-deletion batch file "_DEL_ME_.BAT": it loops until the ended
 // executable's file can be deleted, optionally removes the executable's folder,
-// then deletes itself.
+// then deletes itself. Between tries it pauses about a second, and it gives up
+// after kDeleteTries tries, so a file that can never be deleted does not leave
+// a hidden command interpreter spinning.
 //
 // Every path is written in double quotes with each "%" doubled, so that no
 // character of a path ("&", "|", "(", "%" ...) can end the command or run
@@ -15,15 +17,22 @@
 namespace pd {
 
 inline constexpr char kDeleteBatchName[] = "_DEL_ME_.BAT";
+inline constexpr int kDeleteTries = 60;
 
 // `path` as one literal batch-file argument; nullopt when it contains a double
 // quote, a line break or a NUL.
 std::optional<std::string> QuoteForBatch(std::string_view path);
 
 // The lines, each ended by CR LF:
-//   :START / DEL "exe" / IF exist "exe" GOTO START / [RD "folder"] / DEL "batch"
-// nullopt when a path cannot be quoted safely.
+//   SET /A TRIES=0 / :START / DEL "exe" / IF NOT exist "exe" GOTO DONE /
+//   SET /A TRIES+=1 / IF %TRIES% GEQ <tries> GOTO DONE / "ping" -n 2 127.0.0.1 > NUL /
+//   GOTO START / :DONE / [RD "folder"] / DEL "batch"
+// `pingPath` is the full path of the system's "ping.exe", the pause (the batch
+// language has no pause of its own). nullopt when a path cannot be quoted
+// safely.
 std::optional<std::string> DeleteMySelfBatch(std::string_view exePath, std::string_view exeFolder,
-                                             std::string_view batchPath, bool removeFolder);
+                                             std::string_view batchPath, bool removeFolder,
+                                             std::string_view pingPath,
+                                             int tries = kDeleteTries);
 
 }  // namespace pd

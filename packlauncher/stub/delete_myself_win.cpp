@@ -9,6 +9,7 @@
 #include "packlauncher/stub/delete_myself.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/stub/stub_roles.h"
+#include "packlauncher/support/system_folder_win.h"
 #include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
@@ -49,21 +50,26 @@ void DeleteMySelf(bool removeFolder, bool shortNames) {
         exe = ShortPath(exe);
         folder = ShortPath(folder);
     }
-    const std::optional<std::string> content = DeleteMySelfBatch(exe, folder, batch, removeFolder);
+    const std::string ping = SystemFolderPath("ping.exe");
+    const std::string interpreter = SystemFolderPath("cmd.exe");
+    const std::optional<std::string> content =
+        DeleteMySelfBatch(exe, folder, batch, removeFolder, ping);
     if (!content || !WriteWholeFile(batch, *content)) {
         TraceLine(" DeleteMySelf: no batch file written for " + exe);
         return;
     }
     SetCurrentDirectoryA(temp.c_str());
 
-    // cmd /c runs the batch file; the quoted path keeps its spaces.
-    std::string command = "cmd.exe /c \"\"" + batch + "\"\"";
+    // The system's cmd /c runs the batch file; the quoted path keeps its spaces.
+    // Started by its full path: a "cmd.exe" in the current or the program's
+    // folder is never taken.
+    std::string command = "\"" + interpreter + "\" /c \"\"" + batch + "\"\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process = {};
-    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+    if (CreateProcessA(interpreter.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                        temp.c_str(), &startup, &process)) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);

@@ -9,6 +9,7 @@ add_library(pd_stub_start STATIC
   ${CMAKE_CURRENT_LIST_DIR}/stub_roles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/delete_myself.cpp
   ${CMAKE_CURRENT_LIST_DIR}/agent_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/version_resource.cpp
 )
 target_include_directories(pd_stub_start PUBLIC ${PROJECT_SOURCE_DIR})
 # The package description names the ".original" file (pd_stub_settings) and
@@ -28,5 +29,5 @@ if(WIN32)
   target_link_libraries(pd_stub_start_win PUBLIC
     pd_stub_start pd_stub_setup_run pd_stub_unpack pd_stub_lists_win pd_stub_trace_win
     pd_stub_process_win pd_stub_wait_win pd_stub_msgbox_win pd_stub_settings_win pd_stub_http_win
-    comctl32 version user32 gdi32 kernel32)
+    comctl32 user32 gdi32 kernel32)
 endif()

@@ -12,8 +12,10 @@
 #include "packlauncher/stub/stub_agent_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/stub/stub_win.h"
+#include "packlauncher/stub/version_resource.h"
 #include "packlauncher/trace/agent_log_win.h"
 #include "packlauncher/support/s_lang_id_win.h"
+#include "packlauncher/support/system_folder_win.h"
 #include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
@@ -22,22 +24,16 @@ namespace {
 
 std::string ProcessIdText() { return std::to_string(GetCurrentProcessId()); }
 
-// "%d.%d.%d.%d" of the executable's file version; "0.0.0.0" without one.
-std::string FileVersionText(const std::string& path) {
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    std::vector<char> info(size == 0 ? 1 : size);
-    if (size == 0 || !GetFileVersionInfoA(path.c_str(), 0, size, info.data()) ||
-        !VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) ||
-        fixed == nullptr) {
-        return "0.0.0.0";
-    }
-    return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
-           std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
-           std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
-           std::to_string(LOWORD(fixed->dwFileVersionLS));
+// "a.b.c.d" of this program's own version resource; "0.0.0.0" without one.
+// Read from the resource itself: the version library is never loaded.
+std::string OwnFileVersionText() {
+    constexpr WORD kVersionInfoId = 1;  // VS_VERSION_INFO
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(kVersionInfoId), RT_VERSION);
+    HGLOBAL loaded = found != nullptr ? LoadResource(nullptr, found) : nullptr;
+    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (data == nullptr) return FileVersionText(std::nullopt);
+    return FileVersionText(
+        FileVersionOfResource(static_cast<const uint8_t*>(data), SizeofResource(nullptr, found)));
 }
 
 void RunWorkingAgent() {
@@ -50,14 +46,6 @@ void RunWorkingAgent() {
     WinMain();
     AgentLog("DeleteMySelf");
     DeleteMySelf(false);
-}
-
-// Loads `name` from the system folder, so that later loads by name find it.
-void LoadFromSystemFolder(const char* name) {
-    char folder[MAX_PATH + 1] = {};
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length > MAX_PATH) return;
-    LoadLibraryA((std::string(folder, length) + "\\" + name).c_str());
 }
 
 }  // namespace
@@ -75,7 +63,7 @@ void RestrictDllSearch() {
         reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryA")));
     if (setDirectory != nullptr) setDirectory("");
     for (const char* name : {"WinINet.dll", "RICHED32.DLL", "shell32.dll"}) {
-        LoadFromSystemFolder(name);
+        LoadSystemLibrary(name);
     }
 }
 
@@ -154,7 +142,7 @@ int32_t RunStub(HINSTANCE instance) {
     AgentLog("");
     AgentLog("=== START === " + stub.facts.exePath);
     AgentLog("CommandLine=" + stub.commandLine);
-    AgentLog("Agent Version=" + FileVersionText(stub.facts.exePath));
+    AgentLog("Agent Version=" + OwnFileVersionText());
     TraceLine(ProcessIdText() +
               " ==== ThisIs_AutoUpdateProg=" + TrueFalse(stub.facts.thisIsAutoUpdateProg));
 

@@ -14,6 +14,7 @@ if(WIN32)
   add_library(pd_stub_lists_win STATIC
     ${CMAKE_CURRENT_LIST_DIR}/s_lang_id_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lang_res0_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/system_folder_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../stub/command_line_win.cpp
   )
   target_link_libraries(pd_stub_lists_win PUBLIC pd_stub_lists kernel32)

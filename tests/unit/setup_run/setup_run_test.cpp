@@ -136,6 +136,24 @@ TEST(ChooseTempDrive, MostFreeSpaceFromTheTempDriveAtZero) {
     EXPECT_EQ("E:\\TEMP\\TEMP", AltTempBase('E', true));
 }
 
+TEST(IsShortcutFileName, OnlyShortcutFilesMayBeRemoved) {
+    const struct {
+        const char* path;
+        bool removable;
+    } cases[] = {
+        {"C:\\Users\\Public\\Desktop\\Sample.lnk", true},
+        {"C:\\Start Menu\\Check for updates.LNK", true},
+        {"C:\\Users\\me\\Documents\\thesis.docx", false},
+        {"C:\\Windows\\win.ini", false},
+        {"C:\\a.lnk\\payload.exe", false},
+        {"C:\\a.lnk.exe", false},
+        {"C:\\folder\\.lnk", false},
+        {".lnk", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.removable, IsShortcutFileName(c.path)) << c.path;
+}
+
 TEST(DownloadAddress, SourceUsedAsItIs) {
     EXPECT_EQ("https://host/dl/setup.exe", DownloadAddress("https://host/dl", "setup.exe"));
     EXPECT_EQ("host/setup.exe", DownloadAddress("host", "setup.exe"));

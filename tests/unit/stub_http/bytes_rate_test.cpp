@@ -70,5 +70,19 @@ TEST(TBytesRate, RateIsRecomputedAtMostTwiceASecond) {
     EXPECT_EQ(rate.Text(50000, 35000, 5000, 1901), "35000/50000 BytesArr   -   34.83 KB/Sec");
 }
 
+// Two reads at the same tick are one entry of the history: the rate is the
+// bytes that came after the oldest entry over the time since it, 50,000 bytes
+// in 400 ms, not 40,000 in 300 ms.
+TEST(TBytesRate, ReadsAtOneTickCountAsOne) {
+    TBytesRate rate(100000);
+    std::string text;
+    uint32_t received = 0;
+    for (uint32_t tick : {1000u, 1100u, 1100u, 1200u, 1300u, 1400u}) {
+        received += 10000;
+        text = rate.Text(100000, received, 10000, tick);
+    }
+    EXPECT_EQ(text, "60000/100000 BytesArr   -   122.07 KB/Sec");
+}
+
 }  // namespace
 }  // namespace pd

@@ -5,24 +5,32 @@
 namespace pd {
 namespace {
 
-TEST(DeleteMySelfBatch, LoopsUntilTheFileIsGoneThenDeletesItself) {
+constexpr char kPing[] = "C:\\Windows\\system32\\ping.exe";
+
+TEST(DeleteMySelfBatch, RetriesWithAPauseAndABoundThenDeletesItself) {
     EXPECT_EQ(
+        "SET /A TRIES=0\r\n"
         ":START\r\n"
         "DEL \"C:\\App\\X_agent.exe\"\r\n"
-        "IF exist \"C:\\App\\X_agent.exe\" GOTO START\r\n"
+        "IF NOT exist \"C:\\App\\X_agent.exe\" GOTO DONE\r\n"
+        "SET /A TRIES+=1\r\n"
+        "IF %TRIES% GEQ 60 GOTO DONE\r\n"
+        "\"C:\\Windows\\system32\\ping.exe\" -n 2 127.0.0.1 > NUL\r\n"
+        "GOTO START\r\n"
+        ":DONE\r\n"
         "DEL \"C:\\Temp\\_DEL_ME_.BAT\"\r\n",
-        DeleteMySelfBatch("C:\\App\\X_agent.exe", "C:\\App", "C:\\Temp\\_DEL_ME_.BAT", false));
+        DeleteMySelfBatch("C:\\App\\X_agent.exe", "C:\\App", "C:\\Temp\\_DEL_ME_.BAT", false,
+                          kPing));
 }
 
 TEST(DeleteMySelfBatch, RemovesTheFolderWhenAsked) {
-    EXPECT_EQ(
-        ":START\r\n"
-        "DEL \"C:\\T\\SETUP_1\\Y_s.exe\"\r\n"
-        "IF exist \"C:\\T\\SETUP_1\\Y_s.exe\" GOTO START\r\n"
-        "RD \"C:\\T\\SETUP_1\"\r\n"
-        "DEL \"C:\\T\\_DEL_ME_.BAT\"\r\n",
+    const std::optional<std::string> batch =
         DeleteMySelfBatch("C:\\T\\SETUP_1\\Y_s.exe", "C:\\T\\SETUP_1", "C:\\T\\_DEL_ME_.BAT",
-                          true));
+                          true, kPing, 5);
+    ASSERT_TRUE(batch);
+    EXPECT_NE(std::string::npos, batch->find("IF %TRIES% GEQ 5 GOTO DONE\r\n"));
+    EXPECT_NE(std::string::npos,
+              batch->find(":DONE\r\nRD \"C:\\T\\SETUP_1\"\r\nDEL \"C:\\T\\_DEL_ME_.BAT\"\r\n"));
 }
 
 TEST(QuoteForBatch, NoPathCanRunAnotherCommand) {
@@ -43,7 +51,7 @@ TEST(QuoteForBatch, NoPathCanRunAnotherCommand) {
 TEST(QuoteForBatch, RefusesWhatWouldEndTheQuotesOrTheLine) {
     EXPECT_FALSE(QuoteForBatch("C:\\a\" & calc & \"b.exe"));
     EXPECT_FALSE(QuoteForBatch("C:\\a\r\ncalc.exe"));
-    EXPECT_FALSE(DeleteMySelfBatch("C:\\a\"b.exe", "C:\\", "C:\\T\\_DEL_ME_.BAT", false));
+    EXPECT_FALSE(DeleteMySelfBatch("C:\\a\"b.exe", "C:\\", "C:\\T\\_DEL_ME_.BAT", false, kPing));
 }
 
 }  // namespace

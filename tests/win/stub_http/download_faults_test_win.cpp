@@ -20,18 +20,17 @@ using DownloadFaultTest = ScratchFolderTest;
 
 // A body shorter than announced is reported; the target stays untouched and the
 // short partial file stays (the next download of the target deletes it). Without
-// an announced length there is nothing to compare with.
+// an announced length the file cannot be checked: that is reported too.
 TEST_F(DownloadFaultTest, ShortTransfersLeaveTheTargetAlone) {
     struct Case {
         const char* query;
         uint32_t announced;
         uint32_t delivered;
-        bool reported;
     };
     const Case cases[] = {
-        {"?fault=close", 20000, 10000, true},
-        {"?fault=wrong-length&delta=1000", 21000, 20000, true},
-        {"?fault=no-length", kUnknownSize, 20000, false},
+        {"?fault=close", 20000, 10000},
+        {"?fault=wrong-length&delta=1000", 21000, 20000},
+        {"?fault=no-length", kUnknownSize, 20000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -41,18 +40,27 @@ TEST_F(DownloadFaultTest, ShortTransfersLeaveTheTargetAlone) {
             nullptr, ServerUrl(std::string("/pattern/20000/data.bin") + c.query), target, "", "",
             nullptr, nullptr);
 
-        const bool failed = error.rfind("data.bin", 0) == 0 &&
-                            error.find(" --- Error downloading file") != std::string::npos;
-        if (c.reported) {
-            EXPECT_TRUE(failed) << error;
-        } else {
-            EXPECT_TRUE(error.empty() || failed) << error;
-        }
+        EXPECT_TRUE(error.rfind("data.bin", 0) == 0 &&
+                    error.find(" --- Error downloading file") != std::string::npos)
+            << error;
         EXPECT_TRUE(ReadAll(target) == "the old data");
         const std::string partial = PartialFileName(target, c.announced, kPatternDate);
         EXPECT_TRUE(ReadAll(partial) == PatternBytes(c.delivered));
         std::filesystem::remove(partial);
     }
+}
+
+// A complete download that cannot take the target's place (here a folder of
+// that name stands there) is no success.
+TEST_F(DownloadFaultTest, AFileThatCannotTakeTheTargetsPlaceIsReported) {
+    const std::string target = PathOf("data.bin");
+    ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
+    const std::string error = HTTP_DownloadFile_Incremental(
+        nullptr, ServerUrl("/pattern/20000/data.bin"), target, "", "", nullptr, nullptr);
+    EXPECT_TRUE(error.rfind("data.bin --- Error downloading file", 0) == 0) << error;
+    EXPECT_EQ(GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(Names(), std::vector<std::string>{"data.bin"});  // no partial file left
 }
 
 TEST_F(DownloadFaultTest, ALengthBelowTheBodyCutsTheFileAtTheAnnouncedSize) {

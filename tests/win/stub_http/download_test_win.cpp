@@ -59,6 +59,31 @@ TEST_F(DownloadTest, ReportsTitleRangeAndOneRateTextPerChunk) {
     EXPECT_EQ(reports[11].rfind("2 0 0 50000/50000 BytesArr", 0), 0u) << reports[11];
 }
 
+// The rate text measures the network: a server that sends 100,000 bytes every
+// 250 ms (about 390 KB per second) is shown at about that rate, however the
+// reads are cut into chunks for the bar.
+TEST_F(DownloadTest, TheRateTextShowsTheRateOfTheTransfer) {
+    std::string lastText;
+    TProgBar bar;
+    bar.SetEventHandler([&](TProgBar&, int32_t kind, int32_t, const std::string& text, int32_t) {
+        if (kind == 2) lastText = text;
+    });
+    const uint32_t start = GetTickCount();
+    const std::string error = HTTP_DownloadFile_Incremental(
+        nullptr, ServerUrl("/pattern/1000000/rate.bin?fault=slow&step=100000&delay=250"),
+        PathOf("rate.bin"), "", "", &bar, nullptr);
+    const double seconds = (GetTickCount() - start) / 1000.0;
+    ASSERT_EQ(error, "");
+
+    const size_t unit = lastText.find(" KB/Sec");
+    const size_t dash = lastText.find("-   ");
+    ASSERT_TRUE(unit != std::string::npos && dash != std::string::npos) << lastText;
+    const double shown = std::stod(lastText.substr(dash + 4, unit - dash - 4));
+    const double real = 1000000 / 1024.0 / seconds;
+    EXPECT_GT(shown, real * 0.6) << lastText << " real " << real;
+    EXPECT_LT(shown, real * 1.6) << lastText << " real " << real;
+}
+
 // The stub's own bar, as the plain callback sees it.
 int32_t g_barPosition = 0;
 int32_t g_barMaximum = 0;

@@ -1,0 +1,64 @@
+// A setup downloaded into a folder that holds DLLs named like system libraries
+// (a browser's downloads folder) must load none of them: under Windows' load
+// order (forced here for those names through the test's environment) a
+// library that the stub imported, or loaded by a bare name, would be taken
+// from the setup's own folder first.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "install_e2e_support_win.h"
+
+namespace pd::e2e {
+namespace {
+
+// version.dll is not among them: Wine's own user32.dll imports it (Windows'
+// does not), so under a forced order every windowed program here would load a
+// planted version.dll before any of its code runs, and Wine's user32 then
+// calls into it. The stub itself neither imports nor loads the version
+// library (it reads its version from its own resource).
+constexpr const char* kPlantedNames[] = {"zlib1.dll", "wininet.dll", "riched32.dll", "psapi.dll",
+                                         "bcrypt.dll"};
+
+class PlantedInstall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeSampleProgram(work_.File("app"));
+        CreateDirectoryA(downloads_.c_str(), nullptr);
+        std::string log;
+        ASSERT_TRUE(RunPackbuilder(SamplePackageArguments(setup_, work_.File("app")), &log)) << log;
+        for (const char* name : kPlantedNames) {
+            ASSERT_TRUE(CopyFileA(PD_PLANTED_DLL, (downloads_ + "\\" + name).c_str(), FALSE))
+                << name;
+        }
+    }
+
+    bool Loaded(const std::string& name) const {
+        return FileExists(downloads_ + "\\" + name + ".loaded");
+    }
+
+    ScratchFolder work_{"install_planted"};
+    std::string downloads_ = work_.File("Downloads");
+    std::string setup_ = work_.File("Downloads\\MySetup.exe");
+    std::string target_ = work_.File("installed");
+};
+
+// The scenario runs with Windows' load order for the planted names (set by
+// the test's environment). A careless program beside the DLLs loads one.
+TEST_F(PlantedInstall, NoDllBesideTheSetupIsLoadedAndTheInstallCompletes) {
+    const std::string probe = downloads_ + "\\probe.exe";
+    ASSERT_TRUE(CopyFileA(PD_PLANTED_PROBE_EXE, probe.c_str(), FALSE));
+    RunAndWait(probe, "");
+    ASSERT_TRUE(Loaded("bcrypt.dll")) << "Windows' load order is not in force";
+    DeleteFileA((downloads_ + "\\bcrypt.dll.loaded").c_str());
+    DeleteFileA(probe.c_str());
+
+    RunningProcess setup(setup_, "/hide /TargetDir=\"" + target_ + "\"");
+    ASSERT_TRUE(setup.Started());
+    EXPECT_EQ(setup.Wait(), 0);
+    EXPECT_TRUE(ReadWholeFile(target_ + "\\viewer.exe") ==
+                ReadWholeFile(work_.File("app\\viewer.exe")));
+    for (const char* name : kPlantedNames) EXPECT_FALSE(Loaded(name)) << name << " was loaded";
+}
+
+}  // namespace
+}  // namespace pd::e2e
