@@ -287,6 +287,15 @@ std::string ResolveDots(const std::string& path, const std::string& currentFolde
         const size_t server = full.find('\\', 2);
         const size_t share = server == std::string::npos ? server : full.find('\\', server + 1);
         rootEnd = share == std::string::npos ? full.size() : share + 1;
+        // A server or share named "", "." or ".." is no root: only "\\" is.
+        for (const std::string& name :
+             {full.substr(2, server == std::string::npos ? std::string::npos : server - 2),
+              server == std::string::npos
+                  ? std::string()
+                  : full.substr(server + 1, share == std::string::npos ? std::string::npos
+                                                                       : share - server - 1)}) {
+            if (name.empty() || name == "." || name == "..") rootEnd = 2;
+        }
     } else if (!full.empty() && full[0] == '\\') {
         rootEnd = 1;
     }

@@ -183,6 +183,8 @@ TEST(FolderMacros, ResolvesDotsWithinTheRoot) {
         {"C:\\a\\b\\..\\..\\..\\c", "C:\\c"},
         {"C:\\a\\.\\b\\", "C:\\a\\b\\"},
         {"\\\\srv\\share\\a\\..\\..\\b", "\\\\srv\\share\\b"},
+        // Found by fuzzing: a "server" named ".." is no root to keep.
+        {"\\\\\\..\\srv\\share\\x", "\\\\srv\\share\\x"},
         {"..\\x", "C:\\x"},
         {"sub/./y", "C:\\Cur\\sub\\y"},
     };
