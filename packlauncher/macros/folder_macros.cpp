@@ -108,6 +108,14 @@ std::string Head(const std::string& folder, size_t count) {
 
 void RemoveMacro(std::string& text, std::string_view macro) { ReplaceMacro(text, macro, {}); }
 
+// "<" name ">".
+std::string Bracketed(const char* name) {
+    std::string macro(1, '<');
+    macro += name;
+    macro += '>';
+    return macro;
+}
+
 void ExpandFolderMacros(std::string& text, const std::string& separator,
                         const MacroProvider& provider) {
     const std::string reference = text;
@@ -172,7 +180,7 @@ void ExpandFolderMacros(std::string& text, const std::string& separator,
         "DocumentsAndSettingsDir", "AllUsersDir",          "AllUsersAppDataDir",
         "AllUsersDocumentsDir", "AllUsersStartMenuDir",    "AllUsersStartProgramMenuDir",
         "AllUsersDesktopDir"};
-    for (const char* name : kFolders) folder("<" + std::string(name) + ">", name);
+    for (const char* name : kFolders) folder(Bracketed(name), name);
 
     if (text != reference) text = CollapseDoubledBackslashes(text, provider);
 }
@@ -346,7 +354,7 @@ std::string ExpandMacros(const std::string& text, const std::string& separator, 
         static const char* const kTrimmed[] = {"LoggedUserName", "UserName", "CompanyName",
                                                "ComputerName"};
         for (const char* name : kTrimmed) {
-            const std::string macro = "<" + std::string(name) + ">";
+            const std::string macro = Bracketed(name);
             if (FindNoCase(result, macro) != std::string::npos)
                 ReplaceMacro(result, macro, Trim(provider.Value(name)));
         }

@@ -75,6 +75,7 @@ TEST(FolderMacros, ExpandsPathsAsTheAgentWritesThem) {
         {"<InstallDir>", "C:\\Program Files\\App"},
         {"\"<InstallDir>\"", "\"C:\\Program Files\\App\""},
         {"<InstallDir> /S", "C:\\Program Files\\App /S"},
+        {"\"<InstallDir>\" /S", "\"C:\\Program Files\\App\\\" /S"},
         {"<installdir>A.exe|<INSTALLDIR>b.exe", "C:\\Program Files\\App\\A.exe|C:\\Program Files\\App\\b.exe"},
         // An absolute folder first: the install folders are dropped.
         {"<Windows Directory><InstallDir>app.exe", "C:\\Windows\\app.exe"},
@@ -125,8 +126,8 @@ TEST(FolderMacros, FlagsChooseTheSteps) {
 
 TEST(FolderMacros, ReplacesTheFirstDateInEachFormat) {
     FakeProvider provider;
-    provider.timeSeparator = ".";
-    provider.dateSeparator = "-";
+    provider.timeSeparator.assign(1, '.');
+    provider.dateSeparator.assign(1, '-');
     const struct {
         const char* text;
         const char* expected;

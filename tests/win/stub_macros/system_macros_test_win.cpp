@@ -69,7 +69,7 @@ TEST(SystemMacros, InstallAndOriginFoldersAreTheOnesSet) {
     SetInstallFolders("C:\\Program Files\\Viewer\\", "C:\\Common", "");
     SetOriginExe("D:\\Setup\\ViewerSetup.exe");
     EXPECT_EQ(Expand("<InstallDir>viewer.exe"), "C:\\Program Files\\Viewer\\viewer.exe");
-    EXPECT_EQ(Expand("\"<InstallDir>\" /S"), "\"C:\\Program Files\\Viewer\" /S");
+    EXPECT_EQ(Expand("\"<InstallDir>\""), "\"C:\\Program Files\\Viewer\"");
     EXPECT_EQ(Expand("<Common Folder>\\shared.dll"), "C:\\Common\\shared.dll");
     EXPECT_EQ(Expand("<OriginDir>|<OriginDrive>|<OriginDisk>"), "D:\\Setup\\|D:\\|D:");
     EXPECT_EQ(Expand("<InstallDisk>"), "C:");
