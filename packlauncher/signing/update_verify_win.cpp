@@ -1,5 +1,7 @@
 #include "packlauncher/signing/update_verify_win.h"
 
+#include <windows.h>
+
 #include <cctype>
 
 #include "packlauncher/settings/utils_win.h"
@@ -29,6 +31,11 @@ bool VerifyUpdateInformation(const std::string& infoFilePath, const std::string&
         return false;
     }
     if (!CngAvailable(reason)) return false;
+    const DWORD attributes = GetFileAttributesA(infoFilePath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        Say(reason, "the update information file " + infoFilePath + " cannot be read");
+        return false;
+    }
     // The same reads as the agent's: whatever it acts on is what is checked.
     const InfoValues info = [&infoFilePath](const std::string& section, const std::string& key) {
         return ReadIniString(infoFilePath, section, key, "");

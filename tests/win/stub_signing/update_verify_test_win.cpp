@@ -129,9 +129,12 @@ TEST_F(UpdateVerify, RefusesChangedUnsignedAndStrangersUpdates) {
     WriteAll(package_, package);
     EXPECT_FALSE(Accepted(&reason));
     EXPECT_NE(reason.find("SHA-256"), std::string::npos) << reason;
-    // A missing package.
+    // A missing package, a missing information file.
     DeleteFileA(package_.c_str());
     EXPECT_FALSE(Accepted(&reason));
+    DeleteFileA(info_.c_str());
+    EXPECT_FALSE(VerifyUpdateInformation(info_, PublicKey("test.public"), &hash, &reason));
+    EXPECT_NE(reason.find("cannot be read"), std::string::npos) << reason;
 }
 
 TEST_F(UpdateVerify, AcceptsWhatCngSignsAndThePublishedCngVector) {
