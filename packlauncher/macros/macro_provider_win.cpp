@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "packlauncher/macros/folder_macros.h"
+#include "packlauncher/macros/special_folders.h"
 #include "packlauncher/stub/command_line_win.h"
 
 namespace pd {
@@ -139,16 +140,9 @@ HMODULE SystemLibrary(const char* name) {
     return system.empty() ? nullptr : LoadLibraryA((system + "\\" + name).c_str());
 }
 
-// The shell's answer when it is an existing folder, else "".
-std::string ExistingOrEmpty(const char* path, bool ok) {
-    if (!ok) return {};
-    const std::string folder = Bare(path);
-    return FolderExists(folder) ? folder : std::string();
-}
-
-// The first five special folders, through SHGetFolderPathA of the folder
-// library (or the shell's own when that library is missing).
-std::string ShellFolder(int csidl) {
+// SHGetFolderPathA of the folder library (or the shell's own when that library
+// is missing), for the first five special folders.
+std::string ShellFolderPath(int csidl) {
     using Fn = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
     static const Fn function = [] {
         for (const char* library : {"shfolder.dll", "shell32.dll"}) {
@@ -162,12 +156,13 @@ std::string ShellFolder(int csidl) {
     }();
     if (function == nullptr) return {};
     char buffer[MAX_PATH + 1] = {};
-    return ExistingOrEmpty(buffer, SUCCEEDED(function(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr,
-                                                      0, buffer)));
+    return SUCCEEDED(function(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, 0, buffer))
+               ? std::string(buffer)
+               : std::string();
 }
 
-// The other special folders, through SHGetSpecialFolderPathA.
-std::string SpecialFolder(int csidl) {
+// SHGetSpecialFolderPathA of the shell, for the other special folders.
+std::string SpecialFolderPath(int csidl) {
     using Fn = BOOL(WINAPI*)(HWND, LPSTR, int, BOOL);
     static const Fn function = [] {
         HMODULE module = SystemLibrary("shell32.dll");
@@ -177,55 +172,42 @@ std::string SpecialFolder(int csidl) {
     }();
     if (function == nullptr) return {};
     char buffer[MAX_PATH + 1] = {};
-    return ExistingOrEmpty(buffer, function(nullptr, buffer, csidl, FALSE) != FALSE);
+    return function(nullptr, buffer, csidl, FALSE) ? std::string(buffer) : std::string();
 }
 
-std::string ProfileFallback() {
-    const std::string windows = WindowsFolder();
-    const std::string profile = windows + "\\Profiles\\" + RegisteredOwner();
-    return FolderExists(profile) ? profile : windows;
-}
+const char kShellFoldersKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char kCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 
-std::string Or(const std::string& answer, const std::string& fallback) {
-    return answer.empty() ? fallback : answer;
-}
-
-std::string MyDocuments() {
-    return Or(ShellFolder(CSIDL_PERSONAL), ProfileFallback() + "\\My Documents");
-}
-
-std::string CommonAppData() {
-    return Or(ShellFolder(CSIDL_COMMON_APPDATA), WindowsFolder() + "\\Application Data");
-}
-
-std::string UserFolder() {
-    const std::string parent = Parent(MyDocuments());
-    return FolderExists(parent) ? parent : ProfileFallback();
-}
-
-std::string AllUsersFolder() {
-    const std::string parent = Parent(CommonAppData());
-    return parent.empty() ? WindowsFolder() : parent;
-}
-
-// `answer`, else `user` + `tail` when that folder exists, else the all-users
-// folder + `tail`.
-std::string UserThenAllUsers(const std::string& answer, const std::string& tail) {
-    if (!answer.empty()) return answer;
-    const std::string user = UserFolder() + tail;
-    return FolderExists(user) ? user : AllUsersFolder() + tail;
-}
-
-std::string System16Folder() {
-    const std::string system = SystemFolder();
-    const size_t at = system.rfind("32");
-    if (at != std::string::npos) {
-        const std::string without = system.substr(0, at) + system.substr(at + 2);
-        if (FolderExists(without)) return without;
+class WinFolderSystem : public FolderSystem {
+public:
+    std::string ShellFolder(ShellFolderId id) const override {
+        switch (id) {
+            case ShellFolderId::Documents: return ShellFolderPath(CSIDL_PERSONAL);
+            case ShellFolderId::AppData: return ShellFolderPath(CSIDL_APPDATA);
+            case ShellFolderId::LocalAppData: return ShellFolderPath(CSIDL_LOCAL_APPDATA);
+            case ShellFolderId::CommonAppData: return ShellFolderPath(CSIDL_COMMON_APPDATA);
+            case ShellFolderId::CommonDocuments: return ShellFolderPath(CSIDL_COMMON_DOCUMENTS);
+            case ShellFolderId::StartMenu: return SpecialFolderPath(CSIDL_STARTMENU);
+            case ShellFolderId::CommonStartMenu: return SpecialFolderPath(CSIDL_COMMON_STARTMENU);
+            case ShellFolderId::Programs: return SpecialFolderPath(CSIDL_PROGRAMS);
+            case ShellFolderId::CommonPrograms: return SpecialFolderPath(CSIDL_COMMON_PROGRAMS);
+            case ShellFolderId::Desktop: return SpecialFolderPath(CSIDL_DESKTOPDIRECTORY);
+            case ShellFolderId::CommonDesktop:
+                return SpecialFolderPath(CSIDL_COMMON_DESKTOPDIRECTORY);
+        }
+        return {};
     }
-    const std::string windowsSystem = WindowsFolder() + "\\System";
-    return FolderExists(windowsSystem) ? windowsSystem : system;
-}
+    bool FolderExists(const std::string& path) const override { return pd::FolderExists(path); }
+    std::string WindowsFolder() const override { return pd::WindowsFolder(); }
+    std::string SystemFolder() const override { return pd::SystemFolder(); }
+    std::string RegisteredOwner() const override { return pd::RegisteredOwner(); }
+    std::string RegistryFolder(const std::string& value) const override {
+        const bool user = value == "Start Menu" || value == "Fonts";
+        return ReadRegistryText(user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
+                                user ? kShellFoldersKey : kCurrentVersionKey, value.c_str(), 0);
+    }
+};
 
 std::string OriginExe() {
     ProcessInputs& inputs = Inputs();
@@ -244,64 +226,18 @@ std::string InstallFolder(int index) {
     return inputs.install[index];
 }
 
-const char kShellFoldersKey[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-const char kCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-
 class SystemProvider : public MacroProvider {
 public:
     std::string Folder(const std::string& name) const override {
         if (name == "InstallDir") return InstallFolder(0);
         if (name == "InstallCommonDir") return InstallFolder(1);
         if (name == "InstallAuxDir") return InstallFolder(2);
-        if (name == "WinDir") return WindowsFolder();
-        if (name == "WinSysDir") return SystemFolder();
-        if (name == "WinSys16Dir") return System16Folder();
-        if (name == "StartMenuDir")
-            return Bare(ReadRegistryText(HKEY_CURRENT_USER, kShellFoldersKey, "Start Menu", 0));
-        if (name == "ProgramFilesDir")
-            return Bare(ReadRegistryText(HKEY_LOCAL_MACHINE, kCurrentVersionKey, "ProgramFilesDir",
-                                         0));
-        if (name == "CommonFilesDir")
-            return Bare(ReadRegistryText(HKEY_LOCAL_MACHINE, kCurrentVersionKey, "CommonFilesDir",
-                                         0));
-        if (name == "FontDir") {
-            const std::string fonts =
-                Bare(ReadRegistryText(HKEY_CURRENT_USER, kShellFoldersKey, "Fonts", 0));
-            return FolderExists(fonts) ? fonts : WindowsFolder() + "\\Fonts";
-        }
         if (name == "SrcDir" || name == "ServiceDir") return OwnFolder();
         if (name == "OriginDir") return Parent(OriginExe());
         if (name == "TempDir") return TempFolder();
-        if (name == "UserDir") return UserFolder();
-        if (name == "UserAppDataDir")
-            return Or(ShellFolder(CSIDL_APPDATA), ProfileFallback() + "\\Application Data");
-        if (name == "UserLocalAppDataDir")
-            return Or(ShellFolder(CSIDL_LOCAL_APPDATA), ProfileFallback() + "\\Application Data");
-        if (name == "MyDocumentsDir") return MyDocuments();
-        if (name == "UserStartMenuDir")
-            return UserThenAllUsers(SpecialFolder(CSIDL_STARTMENU), "\\Start Menu");
-        if (name == "UserStartProgramMenuDir")
-            return UserThenAllUsers(SpecialFolder(CSIDL_PROGRAMS), "\\Start Menu\\Programs");
-        if (name == "UserDesktopDir")
-            return UserThenAllUsers(SpecialFolder(CSIDL_DESKTOPDIRECTORY), "\\Desktop");
-        if (name == "DocumentsAndSettingsDir") {
-            const std::string parent = Parent(UserFolder());
-            return FolderExists(parent) ? parent : ProfileFallback();
-        }
-        if (name == "AllUsersDir") return AllUsersFolder();
-        if (name == "AllUsersAppDataDir") return CommonAppData();
-        if (name == "AllUsersDocumentsDir")
-            return Or(ShellFolder(CSIDL_COMMON_DOCUMENTS), WindowsFolder() + "\\Documents");
-        if (name == "AllUsersStartMenuDir")
-            return Or(SpecialFolder(CSIDL_COMMON_STARTMENU), AllUsersFolder() + "\\Start Menu");
-        if (name == "AllUsersStartProgramMenuDir")
-            return Or(SpecialFolder(CSIDL_COMMON_PROGRAMS),
-                      AllUsersFolder() + "\\Start Menu\\Programs");
-        if (name == "AllUsersDesktopDir")
-            return Or(SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY), AllUsersFolder() + "\\Desktop");
         // UnInstallExePath and the run-time folders are never set in the agent.
-        return {};
+        static const WinFolderSystem system;
+        return MachineFolder(name, system);
     }
 
     std::string Value(const std::string& name) const override {

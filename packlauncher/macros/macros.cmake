@@ -2,7 +2,10 @@
 # provider of folders and values, portable in both trees (pd_stub_macros); the
 # running system's provider (special folders, registry values, names, clock,
 # locale) in the Windows tree (pd_stub_macros_win).
-add_library(pd_stub_macros STATIC ${CMAKE_CURRENT_LIST_DIR}/folder_macros.cpp)
+add_library(pd_stub_macros STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/folder_macros.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/special_folders.cpp
+)
 target_include_directories(pd_stub_macros PUBLIC ${PROJECT_SOURCE_DIR})
 
 if(WIN32)
