@@ -1,6 +1,7 @@
 #include "packlauncher/package/g_file_info.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "packlauncher/settings/setup_settings.h"
@@ -105,6 +106,15 @@ std::string TGFileInfo::InfoFileName() const {
 std::string TGFileInfo::OriginalName() const { return OriginalFileName(InfoFileName()); }
 
 bool TGFileInfo::HiddenByDefault() const { return SUB::Item(headers_[1], 4) == "1"; }
+
+std::string TGFileInfo::UpdatePublicKey() const {
+    const std::string key = SUB::Item(headers_[1], 5);
+    if (key.size() != 128) return {};
+    for (char c : key) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
+    }
+    return key;
+}
 
 std::string TGFileInfo::DownloadBase() const { return SUB::Item(headers_[2], 0); }
 std::string TGFileInfo::SetupFileName() const { return SUB::Item(headers_[2], 1); }

@@ -8,7 +8,8 @@
 //   1 language table, 2 package information, 3 download information (only
 //   when HeaderCount is 3).
 // Package information is a separated list: 0 update base address, 1 update
-// information file name, 2 AgentName, 3 scrambled token, 4 "1" = hidden.
+// information file name, 2 AgentName, 3 scrambled token, 4 "1" = hidden,
+// 5 (optional) the public key of signed updates, 128 hex digits.
 // Download information (internet packages): 0 base address of the setup file,
 // 1 setup file name, 2 "1" = always download, 3 scrambled token, 4 size of the
 // setup file in bytes.
@@ -87,6 +88,9 @@ public:
     // The installation's settings file named after the update information file.
     std::string OriginalName() const;
     bool HiddenByDefault() const;
+    // The public key of signed updates (128 hex digits, X || Y); "" when the
+    // package carries none or the element is not such a key.
+    std::string UpdatePublicKey() const;
 
     // Download information.
     std::string DownloadBase() const;

@@ -20,6 +20,7 @@
 #include "tools/packbuilder/package_folder.h"
 #include "tools/packbuilder/package_inspect.h"
 #include "tools/packbuilder/package_writer.h"
+#include "tools/packbuilder/packbuilder_sign_commands.h"
 
 namespace pd {
 
@@ -114,7 +115,7 @@ uint32_t TokenPadding(const Options& options) {
 // The options that build and web share: header strings and trailer flags.
 const std::set<std::string> kCommonValued = {"--out",   "--stub",      "--language",
                                              "--token", "--info-file", "--update-base",
-                                             "--agent", "--padding"};
+                                             "--agent", "--padding",  "--update-key"};
 const std::set<std::string> kCommonSwitches = {"--hidden", "--install-agent", "--agent-log",
                                                "--activity-bar", "--temp-info"};
 
@@ -146,6 +147,12 @@ bool CommonContents(const Options& options, uint32_t padding, PackageContents& c
     contents.packageInfo = PackageInformation(
         options.Text("--update-base"), options.Text("--info-file"), options.Text("--agent"),
         options.Text("--token"), options.Has("--hidden"), padding);
+    if (options.Has("--update-key")) {
+        // The update key follows the elements older stubs read, which ignore it.
+        std::string key;
+        if (!UpdateKeyOption(options.Text("--update-key"), &key, &error)) return false;
+        contents.packageInfo += key + "|";
+    }
     if (options.Has("--agent-log")) contents.flags |= kFlagAgentLog;
     if (options.Has("--activity-bar")) contents.flags |= kFlagActivityBar;
     if (options.Has("--temp-info")) contents.flags |= kFlagShowTempDriveInfo;

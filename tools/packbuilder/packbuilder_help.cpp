@@ -21,6 +21,12 @@ const char kOverview[] =
     "        an inform file for the update agent's news window\n"
     "  packbuilder inspect PKG\n"
     "        shows and verifies a package (exit code 1 when it does not verify)\n"
+    "  packbuilder keygen  --out NAME\n"
+    "        a key pair for signed updates: NAME.private and NAME.public\n"
+    "  packbuilder sign    --key NAME.private INFOFILE PACKAGE\n"
+    "        signs an update information file for agents built with --update-key\n"
+    "  packbuilder verify  --key NAME.public INFOFILE [PACKAGE]\n"
+    "        checks a signed update information file as an agent does\n"
     "  packbuilder --help | packbuilder COMMAND --help\n"
     "\n"
     "Examples:\n"
@@ -67,7 +73,11 @@ const char kCommonOptions[] =
     "  --agent-log          the update agent keeps its log file\n"
     "  --activity-bar       the stub shows its activity bar while it works\n"
     "  --temp-info          the stub always shows the temp-drive space question\n"
-    "  --padding N          fixed random padding of the scrambled token (reproducible output)\n";
+    "  --padding N          fixed random padding of the scrambled token (reproducible output)\n"
+    "  --update-key PUB     the public key (a NAME.public file of keygen, or its 128 hex\n"
+    "                       digits) of signed updates: the agent then installs only\n"
+    "                       updates whose information file is signed with NAME.private\n"
+    "                       and whose package has the signed SHA-256\n";
 
 const char kBuildHelp[] =
     "packbuilder build --out PKG --stub STUB --dir FOLDER [options]\n"
@@ -165,6 +175,33 @@ const char kInspectHelp[] =
     "checksum or CRC mismatch, a block that does not inflate or runs past the data,\n"
     "an unsafe file name, a missing volume).\n";
 
+const char kKeygenHelp[] =
+    "packbuilder keygen --out NAME\n"
+    "\n"
+    "Makes an ECDSA P-256 key pair for signed updates and writes NAME.private\n"
+    "(the publisher keeps it secret; sign with it) and NAME.public (give it to\n"
+    "build --update-key; every agent of that package then refuses updates that\n"
+    "are not signed with NAME.private). Both are text files of hex digits.\n";
+
+const char kSignHelp[] =
+    "packbuilder sign --key NAME.private INFOFILE PACKAGE\n"
+    "\n"
+    "Adds the [Signature] section to the update information file INFOFILE (an\n"
+    "earlier one is replaced): PackageSHA256, the SHA-256 of PACKAGE (the update\n"
+    "package, or the inform file of an inform publication), and Value, the\n"
+    "signature of that hash and of every key that decides what the agent does\n"
+    "(addresses, file names, sizes, version, stamp, valid versions, program\n"
+    "name, confirmations, shutdown method, running and restarted program, the\n"
+    "inform keys). Sign after the last change: changing any of them, or the\n"
+    "package, makes every agent with the key refuse the update.\n";
+
+const char kVerifyHelp[] =
+    "packbuilder verify --key PUB INFOFILE [PACKAGE]\n"
+    "\n"
+    "Checks INFOFILE's signature under the public key PUB (a NAME.public file or\n"
+    "its hex digits) and, when PACKAGE is given, that PACKAGE has the signed\n"
+    "SHA-256. Exit code 0 when both hold, 1 with the reason otherwise.\n";
+
 std::string WithCommon(const char* text) {
     std::string help = text;
     const size_t at = help.find("%COMMON%");
@@ -179,6 +216,9 @@ std::string HelpText(const std::string& command) {
     if (command == "web") return WithCommon(kWebHelp);
     if (command == "inform") return kInformHelp;
     if (command == "inspect") return kInspectHelp;
+    if (command == "keygen") return kKeygenHelp;
+    if (command == "sign") return kSignHelp;
+    if (command == "verify") return kVerifyHelp;
     return kOverview;
 }
 

@@ -7,6 +7,7 @@
 
 #include "tools/packbuilder/packbuilder_commands.h"
 #include "tools/packbuilder/packbuilder_help.h"
+#include "tools/packbuilder/packbuilder_sign_commands.h"
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     if (command == "web") return pd::WebCommand(words);
     if (command == "inform") return pd::InformCommand(words);
     if (command == "inspect") return pd::InspectCommand(words);
+    if (command == "keygen") return pd::KeygenCommand(words);
+    if (command == "sign") return pd::SignCommand(words);
+    if (command == "verify") return pd::VerifyCommand(words);
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(pd::HelpText(words.empty() ? "" : words[0]).c_str(), stdout);
         return 0;

@@ -1,0 +1,200 @@
+#include "tools/packbuilder/sign_information.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "packlauncher/signing/update_signature.h"
+#include "tools/packbuilder/sign_crypto.h"
+
+namespace pd {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ReadText(const std::string& path, std::string* text) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) return false;
+    text->assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    return !stream.bad();
+}
+
+// Writes through a temporary file beside `path` and a rename over it.
+bool ReplaceFile(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".signing";
+    {
+        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
+        stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!stream.good()) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) fs::remove(temporary, error);
+    return !error;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool ReadKeyFile(const std::string& path, size_t digits, std::string* hex, std::string* error) {
+    std::string text;
+    if (!ReadText(path, &text)) {
+        *error = "cannot read the key file \"" + path + "\"";
+        return false;
+    }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        std::string bytes;
+        if (line.size() != digits || !FromHex(line, &bytes)) break;
+        *hex = Lower(line);
+        return true;
+    }
+    *error = "\"" + path + "\" holds no " + (digits == 128 ? "public" : "private") +
+             " update key (" + std::to_string(digits) + " hex digits)";
+    return false;
+}
+
+}  // namespace
+
+bool ReadPublicKeyFile(const std::string& path, std::string* hex, std::string* error) {
+    return ReadKeyFile(path, 128, hex, error);
+}
+
+bool ReadPrivateKeyFile(const std::string& path, std::string* hex, std::string* error) {
+    return ReadKeyFile(path, 192, hex, error);
+}
+
+std::string PublicKeyOfPrivate(const std::string& privateKeyHex) {
+    return Lower(privateKeyHex.substr(0, 128));
+}
+
+bool WriteNewKeyPair(const std::string& name, std::string* error) {
+    std::string privateKey;
+    if (!GenerateP256Key(&privateKey, error)) return false;
+    const std::string privateHex = ToHex(reinterpret_cast<const uint8_t*>(privateKey.data()),
+                                         privateKey.size());
+    const std::string privateText =
+        "# Update signing key (ECDSA P-256, X || Y || d). Keep it secret: whoever holds it\n"
+        "# can sign updates that every agent built with " + name + ".public installs.\n" +
+        privateHex + "\n";
+    const std::string publicText =
+        "# Update key (ECDSA P-256, X || Y): give it to packbuilder build --update-key.\n" +
+        PublicKeyOfPrivate(privateHex) + "\n";
+    if (!ReplaceFile(name + ".private", privateText)) {
+        *error = "cannot write \"" + name + ".private\"";
+        return false;
+    }
+    std::error_code ignored;
+    fs::permissions(name + ".private", fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace, ignored);
+    if (!ReplaceFile(name + ".public", publicText)) {
+        *error = "cannot write \"" + name + ".public\"";
+        return false;
+    }
+    return true;
+}
+
+bool Sha256OfFile(const std::string& path, Sha256Digest* digest, std::string* error) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+        *error = "cannot read \"" + path + "\"";
+        return false;
+    }
+    Sha256 hash;
+    char buffer[1 << 16];
+    while (stream) {
+        stream.read(buffer, sizeof buffer);
+        hash.Update(buffer, static_cast<size_t>(stream.gcount()));
+    }
+    if (stream.bad()) {
+        *error = "cannot read \"" + path + "\"";
+        return false;
+    }
+    *digest = hash.Finish();
+    return true;
+}
+
+bool SignInformationFile(const std::string& infoFilePath, const std::string& packagePath,
+                         const std::string& privateKeyHex, std::string* error) {
+    std::string privateKey;
+    if (!IsPrivateKeyHex(privateKeyHex) || !FromHex(privateKeyHex, &privateKey)) {
+        *error = "the private key is not 192 hex digits";
+        return false;
+    }
+    std::string text;
+    if (!ReadText(infoFilePath, &text)) {
+        *error = "cannot read the update information file \"" + infoFilePath + "\"";
+        return false;
+    }
+    Sha256Digest packageDigest;
+    if (!Sha256OfFile(packagePath, &packageDigest, error)) return false;
+    const std::string packageHex = ToHex(packageDigest);
+    const Sha256Digest digest = Sha256Of(SignedMessage(InfoValuesOfText(text), packageHex));
+    std::string signature;
+    if (!SignP256Digest(privateKey, digest, &signature, error)) return false;
+    const std::string signatureHex =
+        ToHex(reinterpret_cast<const uint8_t*>(signature.data()), signature.size());
+    if (!ReplaceFile(infoFilePath, WithSignatureSection(text, packageHex, signatureHex))) {
+        *error = "cannot write the update information file \"" + infoFilePath + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool CheckInformationFile(const std::string& infoFilePath, const std::string& packagePath,
+                          const std::string& publicKeyHex, std::string* reason) {
+    std::string publicKey;
+    if (!IsPublicKeyHex(publicKeyHex) || !FromHex(publicKeyHex, &publicKey)) {
+        *reason = "the update key is not 128 hex digits";
+        return false;
+    }
+    std::string text;
+    if (!ReadText(infoFilePath, &text)) {
+        *reason = "cannot read \"" + infoFilePath + "\"";
+        return false;
+    }
+    const InfoValues info = InfoValuesOfText(text);
+    const std::string hashHex = info(kSignatureSection, kPackageHashKey);
+    const std::string signatureHex = info(kSignatureSection, kSignatureValueKey);
+    std::string signature;
+    if (hashHex.empty() && signatureHex.empty()) {
+        *reason = "the update information is not signed";
+        return false;
+    }
+    if (!IsSha256Hex(hashHex) || !IsSignatureHex(signatureHex) ||
+        !FromHex(signatureHex, &signature)) {
+        *reason = "the signature of the update information is malformed";
+        return false;
+    }
+    if (!VerifyP256Digest(publicKey, Sha256Of(SignedMessage(info, hashHex)), signature)) {
+        *reason = "the signature does not match the update information and the key";
+        return false;
+    }
+    if (!packagePath.empty()) {
+        Sha256Digest digest;
+        if (!Sha256OfFile(packagePath, &digest, reason)) return false;
+        if (ToHex(digest) != Lower(hashHex)) {
+            *reason = "the package differs from the signed one";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace pd
