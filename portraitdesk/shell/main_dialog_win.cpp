@@ -226,8 +226,11 @@ void CIDSNAP01Dlg::ShowLiveBrightnessOrDistanceLabel() {
     SetItemText(IDC_BRIGHTNESS_VALUE, camera_.subjectDistanceText);
 }
 
+// The zoom buttons or keys stopped the motor: read where it stopped, then show it.
+void CIDSNAP01Dlg::RefreshZoomReadout() { faceFinder_.RefreshZoomReadout(); }
+
 // The zoom was just read from the camera.
-void CIDSNAP01Dlg::RefreshZoomReadout() {
+void CIDSNAP01Dlg::ShowZoomReadout() {
     zoomReadoutText_ = ZoomReadoutText(settings_.zoomPosition);
     FillControls();
 }

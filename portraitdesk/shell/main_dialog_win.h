@@ -99,6 +99,7 @@ private:
     void OnSave();
     void OnDontSave();
     void EndReview();
+    void HideReviewButtons();  // "Save" and "Don't Save" hidden, CAPTURE shown
     void OnViewFullImage();
     void LeaveFullImageView();
     void Park();
@@ -145,13 +146,14 @@ private:
     void RefreshControls() override;
     // FaceFindingHost
     void StartAutoCropRefreshTimer() override { autoCrop_.StartRefreshTimer(); }
-    void RefreshZoomReadout() override;
+    void ShowZoomReadout() override;
     void OpenEyeWidthWarning(int32_t eyeDistance, int32_t target) override;
     void InvalidateMainDialog() override;
     // ZoomReadoutEdit
     void MakeWritable() override;
     void ClearText() override;
-    // ZoomKeysHost
+    // ZoomKeysHost: a zoom the operator stopped; the camera says where it stands.
+    void RefreshZoomReadout() override;
     void SendCommand(int32_t opcode, int32_t size) override;
     void Pause(uint32_t ms) override;
     void ShowMessage(const char* text, const char* title) override;
