@@ -77,9 +77,8 @@ void FleshTonesRules::ClearLiveOffsets() {
 
 void FleshTonesRules::SendLiveGain(int32_t opcode, int32_t offset, int32_t lockGain) {
     const int64_t gain = int64_t{offset} + lockGain;
-    camera_.SendCommandWithData(
-        opcode, static_cast<int32_t>(std::clamp<int64_t>(gain, kGainRange.minimum,
-                                                         kGainRange.maximum)));
+    camera_.SendCommandWithData(opcode, static_cast<int32_t>(std::clamp<int64_t>(
+                                            gain, kGainRange.minimum, kGainRange.maximum)));
 }
 
 void FleshTonesRules::Spin(FleshSpin spin, int32_t delta) {
@@ -95,8 +94,7 @@ void FleshTonesRules::Spin(FleshSpin spin, int32_t delta) {
             break;
         case FleshSpin::LiveBlue:
             step(fields_.liveBlue, settings_.bluePreviewOffset);
-            SendLiveGain(vc::VcCmdSetBlueGain, settings_.bluePreviewOffset,
-                         settings_.blueLockGain);
+            SendLiveGain(vc::VcCmdSetBlueGain, settings_.bluePreviewOffset, settings_.blueLockGain);
             break;
         case FleshSpin::LiveColour:
             step(fields_.liveColour, settings_.chromaLevel);

@@ -261,8 +261,7 @@ CCaptureType::CCaptureType(SettingsPagesHost& host)
 
 void CCaptureType::DoDataExchange(ui::DataExchange& dx) {
     CaptureTypeFields& f = rules_.fields();
-    ui::ExchangeRadio(dx, {IDC_CAPTURE_CLIPBOARD, IDC_CAPTURE_JPG, IDC_CAPTURE_BMP},
-                      f.captureType);
+    ui::ExchangeRadio(dx, {IDC_CAPTURE_CLIPBOARD, IDC_CAPTURE_JPG, IDC_CAPTURE_BMP}, f.captureType);
     ui::ExchangeText(dx, IDC_COMPRESSION_FACTOR, f.compressionFactor);
     ui::ValidateRange(dx, IDC_COMPRESSION_FACTOR, f.compressionFactor,
                       kCompressionTypedRange.minimum, kCompressionTypedRange.maximum);

@@ -2,11 +2,10 @@
 // four pages and placement, what the Flesh Tones, Advanced and Capture Type
 // pages send to the camera (its call log) and store (the INI file after the
 // close), the administrator's password and the locks it guards.
-#include <gtest/gtest.h>
-
-#include <windows.h>
 #include <commctrl.h>
+#include <gtest/gtest.h>
 #include <prsht.h>
+#include <windows.h>
 
 #include <functional>
 #include <initializer_list>
@@ -77,8 +76,7 @@ bool HasInOrder(const std::string& log, size_t from, std::initializer_list<std::
 
 size_t Count(const std::string& text, const std::string& what, size_t from = 0) {
     size_t count = 0;
-    for (size_t at = text.find(what, from); at != std::string::npos;
-         at = text.find(what, at + 1)) {
+    for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) {
         ++count;
     }
     return count;
@@ -199,8 +197,8 @@ protected:
     void CaptureAndSave() {
         PostMessageA(window_, WM_COMMAND, MAKEWPARAM(kCapture, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(window_, kCapture)));
-        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(GetDlgItem(window_, kSave)) != FALSE; },
-                            20000));
+        ASSERT_TRUE(
+            WaitFor([&] { return IsWindowVisible(GetDlgItem(window_, kSave)) != FALSE; }, 20000));
         PostMessageA(window_, WM_COMMAND, MAKEWPARAM(kSave, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(window_, kSave)));
         ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(GetDlgItem(window_, kSave)); }, 20000));
@@ -340,12 +338,12 @@ TEST_F(StationAdjust, CaptureTypeRaisesAFactorOf2AndWritesJpgThenBmp) {
     ClickButton(page, kFixedName);
     ClickButton(page, kJpg);
     CaptureAndSave();
-    EXPECT_TRUE(WaitFor([] { return FileExists(std::string(kOutputFolder) + "Orrivex Usb.jpg"); },
-                        10000));
+    EXPECT_TRUE(
+        WaitFor([] { return FileExists(std::string(kOutputFolder) + "Orrivex Usb.jpg"); }, 10000));
     ClickButton(page, kBmp);
     CaptureAndSave();
-    EXPECT_TRUE(WaitFor([] { return FileExists(std::string(kOutputFolder) + "Orrivex USB.BMP"); },
-                        10000));
+    EXPECT_TRUE(
+        WaitFor([] { return FileExists(std::string(kOutputFolder) + "Orrivex USB.BMP"); }, 10000));
     ASSERT_EQ(Close(), std::optional<DWORD>(0));
     auto saved = Saved();
     EXPECT_EQ(saved["Compression Factor"], "4");

@@ -1,7 +1,7 @@
 // The administrator lock of the "Adjust" sheet.
-#include <gtest/gtest.h>
-
 #include "portraitdesk/settings/admin_lock.h"
+
+#include <gtest/gtest.h>
 
 namespace pd {
 namespace {

@@ -70,7 +70,8 @@ TEST(AdvancedSharpnessTest, LiveStepsGoToTheCameraWithTwoStatusWaits) {
         page.settings.sharpness = c.start;
         page.station.camera.Answer(174, 29, {c.sent});
         page.rules.StepLiveSharpness(c.delta);
-        EXPECT_EQ(page.log, Concat({{Data(c.sent), Cmd(178)}, ConfirmedAtOnce(174, c.sent),
+        EXPECT_EQ(page.log, Concat({{Data(c.sent), Cmd(178)},
+                                    ConfirmedAtOnce(174, c.sent),
                                     ConfirmedAtOnce(174, c.sent)}));
         EXPECT_EQ(page.settings.sharpness, c.sent);
         EXPECT_EQ(page.rules.fields().liveSharpness, c.sent);
@@ -134,8 +135,7 @@ TEST(AdvancedDefaultsTest, FactoryValuesWideMeteringAutoFocusLocksUntouched) {
     s.colorCorrectionLock = 1;
     s.badgePartnerCompatible = 1;
     page.rules.PageDefaults();
-    EXPECT_EQ(page.log,
-              Lines({Data(9), Pause(20), Cmd(178), Pause(50), Cmd(131), Cmd(9)}));
+    EXPECT_EQ(page.log, Lines({Data(9), Pause(20), Cmd(178), Pause(50), Cmd(131), Cmd(9)}));
     EXPECT_EQ(s.sharpness, 9);
     EXPECT_EQ(s.flashSharpness, 4);
     EXPECT_EQ(s.autoExposureMode, 0);

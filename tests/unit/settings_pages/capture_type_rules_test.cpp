@@ -11,8 +11,8 @@ TEST(CaptureTypeOpenTest, TheCompressionFactorIsBroughtIntoFourTo255) {
     struct Case {
         int32_t stored, opened;
     };
-    for (const Case& c : {Case{2, 4}, Case{300, 255}, Case{-7, 4}, Case{4, 4}, Case{255, 255},
-                          Case{10, 10}}) {
+    for (const Case& c :
+         {Case{2, 4}, Case{300, 255}, Case{-7, 4}, Case{4, 4}, Case{255, 255}, Case{10, 10}}) {
         StationSettings settings;
         settings.compressionFactor = c.stored;
         CaptureTypeRules rules(settings);

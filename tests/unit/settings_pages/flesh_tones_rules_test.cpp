@@ -90,12 +90,30 @@ TEST(FleshTonesSpinTest, LiveValuesGoToTheCameraFlashValuesAreOnlyStored) {
         int32_t* field = nullptr;
         FleshTonesFields& f = page.rules.fields();
         switch (c.spin) {
-            case FleshSpin::LiveRed: setting = &s.redPreviewOffset; field = &f.liveRed; break;
-            case FleshSpin::LiveBlue: setting = &s.bluePreviewOffset; field = &f.liveBlue; break;
-            case FleshSpin::LiveColour: setting = &s.chromaLevel; field = &f.liveColour; break;
-            case FleshSpin::FlashRed: setting = &s.redFlashOffset; field = &f.flashRed; break;
-            case FleshSpin::FlashBlue: setting = &s.blueFlashOffset; field = &f.flashBlue; break;
-            case FleshSpin::FlashColour: setting = &s.flashChromaLevel; field = &f.flashColour; break;
+            case FleshSpin::LiveRed:
+                setting = &s.redPreviewOffset;
+                field = &f.liveRed;
+                break;
+            case FleshSpin::LiveBlue:
+                setting = &s.bluePreviewOffset;
+                field = &f.liveBlue;
+                break;
+            case FleshSpin::LiveColour:
+                setting = &s.chromaLevel;
+                field = &f.liveColour;
+                break;
+            case FleshSpin::FlashRed:
+                setting = &s.redFlashOffset;
+                field = &f.flashRed;
+                break;
+            case FleshSpin::FlashBlue:
+                setting = &s.blueFlashOffset;
+                field = &f.flashBlue;
+                break;
+            case FleshSpin::FlashColour:
+                setting = &s.flashChromaLevel;
+                field = &f.flashColour;
+                break;
         }
         *setting = c.start;
         page.rules.Initialise();
@@ -131,8 +149,8 @@ TEST(FleshTonesWhiteTest, AutoWhiteMeasuresAndLocksTheGains) {
     ScriptGains(page.station.camera);
     page.station.camera.Answer(169, 29, {5});
     page.rules.ChooseAutoWhite();
-    EXPECT_EQ(page.log, Concat({{Cmd(7), Pause(200)}, kReadGains, {Cmd(12)},
-                                ConfirmedAtOnce(169, 5)}));
+    EXPECT_EQ(page.log,
+              Concat({{Cmd(7), Pause(200)}, kReadGains, {Cmd(12)}, ConfirmedAtOnce(169, 5)}));
     EXPECT_EQ(page.settings.autoWhite, 0);
     EXPECT_EQ(page.settings.redLockGain, kMeasuredRed);
     EXPECT_EQ(page.settings.blueLockGain, kMeasuredBlue);
@@ -176,8 +194,8 @@ TEST(FleshTonesDefaultsTest, RestoresTheFactoryValuesAndKeepsSpeedAndCorrection)
         s.flashColorCorrection = 0;
         page.rules.Initialise();
         page.rules.PageDefaults();
-        EXPECT_EQ(page.log, Lines({Cmd(7), Pause(200), Data(c.chromaSent), Pause(10), Cmd(146),
-                                   Pause(250)}));
+        EXPECT_EQ(page.log,
+                  Lines({Cmd(7), Pause(200), Data(c.chromaSent), Pause(10), Cmd(146), Pause(250)}));
         EXPECT_EQ(s.defaultChromaPreviewLevel, c.chromaSent);
         EXPECT_EQ(s.chromaLevel, c.chromaSent);
         EXPECT_EQ(s.autoWhite, 0);
