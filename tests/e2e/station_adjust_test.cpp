@@ -2,10 +2,11 @@
 // four pages and placement, what the Flesh Tones, Advanced and Capture Type
 // pages send to the camera (its call log) and store (the INI file after the
 // close), the administrator's password and the locks it guards.
-#include <commctrl.h>
 #include <gtest/gtest.h>
-#include <prsht.h>
 #include <windows.h>
+// After windows.h.
+#include <commctrl.h>
+#include <prsht.h>
 
 #include <functional>
 #include <initializer_list>
