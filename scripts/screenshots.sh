@@ -54,7 +54,7 @@ ctl wait "Adjust" 10000
 sleep 1
 pages=(flesh-tones advanced capture-type crop)
 for i in 0 1 2 3; do
-  ctl send "Adjust" 1125 "$i" 0
+  ctl send "Adjust" 1125 "$i" 0 >/dev/null
   sleep 1
   shot "$out/portraitdesk-adjust-${pages[$i]}.png" "Adjust"
 done
