@@ -212,6 +212,8 @@ protected:
 
 TEST_F(StationAdjust, FourPagesInOrderBesideTheMainWindowMadeOnce) {
     ASSERT_TRUE(Start());
+    RECT before = {};
+    GetWindowRect(window_, &before);
     HWND sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(GetParent(sheet), nullptr) << "no parent";
@@ -236,6 +238,13 @@ TEST_F(StationAdjust, FourPagesInOrderBesideTheMainWindowMadeOnce) {
     EXPECT_EQ(OpenSheet(), sheet);
     Sleep(300);
     EXPECT_EQ(CountWindows("Adjust", station_.pid()), 1);
+
+    // Closing the Flesh Tones page puts the main window back where it stood
+    // when the page opened.
+    SendMessageA(ShowPage(sheet, 0), WM_CLOSE, 0, 0);
+    GetWindowRect(window_, &main);
+    EXPECT_EQ(main.left, before.left);
+    EXPECT_EQ(main.top, before.top);
     EXPECT_EQ(Close(), std::optional<DWORD>(0));
 }
 
