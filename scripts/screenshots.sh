@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: the station's live picture, the
-# station reviewing a face crop, and the "Auto Crop Control" window beside it.
+# station reviewing a face crop, the "Auto Crop Control" window beside it, and
+# the four pages of the "Adjust" sheet.
 # Run after scripts/build.sh win (or set PD_BIN to another build's bin folder).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -45,6 +46,19 @@ ctl post "$title" 273 1023 0
 sleep 4
 shot "$out/portraitdesk-review.png" "$title"
 ctl post "$title" 273 1028 0
+sleep 1
+
+# The four pages of the "Adjust" sheet (PSM_SETCURSEL = 1125 selects a page).
+ctl post "$title" 273 1044 0
+ctl wait "Adjust" 10000
+sleep 1
+pages=(flesh-tones advanced capture-type crop)
+for i in 0 1 2 3; do
+  ctl send "Adjust" 1125 "$i" 0 >/dev/null
+  sleep 1
+  shot "$out/portraitdesk-adjust-${pages[$i]}.png" "Adjust"
+done
+ctl close "Adjust"
 sleep 1
 ctl close "$title"
 sleep 1

@@ -50,7 +50,7 @@ class IdleFaceHost final : public pd::FaceFindingHost {
 public:
     void RefreshControls() override {}
     void StartAutoCropRefreshTimer() override {}
-    void RefreshZoomReadout() override {}
+    void ShowZoomReadout() override {}
     void OpenEyeWidthWarning(int32_t, int32_t) override {}
     void InvalidateMainDialog() override {}
 };

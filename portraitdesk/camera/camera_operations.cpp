@@ -63,6 +63,10 @@ void CameraOperations::SendCommandWithData(int32_t opcode, int32_t data) {
     SendCommand(opcode);
 }
 
+void CameraOperations::WriteData(int32_t data) { SetControl(vc::VcCtlData, data); }
+
+int32_t CameraOperations::ReadData() { return camera_.GetControl(vc::VcCtlData); }
+
 int32_t CameraOperations::Query(int32_t opcode) {
     SendCommand(opcode);
     return camera_.GetControl(vc::VcCtlData);

@@ -46,6 +46,12 @@ public:
     void SendCommand(int32_t opcode, int32_t size = 4);
     void SendCommandWithData(int32_t opcode, int32_t data);
     int32_t Query(int32_t opcode);
+    // The data register alone: an operand written ahead of a later command, and
+    // a result read some time after its command.
+    void WriteData(int32_t data);
+    int32_t ReadData();
+    // The fixed pauses between camera steps.
+    void Pause(uint32_t ms);
 
     // Polls a status until it reads `expected` (kind is a StatusKind; other kinds
     // show an error).
@@ -82,7 +88,6 @@ public:
 
 private:
     void SetControl(int32_t control, int32_t value);
-    void Pause(uint32_t ms);
     void WaitForReady();
     void WaitForAutoFocus();
     void TakeMeasuredGainsAsLockGains();

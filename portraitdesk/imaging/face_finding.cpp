@@ -107,8 +107,9 @@ void FaceFinder::AutoZoomStep() {
     } else if (m > upper) {
         ZoomOut(measured - target >= kLargeStepThreshold ? kLargeZoomStep : kSmallZoomStep);
     } else {
+        // The zoom was read at the start of this step: show that reading.
         autoZoomActive_ = false;
-        RefreshZoomReadout();
+        host_.ShowZoomReadout();
         StopFaceFinding();
     }
 }
@@ -132,7 +133,7 @@ void FaceFinder::ZoomOut(int32_t step) {
 
 void FaceFinder::RefreshZoomReadout() {
     operations_.ReadZoomPosition();
-    host_.RefreshZoomReadout();
+    host_.ShowZoomReadout();
 }
 
 void FaceFinder::CheckCapturedEyeWidth() {

@@ -36,8 +36,8 @@ public:
     // Starts the "Auto Crop Control" window's 500 ms refresh timer (if it is open).
     virtual void StartAutoCropRefreshTimer() = 0;
     // The zoom was just read into "Zoom Position": show ZoomReadoutText of it in
-    // the read-out box and refresh the controls.
-    virtual void RefreshZoomReadout() = 0;
+    // the read-out box and refresh the controls. Reads nothing from the camera.
+    virtual void ShowZoomReadout() = 0;
     // Opens the eye-width warning modally; returns when it is closed.
     virtual void OpenEyeWidthWarning(int32_t eyeDistance, int32_t target) = 0;
     // Invalidates the whole main dialog with erase.

@@ -183,16 +183,23 @@ void CIDSNAP01Dlg::OnSave() {
     OutputImage();
     RedrawWindow(hwnd(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The review buttons are gone before the partner hears of the picture: it
+    // may look at the station while it handles the message.
+    HideReviewButtons();
     SendMessageA(partnerWindow_, UM_CAPTURE_SAVED, 0, 0);
     EndReview();
     if (partnerAttached_) Park();
 }
 
-// The common end of Save and Don't Save: back to the live picture.
-void CIDSNAP01Dlg::EndReview() {
+void CIDSNAP01Dlg::HideReviewButtons() {
     ShowWindow(Item(IDC_DONT_SAVE), SW_HIDE);
     ShowWindow(Item(IDC_SAVE), SW_HIDE);
     ShowWindow(Item(IDC_CAPTURE), SW_SHOW);
+}
+
+// The common end of Save and Don't Save: back to the live picture.
+void CIDSNAP01Dlg::EndReview() {
+    HideReviewButtons();
     EnableWindow(Item(IDC_FLASH_OFF), TRUE);
     EnableWindow(Item(IDC_FLASH_ON), TRUE);
     EnableWindow(Item(IDC_CAPTURE), TRUE);

@@ -122,9 +122,7 @@ bool CIDSNAP01Dlg::OnInitDialog() {
     SetWindowPos(hwnd(), nullptr, settings_.left, settings_.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    // 13. The settings sheet, created hidden; "&Adjust" shows it.
-    adjustSheet_.AddPage(cropPage_);
-    adjustSheet_.Create(hwnd());
+    // 13. The settings sheet object is a member; "&Adjust" makes its window.
 
     // 14. Motor button images; CAPTURE under a 640-pixel picture until the layout.
     LoadButtonImages();
@@ -226,8 +224,11 @@ void CIDSNAP01Dlg::ShowLiveBrightnessOrDistanceLabel() {
     SetItemText(IDC_BRIGHTNESS_VALUE, camera_.subjectDistanceText);
 }
 
+// The zoom buttons or keys stopped the motor: read where it stopped, then show it.
+void CIDSNAP01Dlg::RefreshZoomReadout() { faceFinder_.RefreshZoomReadout(); }
+
 // The zoom was just read from the camera.
-void CIDSNAP01Dlg::RefreshZoomReadout() {
+void CIDSNAP01Dlg::ShowZoomReadout() {
     zoomReadoutText_ = ZoomReadoutText(settings_.zoomPosition);
     FillControls();
 }
@@ -314,28 +315,12 @@ bool CIDSNAP01Dlg::OnCommand(int id, int notifyCode, HWND) {
 }
 
 void CIDSNAP01Dlg::OnAdjust() {
-    // An administrator password keeps the sheet closed; the password prompt
-    // that would unlock it is not part of the station yet.
-    const bool noPassword = settings_.password == "None" || settings_.password.empty();
-    if (!noPassword) return;
-    if (!adjustSheet_.IsVisible()) {
-        // To the left of the main window, tops level; when that leaves the
-        // screen, the main window moves right to make room.
-        RECT main = {};
-        RECT sheet = {};
-        GetWindowRect(hwnd(), &main);
-        GetWindowRect(adjustSheet_.hwnd(), &sheet);
-        const LONG sheetWidth = sheet.right - sheet.left;
-        LONG sheetX = main.left - sheetWidth;
-        if (sheetX < 0) {
-            SetWindowPos(hwnd(), nullptr, sheetWidth + 2, main.top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER);
-            sheetX = 2;
-        }
-        SetWindowPos(adjustSheet_.hwnd(), nullptr, sheetX, main.top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER);
+    if (PasswordRequired(settings_.password)) {
+        CPass prompt(settings_.password, hwnd());
+        if (prompt.DoModal() == IDOK) adminLock_.Answered(prompt.typed(), prompt.password());
+        if (!adminLock_.unlocked()) return;
     }
-    adjustSheet_.Show();
+    adjustSheet_.OpenOrBringToTop();
 }
 
 bool CIDSNAP01Dlg::CloseOrMinimiseRefusedForPartner() {

@@ -16,12 +16,13 @@
 #include "portraitdesk/camera/win32_services_win.h"
 #include "portraitdesk/dialogs/auto_crop_host.h"
 #include "portraitdesk/dialogs/auto_crop_win.h"
-#include "portraitdesk/dialogs/crop_page_host.h"
-#include "portraitdesk/dialogs/crop_page_win.h"
+#include "portraitdesk/dialogs/adjust_sheet_win.h"
+#include "portraitdesk/dialogs/settings_pages_host.h"
 #include "portraitdesk/imaging/bitmap_record.h"
 #include "portraitdesk/imaging/face_finding.h"
 #include "portraitdesk/imaging/pixel_recolor.h"
 #include "portraitdesk/imaging/zoom_readout.h"
+#include "portraitdesk/settings/admin_lock.h"
 #include "portraitdesk/settings/station_settings.h"
 #include "portraitdesk/shell/display_geometry.h"
 #include "portraitdesk/shell/display_window_win.h"
@@ -53,7 +54,7 @@ constexpr UINT kFlashRechargeMs = 4000;
 class CIDSNAP01Dlg : public ui::Dialog,
                      public CameraHost,
                      public SettingsLoadHost,
-                     public CropPageHost,
+                     public SettingsPagesHost,
                      public FaceFindingHost,
                      public AutoCropHost,
                      private ZoomReadoutEdit,
@@ -99,6 +100,7 @@ private:
     void OnSave();
     void OnDontSave();
     void EndReview();
+    void HideReviewButtons();  // "Save" and "Don't Save" hidden, CAPTURE shown
     void OnViewFullImage();
     void LeaveFullImageView();
     void Park();
@@ -131,12 +133,13 @@ private:
     bool OnCommand(int id, int notifyCode, HWND control) override;
     void OnAdjust();
 
-    // CropPageHost, AutoCropHost
+    // SettingsPagesHost, AutoCropHost
     StationSettings& Settings() override { return settings_; }
     bool PreviewRunning() override { return camera_.previewRunning; }
     // AutoCropHost
     FaceFinder& Faces() override { return faceFinder_; }
     CameraOperations& Camera() override { return operations_; }
+    CameraState& CameraStatus() override { return camera_; }
     Clock& StationClock() override { return clock_; }
     HWND MainWindow() override { return hwnd(); }
     int32_t CameraType() override { return camera_.cameraType; }
@@ -145,13 +148,14 @@ private:
     void RefreshControls() override;
     // FaceFindingHost
     void StartAutoCropRefreshTimer() override { autoCrop_.StartRefreshTimer(); }
-    void RefreshZoomReadout() override;
+    void ShowZoomReadout() override;
     void OpenEyeWidthWarning(int32_t eyeDistance, int32_t target) override;
     void InvalidateMainDialog() override;
     // ZoomReadoutEdit
     void MakeWritable() override;
     void ClearText() override;
-    // ZoomKeysHost
+    // ZoomKeysHost: a zoom the operator stopped; the camera says where it stands.
+    void RefreshZoomReadout() override;
     void SendCommand(int32_t opcode, int32_t size) override;
     void Pause(uint32_t ms) override;
     void ShowMessage(const char* text, const char* title) override;
@@ -176,9 +180,10 @@ private:
     AutoCropWindow autoCrop_{*this};  // "Auto Crop Control", made on first use
     std::unique_ptr<StationSettingsIo> settingsIo_;
 
-    // The "Adjust" settings sheet: created once, shown by "&Adjust".
-    ui::SheetDialog adjustSheet_{"Adjust"};
-    CPropPageCrop cropPage_{*this};
+    // The "Adjust" settings sheet: its window is made by "&Adjust"; a password
+    // guards it.
+    CMyPropSheet adjustSheet_{*this};
+    AdminLock adminLock_;
 
     // Shell state.
     bool flashReady_ = true;

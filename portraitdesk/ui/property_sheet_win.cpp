@@ -62,10 +62,14 @@ INT_PTR CALLBACK SheetPage::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPA
 }
 
 SheetDialog::~SheetDialog() {
-    if (hwnd_) {
-        MessageLoop::RemoveModeless(hwnd_);
-        DestroyWindow(hwnd_);
-    }
+    destroyed_ = nullptr;  // the owner is going too
+    DestroyWindow();
+}
+
+void SheetDialog::DestroyWindow() {
+    if (!hwnd_) return;
+    MessageLoop::RemoveModeless(hwnd_);
+    ::DestroyWindow(hwnd_);
 }
 
 std::vector<PROPSHEETPAGEA> SheetDialog::BuildPages() {
@@ -119,16 +123,20 @@ bool SheetDialog::Create(HWND parent) {
         hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SheetSubclassProc)));
     MessageLoop::AddModeless(hwnd_, [this](MSG& message) {
         const bool handled = PropSheet_IsDialogMessage(hwnd_, &message) != FALSE;
-        HideAfterButton();
+        CloseAfterButton();
         return handled;
     });
     return true;
 }
 
 // A modeless sheet reports OK and Cancel by dropping its current page; we hide
-// the sheet then instead of letting it be destroyed.
-void SheetDialog::HideAfterButton() {
+// the sheet then, or destroy it when its owner asked for that.
+void SheetDialog::CloseAfterButton() {
     if (hwnd_ && PropSheet_GetCurrentPageHwnd(hwnd_) == nullptr) {
+        if (destroyOnClose_) {
+            DestroyWindow();
+            return;
+        }
         ShowWindow(hwnd_, SW_HIDE);
         // Re-select the first page so that the sheet is usable again.
         PropSheet_SetCurSel(hwnd_, nullptr, 0);
@@ -141,14 +149,16 @@ LRESULT CALLBACK SheetDialog::SheetSubclassProc(HWND hwnd, UINT message, WPARAM 
     if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
         PropSheet_PressButton(hwnd, PSBTN_CANCEL);
-        self->HideAfterButton();
+        self->CloseAfterButton();
         return 0;
     }
     const LRESULT result = CallWindowProcA(self->originalProc_, hwnd, message, wParam, lParam);
-    if (message == WM_COMMAND) self->HideAfterButton();
+    if (message == WM_COMMAND) self->CloseAfterButton();
     if (message == WM_NCDESTROY) {
         RemovePropA(hwnd, kSheetProperty);
+        MessageLoop::RemoveModeless(hwnd);
         self->hwnd_ = nullptr;
+        if (self->destroyed_) self->destroyed_();
     }
     return result;
 }

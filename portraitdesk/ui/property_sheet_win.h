@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <prsht.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,21 @@ public:
     SheetDialog& operator=(const SheetDialog&) = delete;
 
     void AddPage(SheetPage& page) { pages_.push_back(&page); }
+    // Takes the last page out of the sheet (its window must be gone).
+    void RemoveLastPage() {
+        if (!pages_.empty()) pages_.pop_back();
+    }
+    size_t PageCount() const { return pages_.size(); }
     const std::string& title() const { return title_; }
+
+    // By default OK, Cancel and the close box only hide a modeless sheet. Once
+    // this is called they destroy its window instead, and `destroyed` runs when
+    // the window is gone (whoever destroyed it), so the owner can let go of the
+    // pages and create the sheet anew later.
+    void DestroyOnClose(std::function<void()> destroyed) {
+        destroyOnClose_ = true;
+        destroyed_ = std::move(destroyed);
+    }
 
     // Runs the sheet modally; IDOK or IDCANCEL.
     INT_PTR DoModal(HWND parent);
@@ -50,6 +65,8 @@ public:
     // the sheet only hides, so it can be shown again with its pages intact.
     bool Create(HWND parent);
     void Show(bool visible = true);
+    // Destroys the sheet's window (modeless).
+    void DestroyWindow();
     bool IsVisible() const;
     void SetActivePage(int index);
     HWND hwnd() const { return hwnd_; }
@@ -58,12 +75,14 @@ private:
     std::vector<PROPSHEETPAGEA> BuildPages();
     static LRESULT CALLBACK SheetSubclassProc(HWND hwnd, UINT message, WPARAM wParam,
                                               LPARAM lParam);
-    void HideAfterButton();
+    void CloseAfterButton();
 
     std::string title_;
     std::vector<SheetPage*> pages_;
     HWND hwnd_ = nullptr;
     WNDPROC originalProc_ = nullptr;
+    bool destroyOnClose_ = false;
+    std::function<void()> destroyed_;
 };
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "station_test_support_win.h"
@@ -51,6 +53,15 @@ bool WaitRunEnded(const std::string& log, size_t detectionOffBefore, DWORD timeo
         if (GetTickCount() - start >= timeoutMs) return false;
         Sleep(100);
     }
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(50);
+    }
+    return true;
 }
 
 class StationAutoZoom : public StationScenario {
@@ -175,6 +186,42 @@ TEST_F(StationAutoZoom, TypingIntoTheZoomReadoutMovesTheZoomUpToItsRange) {
     PressButton(box, IDOK);
     ASSERT_TRUE(WaitWindowGone(box, 10000));
     EXPECT_EQ(ReadWholeFile(log_).find("VcSetControlValue 29 309000 4"), std::string::npos);
+    EXPECT_EQ(CloseStation(station, window), std::optional<DWORD>(0));
+}
+
+// The camera's answer to the last zoom read (command 155, then control 29).
+int LastZoomRead(const std::string& log) {
+    const size_t command = log.rfind("VcSetControlValue 11 155 4");
+    if (command == std::string::npos) return -1;
+    const size_t read = log.find("VcGetControlValue 29 -> ", command);
+    if (read == std::string::npos) return -1;
+    return std::atoi(log.c_str() + read + std::strlen("VcGetControlValue 29 -> "));
+}
+
+TEST_F(StationAutoZoom, HoldingKeypadPlusShowsWhereTheCameraStopped) {
+    Process station;
+    HWND window = StartStation(station, {{"VCSIM_LOG", log_}});
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(ControlText(window, 1259), "0");
+
+    PostMessageA(window, WM_KEYDOWN, VK_ADD, 1);
+    Sleep(1500);
+    PostMessageA(window, WM_KEYUP, VK_ADD, 0xC0000001);
+    // The stop, then a fresh read of the zoom.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::string log = ReadWholeFile(log_);
+            const size_t stop = log.rfind("VcSetControlValue 11 3 4");
+            return stop != std::string::npos &&
+                   log.find("VcGetControlValue 29", log.find("VcSetControlValue 11 155 4", stop)) !=
+                       std::string::npos;
+        },
+        10000));
+    const int position = LastZoomRead(ReadWholeFile(log_));
+    EXPECT_GE(position, 100) << "the zoom ran for a second and a half";
+    ASSERT_TRUE(WaitFor([&] { return ControlText(window, 1259) == std::to_string(position / 100); },
+                        5000))
+        << ControlText(window, 1259) << " for " << position;
     EXPECT_EQ(CloseStation(station, window), std::optional<DWORD>(0));
 }
 

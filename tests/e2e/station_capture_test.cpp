@@ -296,13 +296,25 @@ public:
         thread_.join();
     }
     HWND window() const { return window_; }
+    // The station whose review buttons are looked at when it reports an output.
+    void Watch(HWND station) { station_ = station; }
     int saved() const { return saved_; }
+    bool reviewButtonsShownWhenTold() const { return reviewButtonsShownWhenTold_; }
+    bool captureShownWhenTold() const { return captureShownWhenTold_; }
     int closing() const { return closing_; }
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<Partner*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-        if (self && message == WM_USER + 300) ++self->saved_;
+        if (self && message == WM_USER + 300) {
+            // The station waits in SendMessage: this is what it shows meanwhile.
+            const HWND station = self->station_;
+            self->reviewButtonsShownWhenTold_ =
+                IsWindowVisible(GetDlgItem(station, kSave)) != FALSE ||
+                IsWindowVisible(GetDlgItem(station, kDontSave)) != FALSE;
+            self->captureShownWhenTold_ = IsWindowVisible(GetDlgItem(station, kCapture)) != FALSE;
+            ++self->saved_;
+        }
         if (self && message == WM_USER + 301) ++self->closing_;
         if (message == WM_CLOSE) {
             DestroyWindow(hwnd);
@@ -326,6 +338,9 @@ private:
     }
 
     std::atomic<HWND> window_{nullptr};
+    std::atomic<HWND> station_{nullptr};
+    std::atomic<bool> reviewButtonsShownWhenTold_{true};
+    std::atomic<bool> captureShownWhenTold_{false};
     std::atomic<int> saved_{0};
     std::atomic<int> closing_{0};
     std::thread thread_;
@@ -338,6 +353,7 @@ TEST_F(StationCapture, ThePartnerAttachesIsToldOfTheOutputParksAndResumes) {
     Process station;
     HWND window = StartStation(station);
     ASSERT_NE(window, nullptr);
+    partner.Watch(window);
     EXPECT_EQ(SendMessageA(window, WM_USER + 200, reinterpret_cast<WPARAM>(partner.window()), 0),
               0);
 
@@ -353,6 +369,8 @@ TEST_F(StationCapture, ThePartnerAttachesIsToldOfTheOutputParksAndResumes) {
     CaptureForReview(window);
     Click(window, kSave);
     ASSERT_TRUE(WaitFor([&] { return partner.saved() == 1; }, 20000));
+    EXPECT_FALSE(partner.reviewButtonsShownWhenTold()) << "Save and Don't Save hidden first";
+    EXPECT_TRUE(partner.captureShownWhenTold()) << "CAPTURE back before the partner is told";
     ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(window); }, 10000)) << "parked";
     ASSERT_TRUE(OpenClipboard(nullptr));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB)) << "the attach chose the clipboard";

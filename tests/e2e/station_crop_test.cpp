@@ -3,6 +3,10 @@
 // and the sizes are saved on close.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
 #include "station_test_support_win.h"
 
 namespace e2e {
@@ -34,6 +38,8 @@ protected:
         HWND sheet = WaitForWindow("Adjust", 10000, pid);
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(WaitVisible(sheet, 10000));
+        // "Crop" is the fourth page; a page's window is made when it is first shown.
+        SendMessageA(sheet, PSM_SETCURSEL, 3, 0);
         EnumChildWindows(sheet, FindCropPage, reinterpret_cast<LPARAM>(&page_));
         ASSERT_NE(page_, nullptr);
     }

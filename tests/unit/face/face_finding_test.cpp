@@ -79,7 +79,7 @@ TEST_P(AutoZoomTable, OneStepTowardsTheTarget) {
         EXPECT_EQ(
             station.log,
             Concat(
-                {{"face"}, ReadZoom(5000), ReadZoom(5000), {"zoom readout"}, StopFaceFinding()}));
+                {{"face"}, ReadZoom(5000), {"zoom readout"}, StopFaceFinding()}));
         EXPECT_FALSE(station.finder.AutoZoomActive());
         EXPECT_FALSE(station.state.faceFindingOn);
     }

@@ -57,7 +57,7 @@ public:
     explicit RecordingFaceHost(Log& log) : log_(log) {}
     void RefreshControls() override { log_.push_back("refresh"); }
     void StartAutoCropRefreshTimer() override { log_.push_back("refresh timer"); }
-    void RefreshZoomReadout() override { log_.push_back("zoom readout"); }
+    void ShowZoomReadout() override { log_.push_back("zoom readout"); }
     void OpenEyeWidthWarning(int32_t eyeDistance, int32_t target) override {
         log_.push_back("eye width warning " + std::to_string(eyeDistance) + "/" +
                        std::to_string(target));

@@ -1,0 +1,72 @@
+// Template and control ids of the "Flesh Tones", "Advanced" and "Capture Type"
+// pages of the "Adjust" sheet and of the password prompt. The numbers are
+// fixed: test drivers address the controls by them.
+#ifndef PORTRAITDESK_RES_SETTINGS_PAGES_IDS_H
+#define PORTRAITDESK_RES_SETTINGS_PAGES_IDS_H
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
+#define IDD_FLESH_TONES_PAGE 131
+#define IDD_ADVANCED_PAGE 133
+#define IDD_CAPTURE_TYPE_PAGE 138
+#define IDD_PASSWORD 140
+
+// Both "Flesh Tones" and "Advanced" have it.
+#define IDC_PAGE_DEFAULTS 1084
+
+// "Flesh Tones": edits and their spins.
+#define IDC_LIVE_RED 1123
+#define IDC_LIVE_RED_SPIN 1111
+#define IDC_LIVE_BLUE 1114
+#define IDC_LIVE_BLUE_SPIN 1113
+#define IDC_LIVE_COLOR 1116
+#define IDC_LIVE_COLOR_SPIN 1115
+#define IDC_FLASH_RED 1118
+#define IDC_FLASH_RED_SPIN 1117
+#define IDC_FLASH_BLUE 1120
+#define IDC_FLASH_BLUE_SPIN 1119
+#define IDC_FLASH_COLOR 1122
+#define IDC_FLASH_COLOR_SPIN 1121
+#define IDC_WHITE_AUTO 1208
+#define IDC_WHITE_MANUAL 1209
+#define IDC_WHITE_ACCURATE 1207
+#define IDC_FLASH_CORRECTION_DEFAULT 1196
+#define IDC_FLASH_CORRECTION_FLUORESCENT 1197
+#define IDC_ZOOM_SLOW 1093
+#define IDC_ZOOM_MED 1094
+#define IDC_ZOOM_FAST 1095
+#define IDC_FLASH_DELAY_LABEL 1098
+
+// "Advanced".
+#define IDC_FLASH_SHARPNESS 1200
+#define IDC_LIVE_SHARPNESS 1202
+#define IDC_FLASH_SHARPNESS_SPIN 1203
+#define IDC_LIVE_SHARPNESS_SPIN 1204
+#define IDC_FOCUS_MANUAL 1091
+#define IDC_FOCUS_AUTO 1092
+#define IDC_METERING_WIDE 1248
+#define IDC_METERING_CENTER 1249
+#define IDC_LOCK_ZOOM 1193
+#define IDC_LOCK_IRIS 1129
+#define IDC_LOCK_COLOR 1205
+#define IDC_PREVIEW_CAPTURE_NO 1250
+#define IDC_PREVIEW_CAPTURE_YES 1251
+#define IDC_ENTRUST_COMPATIBLE 1258
+#define IDC_FIRMWARE_VERSION 1246
+
+// "Capture Type".
+#define IDC_CAPTURE_CLIPBOARD 1210
+#define IDC_CAPTURE_JPG 1211
+#define IDC_CAPTURE_BMP 1212
+#define IDC_COMPRESSION_FACTOR 1011
+#define IDC_FIXED_FILE_NAME 1218
+#define IDC_USER_FILE_NAME 1219
+#define IDC_OUTPUT_PATH 1220
+#define IDC_SELECT_PATH 1213
+
+// Password prompt.
+#define IDC_PASSWORD 1128
+
+#endif
