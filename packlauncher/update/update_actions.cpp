@@ -124,7 +124,7 @@ bool UpdateAgent::PerformAutoUpdate() {
         if (installForced) {
             host_.WarningBox(installQuestion);
         } else if (!host_.AskYesNo(installQuestion)) {
-            host_.DeleteFile(package);
+            host_.RemoveFile(package);
             host_.AgentLog("PerformAutoUpdate() - END    Result=FALSE");
             return false;
         }
@@ -146,7 +146,7 @@ bool UpdateAgent::PerformAutoUpdate() {
     const bool result = host_.RunSetupEngine(package, !Flag(UpdateFlag::BackgroundUpdate), extra);
     host_.Notify(kNotifyInstall, 2);
     if (result) original_.SetVersionOriginal(info_.VersionNew());
-    host_.DeleteFile(package);
+    host_.RemoveFile(package);
 
     // Tell the user, and bring back the program the agent closed (also after
     // a failed update).

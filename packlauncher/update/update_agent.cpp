@@ -194,7 +194,7 @@ bool UpdateAgent::CheckUpdateFileSize(const std::string& base, const std::string
 }
 
 void UpdateAgent::RefuseFile(const std::string& local, const std::string& error, bool showBox) {
-    if (!local.empty()) host_.DeleteFile(local);
+    if (!local.empty()) host_.RemoveFile(local);
     host_.AgentLog("ERROR: " + error);
     if (showBox) host_.ErrorBox(error);
 }
@@ -263,7 +263,7 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
         host_.ReadWholeFile(source, content);
         if (packageOrInform && !content.empty()) {
             local = host_.AgentFolder() + "\\" + name;
-            if (!host_.ReplaceFile(local, content)) error = source + kErrorDownloadingSuffix;
+            if (!host_.WriteFileReplacing(local, content)) error = source + kErrorDownloadingSuffix;
             if (visible) {
                 host_.ProgressReset(kLocalProgressSteps);
                 for (int32_t step = 0; step < kLocalProgressSteps; ++step) {
@@ -277,7 +277,12 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
         host_.Wait(kInternetSettleMs);
         source = folder + "/" + name;
         host_.SetAbortRequested(false);
-        if (packageOrInform) local = host_.AgentFolder() + "\\" + name;
+        if (packageOrInform) {
+            local = host_.AgentFolder() + "\\" + name;
+            // A short transfer leaves the target alone: an older file of the
+            // same name must not pass for this download.
+            host_.RemoveFile(local);
+        }
         error = host_.HttpDownload(source, local, packageOrInform ? nullptr : &content,
                                    state_.checkNowMode == 1);
         host_.Wait(kInternetSettleMs);
@@ -293,7 +298,7 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
         ok = error.empty() && !content.empty();
         // Written whole through a temporary file: a later tick never reads
         // half of it.
-        host_.ReplaceFile(InfoFilePath(), content);
+        host_.WriteFileReplacing(InfoFilePath(), content);
         publishedSha256_.clear();
         std::string reason;
         if (ok && !verifier_.VerifyInfo(InfoFilePath(), &publishedSha256_, &reason)) {
@@ -310,7 +315,7 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
         if (error.empty()) {
             ok = CheckDownloadedFile(local, source, kind, &error);
         } else {
-            if (!local.empty()) host_.DeleteFile(local);
+            if (!local.empty()) host_.RemoveFile(local);
             if (source.size() > 2 && confirmDownload) {
                 const std::string text = DownloadFailureText(host_.AbortRequested(), source,
                                                              Text("s3", "File Download Aborted!"),

@@ -53,8 +53,8 @@ public:
     virtual bool FileExists(const std::string& path) = 0;
     virtual bool ReadWholeFile(const std::string& path, std::string& content) = 0;
     // Writes through a temporary file beside `path` that then replaces it.
-    virtual bool ReplaceFile(const std::string& path, const std::string& content) = 0;
-    virtual void DeleteFile(const std::string& path) = 0;
+    virtual bool WriteFileReplacing(const std::string& path, const std::string& content) = 0;
+    virtual void RemoveFile(const std::string& path) = 0;
     virtual int64_t FileSize(const std::string& path) = 0;  // -1 when missing
 
     // The internet.
