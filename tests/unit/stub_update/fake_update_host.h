@@ -74,11 +74,11 @@ public:
         content = file == files.end() ? "" : file->second;
         return file != files.end();
     }
-    bool ReplaceFile(const std::string& path, const std::string& content) override {
+    bool WriteFileReplacing(const std::string& path, const std::string& content) override {
         files[path] = content;
         return true;
     }
-    void DeleteFile(const std::string& path) override {
+    void RemoveFile(const std::string& path) override {
         if (files.erase(path) > 0) events.push_back("delete " + path);
     }
     int64_t FileSize(const std::string& path) override {
