@@ -81,15 +81,15 @@ public:
                             int32_t height, const std::string& link,
                             const std::string& message) = 0;
 
-    // Processes. `ExpandFolders` puts the installation's folders into the
-    // macros of a program path.
+    // Processes, each named by its program file: only processes whose image is
+    // exactly that file count. `ExpandFolders` puts the installation's folders
+    // into the macros of a program path.
     virtual std::string ExpandFolders(const std::string& text, const std::string& targetDir,
                                       const std::string& sharedDir,
                                       const std::string& auxiliaryDir) = 0;
     virtual bool IsFileRunning(const std::string& path) = 0;
     virtual void CloseProcessWindow(const std::string& path) = 0;
     virtual void QuitProcessWindow(const std::string& path) = 0;
-    // Ends only a process whose image is exactly `path`.
     virtual void TerminateFileProcess(const std::string& path) = 0;
     virtual bool WaitWhileRunning(const std::string& path, uint32_t ms) = 0;
     // Starts the program shown, its path apart from any argument.

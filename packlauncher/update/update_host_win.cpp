@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "packlauncher/agent/comm_utils.h"
 #include "packlauncher/agent/inet_http.h"
@@ -75,6 +76,44 @@ std::string ProcessImage(HANDLE process) {
     DWORD size = sizeof image;
     if (!QueryFullProcessImageNameA(process, 0, image, &size)) return "";
     return std::string(image, size);
+}
+
+// The ids of the processes whose image is exactly the file at `path` (its
+// full path, long names, case ignored): a program of the same name in another
+// folder is neither closed, nor waited for, nor counted as running.
+std::vector<DWORD> ProcessesOfFile(const std::string& path) {
+    std::vector<DWORD> ids;
+    const std::string wanted = CanonicalPath(path);
+    const std::string wantedName = FileNameOf(wanted);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (!SUB::SameText(FileNameOf(entry.szExeFile), wantedName)) continue;
+        HANDLE process =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (process == nullptr) continue;
+        const std::string image = ProcessImage(process);
+        CloseHandle(process);
+        if (!image.empty() && SUB::SameText(CanonicalPath(image), wanted)) {
+            ids.push_back(entry.th32ProcessID);
+        }
+    }
+    CloseHandle(snapshot);
+    return ids;
+}
+
+// The shutdown request's parameters (as the process utilities send them).
+constexpr WPARAM kShutdownWParam = 15;
+constexpr LPARAM kShutdownLParam = 255;
+constexpr uint32_t kRunningPollMs = 100;
+
+void PostToProgram(const std::string& path, UINT message) {
+    for (DWORD id : ProcessesOfFile(path)) {
+        HWND window = MainWindowOfProcess(id);
+        if (window != nullptr) PostMessageA(window, message, kShutdownWParam, kShutdownLParam);
+    }
 }
 
 }  // namespace
@@ -269,39 +308,33 @@ std::string Win32UpdateHost::ExpandFolders(const std::string& text, const std::s
     return Expander()(text, targetDir, sharedDir, auxiliaryDir);
 }
 
-bool Win32UpdateHost::IsFileRunning(const std::string& path) { return pd::IsFileRunning(path); }
-void Win32UpdateHost::CloseProcessWindow(const std::string& path) {
-    pd::CloseProcessWindow(path, 0);
-}
-void Win32UpdateHost::QuitProcessWindow(const std::string& path) {
-    pd::QuitProcessWindow(path);
+bool Win32UpdateHost::IsFileRunning(const std::string& path) {
+    return !ProcessesOfFile(path).empty();
 }
 
-// Only processes whose image is this very file end: another program of the
-// same name in another folder keeps running.
+void Win32UpdateHost::CloseProcessWindow(const std::string& path) {
+    PostToProgram(path, WM_CLOSE);
+}
+
+void Win32UpdateHost::QuitProcessWindow(const std::string& path) { PostToProgram(path, WM_QUIT); }
+
 void Win32UpdateHost::TerminateFileProcess(const std::string& path) {
-    const std::string wanted = CanonicalPath(path);
-    const std::string wantedName = FileNameOf(wanted);
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (!SUB::SameText(FileNameOf(entry.szExeFile), wantedName)) continue;
-        HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                                     entry.th32ProcessID);
+    for (DWORD id : ProcessesOfFile(path)) {
+        HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, id);
         if (process == nullptr) continue;
-        const std::string image = ProcessImage(process);
-        if (!image.empty() && SUB::SameText(CanonicalPath(image), wanted)) {
-            TerminateProcess(process, 0);
-        }
+        TerminateProcess(process, 0);
         CloseHandle(process);
     }
-    CloseHandle(snapshot);
 }
 
+// Checks every 100 ms (pumping messages) for at most `ms` milliseconds.
 bool Win32UpdateHost::WaitWhileRunning(const std::string& path, uint32_t ms) {
-    return pd::WaitWhileRunning(path, ms);
+    const ULONGLONG start = GetTickCount64();
+    while (IsFileRunning(path)) {
+        if (GetTickCount64() - start >= ms) return false;
+        pd::Wait(kRunningPollMs);
+    }
+    return true;
 }
 
 // The program is named to the system apart from its command line, so a path

@@ -62,6 +62,17 @@ void EndProcessesIn(const std::string& folder) {
     });
 }
 
+void CloseWindowsOf(DWORD processId) {
+    EnumWindows(
+        [](HWND window, LPARAM id) -> BOOL {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == static_cast<DWORD>(id)) PostMessageA(window, WM_CLOSE, 0, 0);
+            return TRUE;
+        },
+        static_cast<LPARAM>(processId));
+}
+
 bool StartDetached(const std::string& exe, const std::string& arguments) {
     std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     STARTUPINFOA startup = {};

@@ -23,6 +23,9 @@ std::vector<DWORD> ProcessesOf(const std::string& path);
 // Ends every process whose image lies in `folder`.
 void EndProcessesIn(const std::string& folder);
 
+// Posts WM_CLOSE to every top-level window of process `processId`.
+void CloseWindowsOf(DWORD processId);
+
 // Starts `exe` without waiting and without keeping a handle.
 bool StartDetached(const std::string& exe, const std::string& arguments = "");
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "update_e2e_support_win.h"
@@ -36,12 +37,18 @@ protected:
         MakeSampleApp(work_.File("v2"), 2);
     }
 
-    void TearDown() override { EndProcessesIn(installed_); }
+    void TearDown() override {
+        EndProcessesIn(installed_);
+        if (testMode_) RegDeleteKeyA(HKEY_CURRENT_USER, kTestModeKey);
+        SetEnvironmentVariableA("DVX", nullptr);
+    }
+
+    static constexpr const char* kTestModeKey = "Software\\Velantis\\Instally\\AutoUpdate";
 
     // A package of `folder` as version `version`, installing into installed_.
     void BuildPackage(const std::string& out, const std::string& folder, int32_t version,
                       const std::string& token = kTestToken, const std::string& extra = "",
-                      const std::string& base = "") {
+                      const std::string& base = "", int32_t probeInterval = 2) {
         std::string log;
         ASSERT_TRUE(RunPackbuilder(
             "build --out \"" + out + "\" --stub \"" + kPacklauncherExe + "\" --dir \"" + folder +
@@ -50,16 +57,16 @@ protected:
                 "\" --info-file sample.info --agent SampleUpdate.exe --install-agent --agent-log"
                 " --update-base " + (base.empty() ? base_ : base) + " --token " + token +
                 " --program-version " + std::to_string(version) +
-                " --probe-interval 2 --reask-interval 0 " + extra,
+                " --probe-interval " + std::to_string(probeInterval) + " --reask-interval 0 " + extra,
             &log))
             << log;
     }
 
     // Installs version 1 with its agent, gives the installation its texts and
     // starts the program.
-    void InstallVersion1(const std::string& base = "") {
+    void InstallVersion1(const std::string& base = "", int32_t probeInterval = 2) {
         const std::string setup = work_.File("Setup1.exe");
-        BuildPackage(setup, work_.File("v1"), 1, kTestToken, "", base);
+        BuildPackage(setup, work_.File("v1"), 1, kTestToken, "", base, probeInterval);
         ASSERT_EQ(RunAndWait(setup, ""), 0);
         ASSERT_TRUE(FileExists(app_));
         ASSERT_TRUE(FileExists(installed_ + "\\SampleUpdate.exe"));
@@ -71,6 +78,8 @@ protected:
             {"s15", "Please close PROG_NAME."},
             {"s16", "PROG_NAME has been updated."},
             {"s17", "<P>Start it again?"},
+            {"s21", "No update is available."},
+            {"s22", "Check for updates of PROG_NAME now?"},
         };
         for (const auto& text : texts) {
             WritePrivateProfileStringA("AutoUpdate", text[0], text[1], original_.c_str());
@@ -81,12 +90,15 @@ protected:
 
     // Version 2 on the server with its information file.
     void PublishVersion2(const std::string& options, const std::string& token = kTestToken,
-                         const std::string& extra = "") {
-        const std::string package = updates_ + "\\Setup2.exe";
+                         const std::string& extra = "", const std::string& folder = "",
+                         int32_t version = 2) {
+        const std::string where = folder.empty() ? updates_ : folder;
+        const std::string package = where + "\\Setup2.exe";
         BuildPackage(package, work_.File("v2"), 2, token, extra);
         std::string log;
-        ASSERT_TRUE(RunPackbuilder("publish --out \"" + updates_ + "\\sample.info\" --package \"" +
-                                       package + "\" --version 2 --url " + base_ +
+        ASSERT_TRUE(RunPackbuilder("publish --out \"" + where + "\\sample.info\" --package \"" +
+                                       package + "\" --version " + std::to_string(version) +
+                                       " --url \"" + (folder.empty() ? base_ : folder) + "\"" +
                                        " --program-name \"Sample App\" --running-process \"" +
                                        app_ + "\" " + options,
                                    &log))
@@ -113,6 +125,36 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !IsWindow(box.window); }, 10000));
     }
 
+    // Test mode for today with `folder` as the source, until the end of the test.
+    void TestModeOn(const std::string& folder) {
+        SYSTEMTIME now = {};
+        GetLocalTime(&now);
+        static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+        char today[16] = {};
+        wsprintfA(today, "%02u-%s-%04u", now.wDay, kMonths[now.wMonth - 1], now.wYear);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kTestModeKey, 0, nullptr, 0, KEY_WRITE,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const auto set = [key](const char* name, const std::string& value) {
+            RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>(value.size() + 1));
+        };
+        set("TestMode", "1");
+        set("TestModeDate", today);
+        set("TestModeURL", folder);
+        RegCloseKey(key);
+        testMode_ = true;
+    }
+
+    // The plain agent forwards /TEST=2 to the running working copy.
+    void CheckNow() {
+        ASSERT_TRUE(WaitFor([] { return FindWindowA(".AutoUpdate.X_SampleUpdate", nullptr) != nullptr; },
+                            20000));
+        EXPECT_EQ(RunAndWait(installed_ + "\\SampleUpdate.exe", "/TEST=2"), 0);
+    }
+
     bool AgentLogHas(const std::string& line, uint32_t limitMs) {
         return WaitFor([&] { return AgentLog().find(line) != std::string::npos; }, limitMs);
     }
@@ -127,6 +169,7 @@ protected:
     std::string base_;
     std::string updates_;
     DWORD firstAgent_ = 0;
+    bool testMode_ = false;
 };
 
 TEST_F(AgentUpdate, GoodUpdateAsksClosesInstallsRestartsAndHandsOver) {
@@ -199,6 +242,103 @@ TEST_F(AgentUpdate, ProgramThatIgnoresCloseIsLeftRunningAndNotRestarted) {
     EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);  // never started again
     EXPECT_EQ(ProcessesOf(app_).size(), 1u);
     EXPECT_FALSE(FileExists(installed_ + "\\Setup2.exe"));
+}
+
+TEST_F(AgentUpdate, CheckNowInTestModeUpdatesFromAFolder) {
+    InstallVersion1("", -1);  // the agent never probes on its own
+    const std::string folder = work_.File("pub");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    PublishVersion2("--shutdown terminate --restart --confirm-download", kTestToken, "", folder);
+    TestModeOn(folder);
+    StartAgent();
+    CheckNow();
+    Answer("Confirm", {"Check for updates of Sample App now?", "PLEASE NOTE", "Test Mode"}, "Yes");
+    // Asked for by the user: no download question, but the finish question.
+    Answer("Confirm", {"Sample App has been updated.", "Start it again?"}, "Yes");
+    EXPECT_EQ(InstalledVersion(), "2");
+    EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "2");
+    EXPECT_TRUE(WaitFor([&] { return LinesOf(installed_ + "\\starts.log").size() == 2; }, 20000));
+    EXPECT_NE(AgentLog().find("TestMode=TRUE"), std::string::npos);
+    EXPECT_NE(AgentLog().find("Download START: " + folder + "\\Setup2.exe"), std::string::npos)
+        << AgentLog();
+}
+
+TEST_F(AgentUpdate, CheckNowWithNothingToDoSaysWhy) {
+    InstallVersion1("", -1);
+    PublishVersion2("--shutdown terminate", kTestToken, "", "", 1);  // not higher than installed
+    SetEnvironmentVariableA("DVX", "964");
+    StartAgent();
+    CheckNow();
+    Answer("Confirm", {"Check for updates of Sample App now?"}, "Yes");
+    Answer("Attention", {"No update is available.", "(3 - New version is not higher then old version)"},
+           "OK");
+    EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
+    EXPECT_EQ(InstalledVersion(), "1");
+}
+
+// The other ways of ending the program; each program comes back afterwards.
+class ShutDown : public AgentUpdate, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShutDown, EndsTheProgramInstallsAndRestartsIt) {
+    const std::string method = GetParam();
+    InstallVersion1();
+    PublishVersion2("--shutdown " + method + " --restart");
+    // A program of the same name elsewhere is none of the agent's business.
+    const std::string other = work_.File("other\\app.exe");
+    MakeSampleApp(work_.File("other"), 1);
+    ASSERT_TRUE(StartDetached(other));
+    ASSERT_TRUE(WaitFor([&] { return ProcessesOf(other).size() == 1; }, 20000));
+    StartAgent();
+    if (method == "message-box") {
+        const StubBox box = WaitForStubBox(60000);
+        ASSERT_NE(box.window, nullptr) << AgentLog();
+        EXPECT_EQ(box.caption, "Attention");
+        EXPECT_NE(box.text.find("Please close app.exe."), std::string::npos) << box.text;
+        // The user closes the program, then the box.
+        for (DWORD id : ProcessesOf(app_)) CloseWindowsOf(id);
+        ASSERT_TRUE(WaitFor([&] { return ProcessesOf(app_).empty(); }, 10000));
+        PressBoxButton(box, "OK");
+    }
+    ASSERT_TRUE(AgentLogHas("PerformAutoUpdate() - END    Result=TRUE", 90000)) << AgentLog();
+    EXPECT_EQ(InstalledVersion(), "2");
+    EXPECT_TRUE(WaitFor([&] { return LinesOf(installed_ + "\\starts.log").size() == 2; }, 20000));
+    EXPECT_EQ(ProcessesOf(app_).size(), 1u);
+    EXPECT_EQ(ProcessesOf(other).size(), 1u);
+    EndProcessesIn(work_.File("other"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, ShutDown, ::testing::Values("quit", "terminate", "message-box"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
+
+TEST_F(AgentUpdate, InformPublicationShowsTheNewsOnce) {
+    InstallVersion1();
+    const std::string message = work_.File("news.txt");
+    WriteFileBytes(message, "Version 2 is out.");
+    std::string log;
+    ASSERT_TRUE(RunPackbuilder("inform --out \"" + updates_ + "\\news.txt\" --token " +
+                                   std::string(kTestToken) + " --message-file \"" + message +
+                                   "\" --scramble",
+                               &log))
+        << log;
+    ASSERT_TRUE(RunPackbuilder("publish --out \"" + updates_ + "\\sample.info\" --inform \"" +
+                                   updates_ + "\\news.txt\" --version 2 --url " + base_ +
+                                   " --inform-url http://127.0.0.1:1/get --inform-width 420",
+                               &log))
+        << log;
+    StartAgent();
+    HWND news = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (news = FindWindowA("ZyRichEditBox", "New Version")) != nullptr; },
+                        60000))
+        << AgentLog();
+    PostMessageA(news, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(AgentLogHas("PerformAutoInform() - END TRUE", 20000)) << AgentLog();
+    EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "2");
+    EXPECT_EQ(InstalledVersion(), "1");  // news only: nothing installed
+    EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
 }
 
 // Publications the agent's tests turn down: nothing is asked, closed or
