@@ -113,10 +113,13 @@ protected:
 
     // The next box of the stub: its caption and the parts of its text
     // checked, then `button`.
+    // With `shotName` and PD_E2E_SHOT_DIR set, a screenshot of the box is
+    // taken first (scripts/update-screenshot.sh).
     void Answer(const std::string& caption, const std::vector<std::string>& parts,
-                const std::string& button) {
+                const std::string& button, const std::string& shotName = "") {
         const StubBox box = WaitForStubBox(60000);
         ASSERT_NE(box.window, nullptr) << "no box for: " << parts.front() << "\n" << AgentLog();
+        if (!shotName.empty()) Screenshot(shotName, box.window);
         EXPECT_EQ(box.caption, caption);
         for (const std::string& part : parts) {
             EXPECT_NE(box.text.find(part), std::string::npos) << box.text;
@@ -155,6 +158,21 @@ protected:
         EXPECT_EQ(RunAndWait(installed_ + "\\SampleUpdate.exe", "/TEST=2"), 0);
     }
 
+    // Writes the rectangle of the box into
+    // "<name>.rect" and waits until "<name>.png" appears beside it.
+    void Screenshot(const std::string& name, HWND box) {
+        const std::string folder = Env("PD_E2E_SHOT_DIR");
+        if (folder.empty()) return;
+        Sleep(1500);  // the box has painted itself
+        RECT area = {};
+        GetWindowRect(box, &area);
+        const std::string rect = std::to_string(area.left - 8) + " " + std::to_string(area.top - 8) +
+                                 " " + std::to_string(area.right - area.left + 16) + " " +
+                                 std::to_string(area.bottom - area.top + 16);
+        WriteFileBytes(folder + "\\" + name + ".rect", rect);
+        WaitFor([&] { return FileExists(folder + "\\" + name + ".png"); }, 30000);
+    }
+
     bool AgentLogHas(const std::string& line, uint32_t limitMs) {
         return WaitFor([&] { return AgentLog().find(line) != std::string::npos; }, limitMs);
     }
@@ -178,7 +196,8 @@ TEST_F(AgentUpdate, GoodUpdateAsksClosesInstallsRestartsAndHandsOver) {
     const DWORD firstApp = ProcessesOf(app_).front();
     StartAgent();
 
-    Answer("Confirm", {"Download the update of Sample App?", "It will be installed next."}, "Yes");
+    Answer("Confirm", {"Download the update of Sample App?", "It will be installed next."}, "Yes",
+           "update-download-question");
     Answer("Confirm", {"Install the update of Sample App now?"}, "Yes");
     Answer("Confirm", {"Sample App has been updated.", "Start it again?"}, "Yes");
 
