@@ -13,12 +13,26 @@ namespace pd {
 
 namespace {
 
+// Asks the verifier set at the time of each check (SetUpdateVerifier).
+class CurrentVerifier : public UpdateVerifier {
+public:
+    bool VerifyInfo(const std::string& infoPath, std::string* packageSha256Hex,
+                    std::string* reason) override {
+        return CurrentUpdateVerifier().VerifyInfo(infoPath, packageSha256Hex, reason);
+    }
+    bool VerifyFile(const std::string& path, const std::string& sha256Hex,
+                    std::string* reason) override {
+        return CurrentUpdateVerifier().VerifyFile(path, sha256Hex, reason);
+    }
+};
+
 struct AgentParts {
     Win32UpdateHost host;
+    CurrentVerifier verifier;
     TOwnOriginalSettings original{[] { return Stub().ownPackage.InfoFileName(); }};
     UpdateInfoFile info{PrivateProfiles(),
                         [] { return OwnUpdateInfoFilePath(Stub().ownPackage.InfoFileName()); }};
-    UpdateAgent agent{Stub().state, original, info, host, CurrentUpdateVerifier()};
+    UpdateAgent agent{Stub().state, original, info, host, verifier};
 };
 
 UpdateAgent& Agent() {

@@ -105,8 +105,8 @@ protected:
             << log;
     }
 
-    void StartAgent() {
-        ASSERT_TRUE(StartDetached(installed_ + "\\SampleUpdate.exe"));
+    void StartAgent(const std::string& arguments = "") {
+        ASSERT_TRUE(StartDetached(installed_ + "\\SampleUpdate.exe", arguments));
         ASSERT_TRUE(WaitFor([&] { return !ProcessesOf(agent_).empty(); }, 20000));
         firstAgent_ = ProcessesOf(agent_).front();
     }
@@ -194,12 +194,36 @@ TEST_F(AgentUpdate, GoodUpdateAsksClosesInstallsRestartsAndHandsOver) {
     InstallVersion1();
     PublishVersion2("--shutdown close --restart --confirm-download --confirm-install --inform-finish");
     const DWORD firstApp = ProcessesOf(app_).front();
-    StartAgent();
+    // A listener window of this thread: the agent posts its steps to it.
+    HWND listener = CreateWindowExA(0, "Static", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                    nullptr);
+    constexpr UINT kListenerMsg = WM_APP + 7;
+    StartAgent("/DELAY=8");  // the first probe after the listener is registered
+    ASSERT_TRUE(WaitFor([] { return FindWindowA(".AutoUpdate.X_SampleUpdate", nullptr) != nullptr; },
+                        20000));
+    EXPECT_EQ(RunAndWait(installed_ + "\\SampleUpdate.exe",
+                         "/WM_MSG=" + std::to_string(reinterpret_cast<uintptr_t>(listener)) + ":" +
+                             std::to_string(kListenerMsg)),
+              0);
 
     Answer("Confirm", {"Download the update of Sample App?", "It will be installed next."}, "Yes",
            "update-download-question");
+    // Agent command 7 tells what the agent does: 2 after the download.
+    HWND agentWindow = FindWindowA(".AutoUpdate.X_SampleUpdate", nullptr);
+    const StubBox install = WaitForStubBox(60000);
+    DWORD_PTR activity = 99;
+    SendMessageTimeoutA(agentWindow, WM_USER + 101, 7, 0, SMTO_NORMAL, 5000, &activity);
+    EXPECT_EQ(activity, 2u);
     Answer("Confirm", {"Install the update of Sample App now?"}, "Yes");
     Answer("Confirm", {"Sample App has been updated.", "Start it again?"}, "Yes");
+    std::vector<std::string> steps;
+    for (MSG message; PeekMessageA(&message, listener, kListenerMsg, kListenerMsg, PM_REMOVE);) {
+        if (message.wParam >= 40 && message.wParam <= 42) {
+            steps.push_back(std::to_string(message.wParam) + "," + std::to_string(message.lParam));
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"40,1", "40,2", "41,1", "41,2", "42,1", "42,2"}));
+    DestroyWindow(listener);
 
     EXPECT_EQ(InstalledVersion(), "2");
     EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "2");
