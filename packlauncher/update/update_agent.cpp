@@ -241,6 +241,7 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
     std::string error;
     std::string content;
     std::string local;
+    bool fromInternet = false;
     const std::string name = LastPathElement(fileName);
     const std::string folder = SourceBase(base);
     std::string source = folder + "\\" + name;
@@ -274,6 +275,7 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
             }
         }
     } else if (!testMode_.On() && host_.IsInternetConnected()) {
+        fromInternet = true;
         host_.Wait(kInternetSettleMs);
         source = folder + "/" + name;
         host_.SetAbortRequested(false);
@@ -310,12 +312,13 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
         // A source that is missing, or a transfer cut short (no file under the
         // target's name), is an error too: nothing is handed on.
         if (error.empty() && (local.empty() || !host_.FileExists(local))) {
-            error = source + kFileNotFoundSuffix;
+            error = source + (fromInternet ? kErrorDownloadingSuffix : kFileNotFoundSuffix);
         }
         if (error.empty()) {
             ok = CheckDownloadedFile(local, source, kind, &error);
         } else {
             if (!local.empty()) host_.RemoveFile(local);
+            host_.AgentLog("ERROR: " + error);
             if (source.size() > 2 && confirmDownload) {
                 const std::string text = DownloadFailureText(host_.AbortRequested(), source,
                                                              Text("s3", "File Download Aborted!"),

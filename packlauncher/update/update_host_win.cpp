@@ -116,6 +116,22 @@ void PostToProgram(const std::string& path, UINT message) {
     }
 }
 
+// A transfer cut short leaves its partial file beside the target: it is
+// never resumed, so it goes.
+void RemovePartialFiles(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string name = FileNameOf(target);
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((target + ".*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (IsPartialFileOf(name, found.cFileName)) {
+            DeleteFileA((folder + "\\" + found.cFileName).c_str());
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
 }  // namespace
 
 void SetFolderMacroExpander(FolderMacroExpander expander) { Expander() = expander; }
@@ -263,8 +279,10 @@ bool Win32UpdateHost::AbortRequested() { return pd::GetAbortRequested(); }
 std::string Win32UpdateHost::HttpDownload(const std::string& url, const std::string& target,
                                           std::string* content, bool ownedByAgentWindow) {
     TProgBar& bar = StubProgBar(&StubProgress);
-    return HTTP_DownloadFile_Incremental(ownedByAgentWindow ? Stub().mainWnd : nullptr, url, target,
-                                         "", "", &bar, content);
+    const std::string error = HTTP_DownloadFile_Incremental(
+        ownedByAgentWindow ? Stub().mainWnd : nullptr, url, target, "", "", &bar, content);
+    if (!target.empty() && !FileExists(target)) RemovePartialFiles(target);
+    return error;
 }
 
 int64_t Win32UpdateHost::HttpGetFileSize(const std::string& url) {

@@ -409,6 +409,10 @@ TEST_P(AgentRefusal, NothingHappensAndTheLogSaysWhy) {
     EXPECT_EQ(ProcessesOf(app_).size(), 1u);
     EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
     EXPECT_EQ(InstalledVersion(), "1");
+    // Nothing of a download is left beside the agent.
+    for (const std::string& name : FilesBelow(installed_)) {
+        EXPECT_EQ(name.find("Setup2.exe"), std::string::npos) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -435,6 +439,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ValidVersionsWithSpaces", "GetOkToPerformAU = 4 - \"Valid for version\" mismatch",
                 [](const std::string& info, const std::string&) {
                     WritePrivateProfileStringA("NewSetup", "ValidVersions", "0, 1", info.c_str());
+                },
+                ""},
+        Refusal{"CutDownload", "--- Error downloading file",
+                [](const std::string& info, const std::string&) {
+                    const std::string cut =
+                        "http://127.0.0.1:" + Env("PD_E2E_PORT") + "/fault/close/updates";
+                    WritePrivateProfileStringA("NewSetup", "DownloadURL_UPDATE", cut.c_str(),
+                                               info.c_str());
                 },
                 ""},
         Refusal{"ServerDown", "GetOkToPerformAU = 0 - Error downloading .INFO file", nullptr,

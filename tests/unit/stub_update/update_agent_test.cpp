@@ -195,6 +195,7 @@ TEST_F(PackageDownload, BadFilesAreDeletedAndRefused) {
         if (c.cut) {
             EXPECT_TRUE(Happened("warning: http://srv/pub/app_v2.exe<P><P>Unable to Download File!"))
                 << Events();
+            EXPECT_EQ(error, std::string(kPackageUrl) + kErrorDownloadingSuffix);
         }
     }
 }
