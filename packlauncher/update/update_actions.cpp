@@ -53,8 +53,7 @@ void UpdateAgent::ShutDownProgram(const std::string& program, bool* shutDownByUs
     if (!program.empty()) {
         switch (method) {
             case ShutDownMethod::MessageBox: {
-                const std::string text =
-                    WithProgramName(Text("s15"), LastPathElement(program));
+                const std::string text = WithProgramName(Text("s15"), LastPathElement(program));
                 host_.Trace("s1=" + text + "<");
                 while (host_.IsFileRunning(program)) host_.WarningBox(text);
                 break;
@@ -72,7 +71,8 @@ void UpdateAgent::ShutDownProgram(const std::string& program, bool* shutDownByUs
             case ShutDownMethod::WaitOnly:
                 break;
         }
-        if (method != ShutDownMethod::DontShutDown) host_.WaitWhileRunning(program, kShutdownWaitMs);
+        if (method != ShutDownMethod::DontShutDown)
+            host_.WaitWhileRunning(program, kShutdownWaitMs);
     }
     host_.AgentLog("Shut Down Process() - END");
     *shutDownByUs = wasRunning && !host_.IsFileRunning(program);
@@ -159,8 +159,8 @@ bool UpdateAgent::PerformAutoUpdate() {
             host_.WarningBox(finish);
         }
     }
-    host_.Trace(std::string(" Restart=") + TrueFalseText(restart) + " Answer=" +
-                TrueFalseText(answer) + " >" + program + "<");
+    host_.Trace(std::string(" Restart=") + TrueFalseText(restart) +
+                " Answer=" + TrueFalseText(answer) + " >" + program + "<");
     if (restart && answer) host_.StartProgram(program);
     host_.AgentLog(std::string("PerformAutoUpdate() - END    Result=") + TrueFalseText(result));
     return result;

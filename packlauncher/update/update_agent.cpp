@@ -47,7 +47,8 @@ void UpdateAgent::Tick() {
             int32_t status = GetShotTimeStatus();
             host_.Trace(" ShotTimeStatus=" + std::to_string(status));
             if (status == 2) autoUpdateEnabled_ = false;
-            if (status > 0 && (state_.checkNowMode == 1 || AlwaysConfirmProbe(state_.transientState))) {
+            if (status > 0 &&
+                (state_.checkNowMode == 1 || AlwaysConfirmProbe(state_.transientState))) {
                 ConfirmCheckNow(status);
             }
             if (status > 0) PerformShot();
@@ -92,8 +93,8 @@ void UpdateAgent::PerformShot() {
     state_.agentActivity = kActivityInfo;
     host_.Notify(kNotifyInfoFile, 1);
     std::string error;
-    const bool ok =
-        DownloadFileAU(host_.PackageDownloadBase(), host_.InfoFileName(), DownloadKind::Info, &error);
+    const bool ok = DownloadFileAU(host_.PackageDownloadBase(), host_.InfoFileName(),
+                                   DownloadKind::Info, &error);
     host_.Notify(kNotifyInfoFile, 2);
     original_.SetProbeSecondsLast(host_.NowStubSeconds());
 
@@ -136,8 +137,8 @@ void UpdateAgent::PerformShot() {
 bool UpdateAgent::JustDownloadInfoFile() {
     host_.Notify(kNotifyInfoFile, 1);
     std::string error;
-    const bool ok =
-        DownloadFileAU(host_.PackageDownloadBase(), host_.InfoFileName(), DownloadKind::Info, &error);
+    const bool ok = DownloadFileAU(host_.PackageDownloadBase(), host_.InfoFileName(),
+                                   DownloadKind::Info, &error);
     host_.Notify(kNotifyInfoFile, 2);
     return ok;
 }
@@ -251,12 +252,12 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
 
     const bool packageOrInform = kind != DownloadKind::Info;
     const bool confirmDownload = Flag(UpdateFlag::RequestConfirmationBeforeDownload);
-    const bool visible = kind == DownloadKind::Update && confirmDownload && state_.checkNowMode != 1;
+    const bool visible =
+        kind == DownloadKind::Update && confirmDownload && state_.checkNowMode != 1;
     if (visible) host_.ShowAgentWindow(true);
     static const char* const kStatusKeys[] = {"s31", "s32", "s33"};
-    static const char* const kStatusTexts[] = {"Downloading INFO File...",
-                                               "Downloading UPDATE File...",
-                                               "Downloading INFORM File..."};
+    static const char* const kStatusTexts[] = {
+        "Downloading INFO File...", "Downloading UPDATE File...", "Downloading INFORM File..."};
     const int32_t index = static_cast<int32_t>(kind) - 1;
     host_.SetStatusText(Text(kStatusKeys[index], kStatusTexts[index]));
 
@@ -320,10 +321,9 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
             if (!local.empty()) host_.RemoveFile(local);
             host_.AgentLog("ERROR: " + error);
             if (source.size() > 2 && confirmDownload) {
-                const std::string text = DownloadFailureText(host_.AbortRequested(), source,
-                                                             Text("s3", "File Download Aborted!"),
-                                                             Text("s4", "File not Found!"),
-                                                             Text("s5", "Unable to Download File!"));
+                const std::string text = DownloadFailureText(
+                    host_.AbortRequested(), source, Text("s3", "File Download Aborted!"),
+                    Text("s4", "File not Found!"), Text("s5", "Unable to Download File!"));
                 host_.AgentLog("ATTENTION: " + text);
                 host_.WarningBox(text);
             }

@@ -70,8 +70,8 @@ private:
         return original_.AutoUpdate(key, fallback);
     }
     std::string SourceBase(const std::string& base);
-    bool CheckDownloadedFile(const std::string& local, const std::string& source,
-                             DownloadKind kind, std::string* error);
+    bool CheckDownloadedFile(const std::string& local, const std::string& source, DownloadKind kind,
+                             std::string* error);
     void RefuseFile(const std::string& local, const std::string& error, bool showBox);
     void ShutDownProgram(const std::string& program, bool* shutDownByUs);
 

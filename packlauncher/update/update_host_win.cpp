@@ -1,7 +1,7 @@
 #include "packlauncher/update/update_host_win.h"
 
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -89,10 +89,10 @@ std::vector<DWORD> ProcessesOfFile(const std::string& path) {
     if (snapshot == INVALID_HANDLE_VALUE) return ids;
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
         if (!SUB::SameText(FileNameOf(entry.szExeFile), wantedName)) continue;
-        HANDLE process =
-            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
         if (process == nullptr) continue;
         const std::string image = ProcessImage(process);
         CloseHandle(process);
@@ -157,8 +157,8 @@ int64_t Win32UpdateHost::NowStubSeconds() {
     GetLocalTime(&local);
     FILETIME time = {};
     SystemTimeToFileTime(&local, &time);
-    const int64_t ticks =
-        (static_cast<int64_t>(time.dwHighDateTime) << 32) | static_cast<int64_t>(time.dwLowDateTime);
+    const int64_t ticks = (static_cast<int64_t>(time.dwHighDateTime) << 32) |
+                          static_cast<int64_t>(time.dwLowDateTime);
     return (ticks + kTicksPerSecond / 2) / kTicksPerSecond - kFileTimeToStubDays * 86400;
 }
 
@@ -285,9 +285,7 @@ std::string Win32UpdateHost::HttpDownload(const std::string& url, const std::str
     return error;
 }
 
-int64_t Win32UpdateHost::HttpGetFileSize(const std::string& url) {
-    return HTTP_GetFileSize(url);
-}
+int64_t Win32UpdateHost::HttpGetFileSize(const std::string& url) { return HTTP_GetFileSize(url); }
 
 std::string Win32UpdateHost::DescribeHttpErrorPage(const std::string& file,
                                                    const std::string& content,
@@ -310,8 +308,8 @@ bool Win32UpdateHost::AskYesNo(const std::string& text) {
                         Original().BtnText());
 }
 
-bool Win32UpdateHost::ShowInform(const std::string& title, const std::string& button,
-                                 int32_t width, int32_t height, const std::string& link,
+bool Win32UpdateHost::ShowInform(const std::string& title, const std::string& button, int32_t width,
+                                 int32_t height, const std::string& link,
                                  const std::string& message) {
     const int32_t charset = OriginalCharset();
     return ShowInformDlg(Stub().mainWnd, title, button, charset,
@@ -330,9 +328,7 @@ bool Win32UpdateHost::IsFileRunning(const std::string& path) {
     return !ProcessesOfFile(path).empty();
 }
 
-void Win32UpdateHost::CloseProcessWindow(const std::string& path) {
-    PostToProgram(path, WM_CLOSE);
-}
+void Win32UpdateHost::CloseProcessWindow(const std::string& path) { PostToProgram(path, WM_CLOSE); }
 
 void Win32UpdateHost::QuitProcessWindow(const std::string& path) { PostToProgram(path, WM_QUIT); }
 

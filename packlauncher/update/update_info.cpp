@@ -77,7 +77,9 @@ std::string UpdateInfoFile::DownloadUrlInform() {
 std::string UpdateInfoFile::NameOfInformFile() {
     return Text(kAutoInformSection, "NameOfInformFile");
 }
-int64_t UpdateInfoFile::SizeOfInformFile() { return Int(kAutoInformSection, "SizeOfInformFile", 0); }
+int64_t UpdateInfoFile::SizeOfInformFile() {
+    return Int(kAutoInformSection, "SizeOfInformFile", 0);
+}
 int64_t UpdateInfoFile::AutoInformW() {
     return Int(kAutoInformSection, "AutoInformW", kInformWindowSide);
 }

@@ -124,12 +124,12 @@ std::string UpdateDownloadQuestion(const DownloadQuestionTexts& texts, bool conf
 
 // The ways of ending the running program (ShutDownMethod, exact text).
 enum class ShutDownMethod {
-    MessageBox,     // "Issue a Message Box"
-    CloseMessage,   // "Using WM_CLOSE"
-    QuitMessage,    // "Using WM_QUIT"
-    Terminate,      // "Using Terminate Process"
-    DontShutDown,   // "Don't Shut Down"
-    WaitOnly,       // anything else: only wait
+    MessageBox,    // "Issue a Message Box"
+    CloseMessage,  // "Using WM_CLOSE"
+    QuitMessage,   // "Using WM_QUIT"
+    Terminate,     // "Using Terminate Process"
+    DontShutDown,  // "Don't Shut Down"
+    WaitOnly,      // anything else: only wait
 };
 ShutDownMethod ParseShutDownMethod(std::string_view text);
 

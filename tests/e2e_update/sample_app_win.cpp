@@ -37,12 +37,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     const std::string folder = OwnFolder();
-    g_ignoreClose = GetFileAttributesA((folder + "\\ignore_close.txt").c_str()) !=
-                    INVALID_FILE_ATTRIBUTES;
-    std::ofstream(folder + "\\starts.log", std::ios::app)
-        << GetCurrentProcessId() << "\r\n";
+    g_ignoreClose =
+        GetFileAttributesA((folder + "\\ignore_close.txt").c_str()) != INVALID_FILE_ATTRIBUTES;
+    std::ofstream(folder + "\\starts.log", std::ios::app) << GetCurrentProcessId() << "\r\n";
     std::string version = ReadText(folder + "\\version.txt");
-    while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
+    while (!version.empty() && (version.back() == '\n' || version.back() == '\r'))
+        version.pop_back();
 
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = WindowProc;

@@ -24,7 +24,8 @@ void ForEachProcess(Visit visit) {
     if (snapshot == INVALID_HANDLE_VALUE) return;
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
         visit(entry.th32ProcessID, ImageOf(entry.th32ProcessID));
     }
     CloseHandle(snapshot);

@@ -55,9 +55,10 @@ protected:
                 "\" --engine \"" + kSetupEngineExe +
                 "\" --program-name \"Sample App\" --target-dir \"" + installed_ +
                 "\" --info-file sample.info --agent SampleUpdate.exe --install-agent --agent-log"
-                " --update-base " + (base.empty() ? base_ : base) + " --token " + token +
-                " --program-version " + std::to_string(version) +
-                " --probe-interval " + std::to_string(probeInterval) + " --reask-interval 0 " + extra,
+                " --update-base " +
+                (base.empty() ? base_ : base) + " --token " + token + " --program-version " +
+                std::to_string(version) + " --probe-interval " + std::to_string(probeInterval) +
+                " --reask-interval 0 " + extra,
             &log))
             << log;
     }
@@ -153,8 +154,8 @@ protected:
 
     // The plain agent forwards /TEST=2 to the running working copy.
     void CheckNow() {
-        ASSERT_TRUE(WaitFor([] { return FindWindowA(".AutoUpdate.X_SampleUpdate", nullptr) != nullptr; },
-                            20000));
+        ASSERT_TRUE(WaitFor(
+            [] { return FindWindowA(".AutoUpdate.X_SampleUpdate", nullptr) != nullptr; }, 20000));
         EXPECT_EQ(RunAndWait(installed_ + "\\SampleUpdate.exe", "/TEST=2"), 0);
     }
 
@@ -166,8 +167,9 @@ protected:
         Sleep(1500);  // the box has painted itself
         RECT area = {};
         GetWindowRect(box, &area);
-        const std::string rect = std::to_string(area.left - 8) + " " + std::to_string(area.top - 8) +
-                                 " " + std::to_string(area.right - area.left + 16) + " " +
+        const std::string rect = std::to_string(area.left - 8) + " " +
+                                 std::to_string(area.top - 8) + " " +
+                                 std::to_string(area.right - area.left + 16) + " " +
                                  std::to_string(area.bottom - area.top + 16);
         WriteFileBytes(folder + "\\" + name + ".rect", rect);
         WaitFor([&] { return FileExists(folder + "\\" + name + ".png"); }, 30000);
@@ -192,15 +194,16 @@ protected:
 
 TEST_F(AgentUpdate, GoodUpdateAsksClosesInstallsRestartsAndHandsOver) {
     InstallVersion1();
-    PublishVersion2("--shutdown close --restart --confirm-download --confirm-install --inform-finish");
+    PublishVersion2(
+        "--shutdown close --restart --confirm-download --confirm-install --inform-finish");
     const DWORD firstApp = ProcessesOf(app_).front();
     // A listener window of this thread: the agent posts its steps to it.
-    HWND listener = CreateWindowExA(0, "Static", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                                    nullptr);
+    HWND listener =
+        CreateWindowExA(0, "Static", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     constexpr UINT kListenerMsg = WM_APP + 7;
     StartAgent("/DELAY=8");  // the first probe after the listener is registered
-    ASSERT_TRUE(WaitFor([] { return FindWindowA(".AutoUpdate.X_SampleUpdate", nullptr) != nullptr; },
-                        20000));
+    ASSERT_TRUE(WaitFor(
+        [] { return FindWindowA(".AutoUpdate.X_SampleUpdate", nullptr) != nullptr; }, 20000));
     EXPECT_EQ(RunAndWait(installed_ + "\\SampleUpdate.exe",
                          "/WM_MSG=" + std::to_string(reinterpret_cast<uintptr_t>(listener)) + ":" +
                              std::to_string(kListenerMsg)),
@@ -233,7 +236,8 @@ TEST_F(AgentUpdate, GoodUpdateAsksClosesInstallsRestartsAndHandsOver) {
     const std::vector<DWORD> apps = ProcessesOf(app_);
     ASSERT_EQ(apps.size(), 1u);
     EXPECT_NE(apps.front(), firstApp);
-    EXPECT_TRUE(WaitFor([] { return FindWindowA("PdSampleApp", "Sample App 2") != nullptr; }, 10000));
+    EXPECT_TRUE(
+        WaitFor([] { return FindWindowA("PdSampleApp", "Sample App 2") != nullptr; }, 10000));
     // The agent restarted itself: the old working copy ended, and a new one
     // runs after the plain agent's 10 s wait.
     EXPECT_TRUE(AgentLogHas(".. ReStartAutoUpdateExe() - End", 10000));
@@ -313,8 +317,8 @@ TEST_F(AgentUpdate, CheckNowWithNothingToDoSaysWhy) {
     StartAgent();
     CheckNow();
     Answer("Confirm", {"Check for updates of Sample App now?"}, "Yes");
-    Answer("Attention", {"No update is available.", "(3 - New version is not higher then old version)"},
-           "OK");
+    Answer("Attention",
+           {"No update is available.", "(3 - New version is not higher then old version)"}, "OK");
     EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
     EXPECT_EQ(InstalledVersion(), "1");
 }
@@ -374,8 +378,8 @@ TEST_F(AgentUpdate, InformPublicationShowsTheNewsOnce) {
         << log;
     StartAgent();
     HWND news = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (news = FindWindowA("ZyRichEditBox", "New Version")) != nullptr; },
-                        60000))
+    ASSERT_TRUE(WaitFor(
+        [&] { return (news = FindWindowA("ZyRichEditBox", "New Version")) != nullptr; }, 60000))
         << AgentLog();
     PostMessageA(news, WM_CLOSE, 0, 0);
     EXPECT_TRUE(AgentLogHas("PerformAutoInform() - END TRUE", 20000)) << AgentLog();

@@ -38,13 +38,13 @@ struct ParsedWords {
 };
 
 const std::set<std::string> kValued = {
-    "--out",          "--package",        "--inform",        "--version",       "--stamp",
-    "--url",          "--program-name",   "--shutdown",      "--running-process",
-    "--valid-versions", "--inform-url",   "--inform-width",  "--inform-height"};
+    "--out",        "--package",      "--inform",       "--version",         "--stamp",
+    "--url",        "--program-name", "--shutdown",     "--running-process", "--valid-versions",
+    "--inform-url", "--inform-width", "--inform-height"};
 const std::set<std::string> kSwitches = {
-    "--restart",         "--confirm-download", "--force-download", "--confirm-install",
-    "--force-install",   "--background",       "--inform-finish",  "--remove-startup-shortcut",
-    "--remove-check-shortcut"};
+    "--restart",         "--confirm-download",        "--force-download",
+    "--confirm-install", "--force-install",           "--background",
+    "--inform-finish",   "--remove-startup-shortcut", "--remove-check-shortcut"};
 
 bool Parse(const std::vector<std::string>& words, ParsedWords& parsed, std::string& error) {
     for (size_t i = 0; i < words.size(); ++i) {
@@ -82,8 +82,10 @@ bool Number(const ParsedWords& parsed, const std::string& name, int64_t& value,
 
 std::string ShutDownMethodText(const std::string& name) {
     static const std::map<std::string, std::string> kShort = {
-        {"message-box", "Issue a Message Box"}, {"close", "Using WM_CLOSE"},
-        {"quit", "Using WM_QUIT"},              {"terminate", "Using Terminate Process"},
+        {"message-box", "Issue a Message Box"},
+        {"close", "Using WM_CLOSE"},
+        {"quit", "Using WM_QUIT"},
+        {"terminate", "Using Terminate Process"},
         {"none", "Don't Shut Down"}};
     const auto found = kShort.find(name);
     if (found != kShort.end()) return found->second;
@@ -225,7 +227,9 @@ int PublishCommand(const std::vector<std::string>& words) {
         const auto found = parsed.values.find(name);
         return found == parsed.values.end() ? std::string() : found->second;
     };
-    const auto has = [&parsed](const std::string& name) { return parsed.switches.count(name) != 0; };
+    const auto has = [&parsed](const std::string& name) {
+        return parsed.switches.count(name) != 0;
+    };
     if (value("--out").empty()) return Fail("--out is needed");
     if (value("--package").empty() == value("--inform").empty()) {
         return Fail("give exactly one of --package and --inform");
@@ -248,7 +252,8 @@ int PublishCommand(const std::vector<std::string>& words) {
     s.stamp = std::chrono::duration_cast<std::chrono::seconds>(
                   std::chrono::system_clock::now().time_since_epoch())
                   .count();
-    if (!Number(parsed, "--version", s.version, error) || !Number(parsed, "--stamp", s.stamp, error) ||
+    if (!Number(parsed, "--version", s.version, error) ||
+        !Number(parsed, "--stamp", s.stamp, error) ||
         !Number(parsed, "--inform-width", s.informWidth, error) ||
         !Number(parsed, "--inform-height", s.informHeight, error)) {
         return Fail(error);

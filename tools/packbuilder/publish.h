@@ -12,13 +12,13 @@ namespace pd {
 
 struct PublishSettings {
     // [NewSetup]
-    std::string downloadUrl;   // DownloadURL_UPDATE: where the package and inform file lie
-    std::string updateFile;    // NameOfUpdateFile (empty for an inform publication)
-    int64_t updateSize = 0;    // SizeOfUpdateFile
-    int64_t version = 0;       // VersionNew
-    int64_t stamp = 0;         // Stamp
-    std::string validVersions; // ValidVersions
-    std::string programName;   // ProgramName
+    std::string downloadUrl;    // DownloadURL_UPDATE: where the package and inform file lie
+    std::string updateFile;     // NameOfUpdateFile (empty for an inform publication)
+    int64_t updateSize = 0;     // SizeOfUpdateFile
+    int64_t version = 0;        // VersionNew
+    int64_t stamp = 0;          // Stamp
+    std::string validVersions;  // ValidVersions
+    std::string programName;    // ProgramName
     std::string shutDownMethod;
     std::string runningProcess;
     bool restartProcess = false;
@@ -29,9 +29,9 @@ struct PublishSettings {
     bool removeStartUpShortcut = false, removeCheckShortcut = false;
     // [General] / [AutoInform]
     bool autoInform = false;
-    std::string informUrl;      // DownloadURL_INFORM
-    std::string informFile;     // NameOfInformFile
-    int64_t informSize = 0;     // SizeOfInformFile
+    std::string informUrl;   // DownloadURL_INFORM
+    std::string informFile;  // NameOfInformFile
+    int64_t informSize = 0;  // SizeOfInformFile
     int64_t informWidth = 360, informHeight = 360;
 };
 

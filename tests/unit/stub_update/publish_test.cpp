@@ -6,9 +6,7 @@
 namespace pd {
 namespace {
 
-std::string Unix(std::string text) {
-    return SUB::ReplaceAll(text, "\r\n", "\n");
-}
+std::string Unix(std::string text) { return SUB::ReplaceAll(text, "\r\n", "\n"); }
 
 TEST(Publish, EveryKeyReachesTheAgent) {
     PublishSettings s;

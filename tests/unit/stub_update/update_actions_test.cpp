@@ -7,8 +7,9 @@ namespace {
 using AutoUpdate = UpdateAgentTest;
 
 TEST_F(AutoUpdate, GoodUpdateAsksInOrderClosesInstallsRestartsProgramAndAgent) {
-    Publish("RequestConfirmationBeforeDownload=1\nRequestConfirmationBeforeInstall=1\n"
-            "InformFinish=1");
+    Publish(
+        "RequestConfirmationBeforeDownload=1\nRequestConfirmationBeforeInstall=1\n"
+        "InformFinish=1");
     store_.WriteString(OriginalPath(), "AutoUpdate", "s11", "Get PROG_NAME? ");
     ProbeNow();
     const std::vector<std::string> order = {
@@ -116,8 +117,9 @@ TEST_F(AutoUpdate, MessageBoxMethodRepeatsUntilTheProgramEnds) {
 }
 
 TEST_F(AutoUpdate, ForcedQuestionsAreWarningsWithoutChoice) {
-    Publish("RequestConfirmationBeforeDownload=1\nRequestConfirmationBeforeDownloadForce=1\n"
-            "RequestConfirmationBeforeInstall=1\nRequestConfirmationBeforeInstallForce=1");
+    Publish(
+        "RequestConfirmationBeforeDownload=1\nRequestConfirmationBeforeDownloadForce=1\n"
+        "RequestConfirmationBeforeInstall=1\nRequestConfirmationBeforeInstallForce=1");
     host_.answers = {false, false};
     ProbeNow();
     EXPECT_GT(IndexOf("warning: <s11><s19>"), -1) << Events();
@@ -133,7 +135,9 @@ TEST_F(AutoUpdate, TransientStateOverridesTheFile) {
     ProbeNow();
     EXPECT_GT(IndexOf(std::string("engine ") + kLocalPackage + " bg"), -1) << Events();
     EXPECT_FALSE(Happened(std::string("start ") + kProgram));
-    EXPECT_GT(IndexOf("start hidden C:\\App\\AppUpdate.exe /_ZZ=99 /WAIT=10 /TRANSIENT=|255|255|255|1|255|0|255|255|"), -1);
+    EXPECT_GT(IndexOf("start hidden C:\\App\\AppUpdate.exe /_ZZ=99 /WAIT=10 "
+                      "/TRANSIENT=|255|255|255|1|255|0|255|255|"),
+              -1);
 }
 
 TEST_F(AutoUpdate, RefusedPackageShutsNothingDown) {
@@ -174,8 +178,10 @@ TEST_F(AutoInform, ShowsTheMessageOnceAndRefusesAForeignFile) {
         host_.server["http://srv/pub/news.txt"] = c.file;
         Publish(std::string("[General]\nAutoInform=1\n[AutoInform]\nNameOfInformFile=news.txt\n"
                             "SizeOfInformFile=") +
-                std::to_string(c.file.size()) + "\nAutoInformW=400\nAutoInformH=300\n"
-                "DownloadURL_INFORM=" + c.link);
+                std::to_string(c.file.size()) +
+                "\nAutoInformW=400\nAutoInformH=300\n"
+                "DownloadURL_INFORM=" +
+                c.link);
         ProbeNow();
         if (*c.shown != '\0') {
             EXPECT_TRUE(Happened(c.shown)) << Events();

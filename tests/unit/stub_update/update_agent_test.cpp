@@ -66,8 +66,9 @@ TEST_F(AgentTick, BusyTicksReturnAtOnceAndCountdownQuits) {
 TEST_F(AgentTick, InfoOnlyRequestDownloadsTheInformationAndTestsNothing) {
     state_.infoOnlyRequest = true;
     agent_.Tick();
-    EXPECT_EQ(host_.events, (std::vector<std::string>{"notify 40,1", std::string("download ") + kInfoUrl,
-                                                      "notify 40,2"}));
+    EXPECT_EQ(host_.events,
+              (std::vector<std::string>{"notify 40,1", std::string("download ") + kInfoUrl,
+                                        "notify 40,2"}));
     EXPECT_EQ(info_.VersionNew(), 2);
     EXPECT_EQ(original_.ProbeSecondsLast(), 0);
     EXPECT_FALSE(state_.infoOnlyRequest);
@@ -91,7 +92,8 @@ TEST_F(AgentTick, CheckNowFeedbackWhenNothingIsToDo) {
     } cases[] = {
         {false, true, false, "error: <s2 missing><P><P>offline"},
         {true, false, false, "error: http://srv/pub/app.info --- File Not Found !"},
-        {true, true, true, "warning: <s21><P><P>(3 - New version is not higher then old version)   "},
+        {true, true, true,
+         "warning: <s21><P><P>(3 - New version is not higher then old version)   "},
     };
     for (const auto& c : cases) {
         host_.events.clear();
@@ -132,7 +134,8 @@ TEST_F(ProbeChain, ValuesReachTheAgentLog) {
         Publish(c.extra);
         original_.SetVersionOriginal(c.versionOriginal);
         original_.SetStamp(c.originalStamp);
-        ASSERT_TRUE(agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, nullptr));
+        ASSERT_TRUE(
+            agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, nullptr));
         agent_.GetOkToPerformAU(true, nullptr);
         EXPECT_TRUE(Logged(c.expected)) << c.expected;
     }
@@ -175,7 +178,8 @@ TEST_F(PackageDownload, BadFilesAreDeletedAndRefused) {
         const char* box;
     } cases[] = {
         {"other token", otherPackage_, false, "error: Bad Secret Token!"},
-        {"error page", "<html>" + std::string(4994, ' '), false, "error: 404 http://srv/pub/app_v2.exe"},
+        {"error page", "<html>" + std::string(4994, ' '), false,
+         "error: 404 http://srv/pub/app_v2.exe"},
         {"wrong size", package_ + std::string(200, 'P'), false,
          "error: http://srv/pub/app_v2.exe<P><P>Download file size error"},
         {"cut short", package_, true, ""},
@@ -187,13 +191,14 @@ TEST_F(PackageDownload, BadFilesAreDeletedAndRefused) {
         Publish("RequestConfirmationBeforeDownload=1");
         agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, nullptr);
         std::string error;
-        EXPECT_FALSE(agent_.DownloadFileAU("http://srv/pub", "app_v2.exe", DownloadKind::Update,
-                                           &error))
+        EXPECT_FALSE(
+            agent_.DownloadFileAU("http://srv/pub", "app_v2.exe", DownloadKind::Update, &error))
             << c.name;
         EXPECT_FALSE(host_.FileExists(kLocalPackage)) << c.name;
         if (*c.box != '\0') EXPECT_TRUE(Happened(c.box)) << c.name << "\n" << Events();
         if (c.cut) {
-            EXPECT_TRUE(Happened("warning: http://srv/pub/app_v2.exe<P><P>Unable to Download File!"))
+            EXPECT_TRUE(
+                Happened("warning: http://srv/pub/app_v2.exe<P><P>Unable to Download File!"))
                 << Events();
             EXPECT_EQ(error, std::string(kPackageUrl) + kErrorDownloadingSuffix);
         }
@@ -203,7 +208,8 @@ TEST_F(PackageDownload, BadFilesAreDeletedAndRefused) {
 TEST_F(PackageDownload, LocalSourceIsCopiedBesideTheAgent) {
     host_.files["\\\\srv\\pub\\app_v2.exe"] = package_;
     agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, nullptr);
-    EXPECT_TRUE(agent_.DownloadFileAU("\\\\srv\\pub", "sub/app_v2.exe", DownloadKind::Update, nullptr));
+    EXPECT_TRUE(
+        agent_.DownloadFileAU("\\\\srv\\pub", "sub/app_v2.exe", DownloadKind::Update, nullptr));
     EXPECT_EQ(host_.files[kLocalPackage], package_);
     EXPECT_EQ(host_.status, "Downloading UPDATE File...");
 }

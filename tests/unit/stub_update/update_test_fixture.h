@@ -27,7 +27,8 @@ public:
                 inSection = SUB::SameText(line, "[" + std::string(section) + "]");
             } else if (inSection) {
                 const size_t equals = line.find('=');
-                if (equals != std::string::npos && SUB::SameText(SUB::Trim(line.substr(0, equals)), key)) {
+                if (equals != std::string::npos &&
+                    SUB::SameText(SUB::Trim(line.substr(0, equals)), key)) {
                     return SUB::Trim(line.substr(equals + 1));
                 }
             }
@@ -86,8 +87,8 @@ protected:
         std::vector<std::pair<std::string, std::string>> keys = {
             {"DownloadURL_UPDATE", "http://srv/pub"},
             {"NameOfUpdateFile", "app_v2.exe"},
-            {"SizeOfUpdateFile", std::to_string(announced >= 0 ? announced
-                                                                : static_cast<int64_t>(package_.size()))},
+            {"SizeOfUpdateFile",
+             std::to_string(announced >= 0 ? announced : static_cast<int64_t>(package_.size()))},
             {"VersionNew", "2"},
             {"Stamp", "6"},
             {"ProgramName", "Viewer"},
