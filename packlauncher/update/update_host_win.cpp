@@ -1,7 +1,8 @@
 #include "packlauncher/update/update_host_win.h"
 
-#include <tlhelp32.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <cstdlib>
 #include <fstream>
