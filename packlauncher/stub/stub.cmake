@@ -21,7 +21,6 @@ if(WIN32)
   add_library(pd_stub_start_win STATIC
     ${CMAKE_CURRENT_LIST_DIR}/start_hidden_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/delete_myself_win.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/pending_steps_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stub_agent_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stub_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stub_entry_win.cpp

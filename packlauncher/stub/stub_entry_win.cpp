@@ -6,7 +6,7 @@
 #include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/stub/delete_myself_win.h"
 #include "packlauncher/package/own_package_win.h"
-#include "packlauncher/stub/pending_steps_win.h"
+#include "packlauncher/update/update_cycle_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/stub/start_hidden_win.h"
 #include "packlauncher/stub/stub_agent_win.h"

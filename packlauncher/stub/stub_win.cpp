@@ -8,7 +8,7 @@
 #include "packlauncher/agent/inet_http.h"
 #include "packlauncher/agent/inet_http_binding_win.h"
 #include "packlauncher/stub/command_line_win.h"
-#include "packlauncher/stub/pending_steps_win.h"
+#include "packlauncher/update/update_cycle_win.h"
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/stub/stub_context_win.h"

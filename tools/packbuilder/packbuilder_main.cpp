@@ -8,10 +8,12 @@
 #include "tools/packbuilder/packbuilder_commands.h"
 #include "tools/packbuilder/packbuilder_help.h"
 #include "tools/packbuilder/packbuilder_sign_commands.h"
+#include "tools/packbuilder/publish.h"
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     const pd::Words words(argv + std::min(argc, 2), argv + argc);
+    if (command == "publish") return pd::PublishCommand(words);
     for (const std::string& word : words) {
         if (word == "--help" || word == "-h") {
             std::fputs(pd::HelpText(command).c_str(), stdout);

@@ -1,0 +1,184 @@
+// The two actions of the update cycle (news window, update) and the agent's
+// restart after a confirmed update.
+#include "packlauncher/update/update_agent.h"
+
+namespace pd {
+
+namespace {
+
+constexpr uint32_t kAfterDownloadQuestionMs = 500;
+constexpr uint32_t kAfterInstallQuestionMs = 100;
+constexpr uint32_t kRestartSettleMs = 1000;
+
+const char* TrueFalseText(bool value) { return value ? "TRUE" : "FALSE"; }
+
+}  // namespace
+
+bool UpdateAgent::PerformAutoInform() {
+    host_.AgentLog("PerformAutoInform() - START ");
+    host_.Trace(" ==== PerformAutoInform-1 ====");
+    const std::string base = info_.DownloadUrlUpdate();
+    const std::string informName = info_.NameOfInformFile();
+    bool shown = false;
+    if (!base.empty() && !informName.empty()) {
+        state_.agentActivity = kActivityDownload;
+        host_.Notify(kNotifyDownload, 1);
+        std::string error;
+        const bool ok = DownloadFileAU(base, informName, DownloadKind::Inform, &error);
+        host_.Notify(kNotifyDownload, 2);
+        if (ok) {
+            const std::string local = host_.AgentFolder() + "\\" + LastPathElement(informName);
+            std::string text;
+            host_.ReadWholeFile(local, text);
+            const InformContent content = ParseInformText(text);
+            shown = host_.ShowInform(Text("s34", "New Version"), Text("s35", "Download"),
+                                     static_cast<int32_t>(info_.AutoInformW()),
+                                     static_cast<int32_t>(info_.AutoInformH()),
+                                     info_.DownloadUrlInform(), content.message);
+            if (shown) original_.SetVersionOriginal(info_.VersionNew());
+        }
+        host_.Trace(" ==== PerformAutoInform-4 ====");
+    }
+    host_.AgentLog(std::string("PerformAutoInform() - END ") + TrueFalseText(shown));
+    return shown;
+}
+
+// Ends the running program by the configured method; `shutDownByUs` tells
+// whether it ran before and runs no longer.
+void UpdateAgent::ShutDownProgram(const std::string& program, bool* shutDownByUs) {
+    const std::string methodText = info_.ShutDownMethod();
+    const ShutDownMethod method = ParseShutDownMethod(methodText);
+    const bool wasRunning = !program.empty() && host_.IsFileRunning(program);
+    host_.AgentLog("Shut Down Process() - START  (" + program + ")  Method: " + methodText);
+    if (!program.empty()) {
+        switch (method) {
+            case ShutDownMethod::MessageBox: {
+                const std::string text = WithProgramName(Text("s15"), LastPathElement(program));
+                host_.Trace("s1=" + text + "<");
+                while (host_.IsFileRunning(program)) host_.WarningBox(text);
+                break;
+            }
+            case ShutDownMethod::CloseMessage:
+                host_.CloseProcessWindow(program);
+                break;
+            case ShutDownMethod::QuitMessage:
+                host_.QuitProcessWindow(program);
+                break;
+            case ShutDownMethod::Terminate:
+                host_.TerminateFileProcess(program);
+                break;
+            case ShutDownMethod::DontShutDown:
+            case ShutDownMethod::WaitOnly:
+                break;
+        }
+        if (method != ShutDownMethod::DontShutDown)
+            host_.WaitWhileRunning(program, kShutdownWaitMs);
+    }
+    host_.AgentLog("Shut Down Process() - END");
+    *shutDownByUs = wasRunning && !host_.IsFileRunning(program);
+}
+
+bool UpdateAgent::PerformAutoUpdate() {
+    host_.AgentLog("PerformAutoUpdate() - START");
+    const std::string base = info_.DownloadUrlUpdate();
+    const std::string updateName = info_.NameOfUpdateFile();
+    if (base.empty() || updateName.empty()) {
+        host_.AgentLog("PerformAutoUpdate() - END    Result=FALSE");
+        return false;
+    }
+    const std::string programName = info_.ProgramName();
+    const bool checkNow = state_.checkNowMode == 1;
+    const bool confirmInstall = Flag(UpdateFlag::RequestConfirmationBeforeInstall);
+
+    // The download question.
+    DownloadQuestionTexts texts{Text("s11"), Text("s12"), Text("s13"), Text("s18"), Text("s19")};
+    const bool downloadForced = Flag(UpdateFlag::RequestConfirmationBeforeDownloadForce);
+    if (Flag(UpdateFlag::RequestConfirmationBeforeDownload) && !checkNow) {
+        const std::string question =
+            UpdateDownloadQuestion(texts, confirmInstall, downloadForced, programName);
+        if (downloadForced) {
+            host_.WarningBox(question);
+        } else if (!host_.AskYesNo(question)) {
+            host_.AgentLog("PerformAutoUpdate() - END    Result=FALSE");
+            return false;
+        }
+        host_.Wait(kAfterDownloadQuestionMs);
+    }
+
+    // The package, checked (size, token, signature) before anything of the
+    // installation is touched.
+    state_.agentActivity = kActivityDownload;
+    host_.Notify(kNotifyDownload, 1);
+    std::string error;
+    const bool ok = DownloadFileAU(base, updateName, DownloadKind::Update, &error);
+    host_.Notify(kNotifyDownload, 2);
+    const bool installForced = Flag(UpdateFlag::RequestConfirmationBeforeInstallForce);
+    const std::string installQuestion =
+        WithProgramName(Text(installForced ? "s20" : "s14"), programName);
+    const std::string package = host_.AgentFolder() + "\\" + LastPathElement(updateName);
+    if (!ok) {
+        host_.AgentLog("PerformAutoUpdate() - END    Result=FALSE");
+        return false;
+    }
+    if (confirmInstall) {
+        if (installForced) {
+            host_.WarningBox(installQuestion);
+        } else if (!host_.AskYesNo(installQuestion)) {
+            host_.RemoveFile(package);
+            host_.AgentLog("PerformAutoUpdate() - END    Result=FALSE");
+            return false;
+        }
+        host_.Wait(kAfterInstallQuestionMs);
+    }
+
+    // Shut the program down.
+    const std::string program =
+        host_.ExpandFolders(info_.RunningProcess(), original_.TargetDir(), original_.SharedDir(),
+                            original_.AuxiliaryDir());
+    bool shutDownByUs = false;
+    ShutDownProgram(program, &shutDownByUs);
+    const bool restart = Flag(UpdateFlag::RestartProcess) && shutDownByUs;
+
+    // Install.
+    const std::string extra = "/OriginalInfoFile=\"" + InfoFilePath() + "\"";
+    state_.agentActivity = kActivityInstall;
+    host_.Notify(kNotifyInstall, 1);
+    const bool result = host_.RunSetupEngine(package, !Flag(UpdateFlag::BackgroundUpdate), extra);
+    host_.Notify(kNotifyInstall, 2);
+    if (result) original_.SetVersionOriginal(info_.VersionNew());
+    host_.RemoveFile(package);
+
+    // Tell the user, and bring back the program the agent closed (also after
+    // a failed update).
+    const std::string finish = WithProgramName(Text("s16"), programName);
+    bool answer = true;
+    if (result && (Flag(UpdateFlag::InformFinish) || checkNow)) {
+        if (restart) {
+            answer = host_.AskYesNo(finish + Text("s17"));
+        } else {
+            host_.WarningBox(finish);
+        }
+    }
+    host_.Trace(std::string(" Restart=") + TrueFalseText(restart) +
+                " Answer=" + TrueFalseText(answer) + " >" + program + "<");
+    if (restart && answer) host_.StartProgram(program);
+    host_.AgentLog(std::string("PerformAutoUpdate() - END    Result=") + TrueFalseText(result));
+    return result;
+}
+
+void UpdateAgent::ReStartAutoUpdateExe() {
+    host_.AgentLog(".. ReStartAutoUpdateExe() - Start");
+    if (state_.shutdownCountdown <= 0) {
+        const std::string exe = host_.AgentFolder() + "\\" + host_.AgentName();
+        const std::string arguments =
+            AgentRestartArguments(FormatTransientState(state_.transientState));
+        host_.AgentLog(".. WinExec - " + exe + arguments);
+        host_.StartHidden(exe, arguments);
+        host_.Wait(kRestartSettleMs);
+        host_.AgentLog(".. PostMessage(WM_DESTROY)");
+        host_.PostDestroy();
+    }
+    host_.AgentLog(".. ReStartAutoUpdateExe() - End");
+}
+
+}  // namespace pd

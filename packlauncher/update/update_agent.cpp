@@ -1,0 +1,336 @@
+// The tick, the probe and the download step of the update cycle.
+#include "packlauncher/update/update_agent.h"
+
+#include "packlauncher/agent/inet_http.h"
+
+namespace pd {
+
+namespace {
+
+const char* TrueFalseText(bool value) { return value ? "TRUE" : "FALSE"; }
+
+constexpr uint32_t kCheckNowSettleMs = 1000;
+constexpr uint32_t kInternetSettleMs = 500;
+constexpr int32_t kLocalProgressSteps = 10;
+constexpr uint32_t kLocalProgressStepMs = 300;
+
+}  // namespace
+
+UpdateAgent::UpdateAgent(StubState& state, TOriginalSettings& original, UpdateInfoFile& info,
+                         UpdateHost& host, UpdateVerifier& verifier)
+    : state_(state), original_(original), info_(info), host_(host), verifier_(verifier) {}
+
+std::string UpdateAgent::InfoFilePath() {
+    return host_.AgentFolder() + "\\" + LastPathElement(host_.InfoFileName());
+}
+
+void UpdateAgent::Tick() {
+    const AgentTickStep step = BeginAgentTick(state_);
+    switch (step) {
+        case AgentTickStep::Busy:
+            return;
+        case AgentTickStep::InfoOnly:
+            host_.Trace("-------------- JustDownloadInfoFile ---------------");
+            JustDownloadInfoFile();
+            break;
+        case AgentTickStep::Quit:
+            host_.PostQuit();
+            break;
+        case AgentTickStep::Counting:
+            host_.Trace(" AutoUpdateTimerCount=" + std::to_string(state_.autoUpdateTimerCount));
+            break;
+        case AgentTickStep::Probe: {
+            host_.SetMsgBoxFontFromOriginal();
+            state_.agentActivity = kActivityIdle;
+            host_.Trace(" AutoUpdateTimerCount=" + std::to_string(state_.autoUpdateTimerCount));
+            GetTestMode(false);
+            int32_t status = GetShotTimeStatus();
+            host_.Trace(" ShotTimeStatus=" + std::to_string(status));
+            if (status == 2) autoUpdateEnabled_ = false;
+            if (status > 0 &&
+                (state_.checkNowMode == 1 || AlwaysConfirmProbe(state_.transientState))) {
+                ConfirmCheckNow(status);
+            }
+            if (status > 0) PerformShot();
+            if (state_.checkNowMode == 1) state_.checkNowMode = 0;
+            break;
+        }
+    }
+    EndAgentTick(state_);
+}
+
+bool UpdateAgent::GetTestMode(bool force) {
+    return testMode_.Get(force, host_.TickMs(), [this] { return host_.ReadTestModeValues(); });
+}
+
+int32_t UpdateAgent::GetShotTimeStatus() {
+    ShotTimeInputs in;
+    in.autoUpdateEnabled = autoUpdateEnabled_;
+    in.forceProbe = state_.forceProbe;
+    in.testMode = testMode_.On();
+    if (in.autoUpdateEnabled || in.forceProbe) {
+        in.probeSecondsInterval = original_.ProbeSecondsInterval();
+        in.probeSecondsLast = original_.ProbeSecondsLast();
+        in.now = host_.NowStubSeconds();
+    }
+    state_.forceProbe = false;
+    return ShotTimeStatus(in);
+}
+
+void UpdateAgent::ConfirmCheckNow(int32_t& status) {
+    const bool testMode = GetTestMode(true);
+    const std::string base = testMode ? testMode_.Url() : host_.PackageDownloadBase();
+    const std::string question = CheckNowQuestion(Text("s22"), Text("s23"), Text("s24"), base,
+                                                  testMode, original_.ProgramName());
+    if (!host_.AskYesNo(question)) status = 0;
+}
+
+void UpdateAgent::PerformShot() {
+    host_.Trace(" Fire  " + host_.NowText());
+    GetTestMode(true);
+    bool performed = false;
+
+    state_.agentActivity = kActivityInfo;
+    host_.Notify(kNotifyInfoFile, 1);
+    std::string error;
+    const bool ok = DownloadFileAU(host_.PackageDownloadBase(), host_.InfoFileName(),
+                                   DownloadKind::Info, &error);
+    host_.Notify(kNotifyInfoFile, 2);
+    original_.SetProbeSecondsLast(host_.NowStubSeconds());
+
+    ProbeResult result;
+    if (GetOkToPerformAU(ok, &result)) {
+        host_.Trace(" ==== PerformShot-1 ====");
+        performed = true;
+        original_.SetReAskSecondsLast(host_.NowStubSeconds());
+        original_.SetStamp(info_.Stamp());
+        if (info_.AutoInform() == 1) {
+            PerformAutoInform();
+        } else if (PerformAutoUpdate()) {
+            ReStartAutoUpdateExe();
+        }
+        host_.Trace(" ==== PerformShot-2 ====");
+    }
+
+    if (state_.checkNowMode != 1) return;
+    host_.Wait(kCheckNowSettleMs);
+    host_.ShowAgentWindow(false);
+    if (performed) return;
+    const bool testMode = testMode_.On();
+    std::string reason;
+    const bool connected = testMode || host_.CheckInternetConnection(&reason);
+    host_.Trace(std::string(" TestMode=") + TrueFalseText(testMode) +
+                " InternetConnected=" + TrueFalseText(connected));
+    if (!testMode && !connected) {
+        host_.ErrorBox(Text("s2") + (reason.empty() ? "" : "<P><P>" + reason));
+    } else if (!testMode && !error.empty()) {
+        host_.ErrorBox(error);
+    } else {
+        std::string text = Text("s21");
+        if (host_.DeveloperDiagnostics()) {
+            text += "<P><P>(" + std::to_string(result.value) + " - " + result.text + ")   ";
+        }
+        host_.WarningBox(text);
+    }
+}
+
+bool UpdateAgent::JustDownloadInfoFile() {
+    host_.Notify(kNotifyInfoFile, 1);
+    std::string error;
+    const bool ok = DownloadFileAU(host_.PackageDownloadBase(), host_.InfoFileName(),
+                                   DownloadKind::Info, &error);
+    host_.Notify(kNotifyInfoFile, 2);
+    return ok;
+}
+
+bool UpdateAgent::GetOkToPerformAU(bool infoDownloaded, ProbeResult* result) {
+    ProbeFacts facts;
+    facts.infoDownloaded = infoDownloaded;
+    if (infoDownloaded) {
+        facts.versionOriginal = original_.VersionOriginal();
+        facts.infoStamp = info_.Stamp();
+        facts.originalStamp = original_.Stamp();
+        facts.reAskDue = ReAskDue(host_.NowStubSeconds(), original_.ReAskSecondsLast(),
+                                  original_.ReAskSecondsInterval());
+        facts.checkNow = state_.checkNowMode == 1;
+        facts.versionNew = info_.VersionNew();
+        facts.validForVersion = IsValidForVersion(info_.ValidVersions(), facts.versionOriginal);
+        facts.sizeMatches = [this] {
+            return CheckUpdateFileSize(info_.DownloadUrlUpdate(), info_.NameOfUpdateFile(),
+                                       info_.NameOfInformFile());
+        };
+    }
+    ProbeResult probe;
+    probe.value = ProbeResultValue(facts);
+    probe.text = ProbeResultText(probe.value);
+    host_.Trace(" GetOkToPerformAU=" + std::to_string(probe.value));
+    host_.AgentLog("GetOkToPerformAU = " + std::to_string(probe.value) + " - " + probe.text);
+    if (result != nullptr) *result = probe;
+    return probe.value == kProbeOk;
+}
+
+std::string UpdateAgent::SourceBase(const std::string& base) {
+    return testMode_.On() ? testMode_.Url() : base;
+}
+
+bool UpdateAgent::CheckUpdateFileSize(const std::string& base, const std::string& updateName,
+                                      const std::string& informName) {
+    const bool inform = info_.AutoInform() == 1;
+    const int64_t expected = inform ? info_.SizeOfInformFile() : info_.SizeOfUpdateFile();
+    const std::string name = LastPathElement(inform ? informName : updateName);
+    const std::string folder = SourceBase(base);
+    std::string tried = folder + "\\" + name;
+    int64_t actual = -1;
+    if (host_.FileExists(tried)) {
+        actual = host_.FileSize(tried);
+    } else if (!testMode_.On() && host_.IsInternetConnected()) {
+        tried = folder + "/" + name;
+        actual = host_.HttpGetFileSize(tried);
+    }
+    if (SizeWithinTolerance(actual, expected)) return true;
+    host_.AgentLog("  InfoSize=" + std::to_string(expected));
+    host_.AgentLog("  HttpSize=" + std::to_string(actual));
+    host_.AgentLog("  URL=" + tried);
+    return false;
+}
+
+void UpdateAgent::RefuseFile(const std::string& local, const std::string& error, bool showBox) {
+    if (!local.empty()) host_.RemoveFile(local);
+    host_.AgentLog("ERROR: " + error);
+    if (showBox) host_.ErrorBox(error);
+}
+
+// A downloaded package or inform file: its size as announced, its token the
+// agent's own, its hash the signed one. A file that fails is deleted.
+bool UpdateAgent::CheckDownloadedFile(const std::string& local, const std::string& source,
+                                      DownloadKind kind, std::string* error) {
+    const bool update = kind == DownloadKind::Update;
+    const int64_t expected = update ? info_.SizeOfUpdateFile() : info_.SizeOfInformFile();
+    const int64_t actual = host_.FileSize(local);
+    if (!SizeWithinTolerance(actual, expected)) {
+        *error = source + "<P><P>" + ProbeResultText(5);
+        host_.AgentLog("  InfoSize=" + std::to_string(expected) +
+                       "  FileSize=" + std::to_string(actual));
+        RefuseFile(local, *error, true);
+        return false;
+    }
+    std::string token;
+    if (update) {
+        token = host_.PackageFileToken(local);
+    } else {
+        std::string text;
+        host_.ReadWholeFile(local, text);
+        const InformContent content = ParseInformText(text);
+        if (content.wellFormed) token = host_.UnscrambleToken(content.scrambledToken);
+    }
+    if (token.empty() || token != host_.PackageToken()) {
+        *error = host_.DescribeHttpErrorPage(local, "", source, "Bad Secret Token!");
+        RefuseFile(local, *error, true);
+        return false;
+    }
+    std::string reason;
+    if (!verifier_.VerifyFile(local, publishedSha256_, &reason)) {
+        *error = reason;
+        RefuseFile(local, "Signature check failed: " + reason, state_.checkNowMode == 1);
+        return false;
+    }
+    return true;
+}
+
+bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fileName,
+                                 DownloadKind kind, std::string* errorOut) {
+    std::string error;
+    std::string content;
+    std::string local;
+    bool fromInternet = false;
+    const std::string name = LastPathElement(fileName);
+    const std::string folder = SourceBase(base);
+    std::string source = folder + "\\" + name;
+    host_.Trace(" DownloadFileAU: " + source);
+    host_.AgentLog(std::string("TestMode=") + TrueFalseText(testMode_.On()));
+    host_.AgentLog("Download START: " + source);
+
+    const bool packageOrInform = kind != DownloadKind::Info;
+    const bool confirmDownload = Flag(UpdateFlag::RequestConfirmationBeforeDownload);
+    const bool visible =
+        kind == DownloadKind::Update && confirmDownload && state_.checkNowMode != 1;
+    if (visible) host_.ShowAgentWindow(true);
+    static const char* const kStatusKeys[] = {"s31", "s32", "s33"};
+    static const char* const kStatusTexts[] = {
+        "Downloading INFO File...", "Downloading UPDATE File...", "Downloading INFORM File..."};
+    const int32_t index = static_cast<int32_t>(kind) - 1;
+    host_.SetStatusText(Text(kStatusKeys[index], kStatusTexts[index]));
+
+    if (host_.FileExists(source)) {
+        host_.ReadWholeFile(source, content);
+        if (packageOrInform && !content.empty()) {
+            local = host_.AgentFolder() + "\\" + name;
+            if (!host_.WriteFileReplacing(local, content)) error = source + kErrorDownloadingSuffix;
+            if (visible) {
+                host_.ProgressReset(kLocalProgressSteps);
+                for (int32_t step = 0; step < kLocalProgressSteps; ++step) {
+                    host_.ProgressStep();
+                    host_.Wait(kLocalProgressStepMs);
+                }
+                host_.ProgressReset(0);
+            }
+        }
+    } else if (!testMode_.On() && host_.IsInternetConnected()) {
+        fromInternet = true;
+        host_.Wait(kInternetSettleMs);
+        source = folder + "/" + name;
+        host_.SetAbortRequested(false);
+        if (packageOrInform) {
+            local = host_.AgentFolder() + "\\" + name;
+            // A short transfer leaves the target alone: an older file of the
+            // same name must not pass for this download.
+            host_.RemoveFile(local);
+        }
+        error = host_.HttpDownload(source, local, packageOrInform ? nullptr : &content,
+                                   state_.checkNowMode == 1);
+        host_.Wait(kInternetSettleMs);
+    }
+    if (visible) host_.ShowAgentWindow(false);
+    host_.AgentLog("Download END:   " + source);
+
+    bool ok = false;
+    if (!packageOrInform) {
+        if (error.empty() && !content.empty()) {
+            error = host_.DescribeHttpErrorPage("", content, source, "");
+        }
+        ok = error.empty() && !content.empty();
+        // Written whole through a temporary file: a later tick never reads
+        // half of it.
+        host_.WriteFileReplacing(InfoFilePath(), content);
+        publishedSha256_.clear();
+        std::string reason;
+        if (ok && !verifier_.VerifyInfo(InfoFilePath(), &publishedSha256_, &reason)) {
+            ok = false;
+            error = reason;
+            host_.AgentLog("ERROR: Signature check failed: " + reason);
+        }
+    } else {
+        // A source that is missing, or a transfer cut short (no file under the
+        // target's name), is an error too: nothing is handed on.
+        if (error.empty() && (local.empty() || !host_.FileExists(local))) {
+            error = source + (fromInternet ? kErrorDownloadingSuffix : kFileNotFoundSuffix);
+        }
+        if (error.empty()) {
+            ok = CheckDownloadedFile(local, source, kind, &error);
+        } else {
+            if (!local.empty()) host_.RemoveFile(local);
+            host_.AgentLog("ERROR: " + error);
+            if (source.size() > 2 && confirmDownload) {
+                const std::string text = DownloadFailureText(
+                    host_.AbortRequested(), source, Text("s3", "File Download Aborted!"),
+                    Text("s4", "File not Found!"), Text("s5", "Unable to Download File!"));
+                host_.AgentLog("ATTENTION: " + text);
+                host_.WarningBox(text);
+            }
+        }
+    }
+    if (errorOut != nullptr) *errorOut = error;
+    return ok;
+}
+
+}  // namespace pd

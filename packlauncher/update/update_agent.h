@@ -1,0 +1,89 @@
+// The working agent's update cycle: the tick, the probe with its tests, the
+// download step, and the two actions (news window, update) with the agent's
+// restart. All system access goes through UpdateHost, so the whole sequence
+// runs natively in tests with a fake host and in-memory settings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "packlauncher/settings/setup_settings.h"
+#include "packlauncher/stub/agent_commands.h"
+#include "packlauncher/update/update_host.h"
+#include "packlauncher/update/update_info.h"
+#include "packlauncher/update/update_rules.h"
+
+namespace pd {
+
+// The kinds of file DownloadFileAU fetches.
+enum class DownloadKind : int32_t { Info = 1, Update = 2, Inform = 3 };
+
+// Listener codes of the cycle's steps (value 1 at the start, 2 at the end).
+inline constexpr int32_t kNotifyInfoFile = 40;
+inline constexpr int32_t kNotifyDownload = 41;
+inline constexpr int32_t kNotifyInstall = 42;
+
+// The agent's activity as agent command 7 returns it.
+inline constexpr int32_t kActivityIdle = 0;
+inline constexpr int32_t kActivityInfo = 1;
+inline constexpr int32_t kActivityDownload = 2;
+inline constexpr int32_t kActivityInstall = 3;
+
+struct ProbeResult {
+    int32_t value = 0;
+    std::string text;
+};
+
+class UpdateAgent {
+public:
+    UpdateAgent(StubState& state, TOriginalSettings& original, UpdateInfoFile& info,
+                UpdateHost& host, UpdateVerifier& verifier);
+
+    // One timer tick of the working agent.
+    void Tick();
+
+    bool GetTestMode(bool force);
+    int32_t GetShotTimeStatus();
+    // "No" sets `status` to 0.
+    void ConfirmCheckNow(int32_t& status);
+    void PerformShot();
+    bool JustDownloadInfoFile();
+    bool GetOkToPerformAU(bool infoDownloaded, ProbeResult* result);
+    bool CheckUpdateFileSize(const std::string& base, const std::string& updateName,
+                             const std::string& informName);
+    // `error` receives the error text ("" when none).
+    bool DownloadFileAU(const std::string& base, const std::string& name, DownloadKind kind,
+                        std::string* error);
+
+    bool PerformAutoInform();
+    bool PerformAutoUpdate();
+    void ReStartAutoUpdateExe();
+
+    bool AutoUpdateEnabled() const { return autoUpdateEnabled_; }
+    const std::string& TestModeUrl() const { return testMode_.Url(); }
+    // The local copy of the information file.
+    std::string InfoFilePath();
+
+private:
+    bool Flag(UpdateFlag flag) { return info_.Flag(flag, state_.transientState); }
+    std::string Text(const char* key, const char* fallback = "") {
+        return original_.AutoUpdate(key, fallback);
+    }
+    std::string SourceBase(const std::string& base);
+    bool CheckDownloadedFile(const std::string& local, const std::string& source, DownloadKind kind,
+                             std::string* error);
+    void RefuseFile(const std::string& local, const std::string& error, bool showBox);
+    void ShutDownProgram(const std::string& program, bool* shutDownByUs);
+
+    StubState& state_;
+    TOriginalSettings& original_;
+    UpdateInfoFile& info_;
+    UpdateHost& host_;
+    UpdateVerifier& verifier_;
+    bool autoUpdateEnabled_ = true;
+    TestModeCache testMode_;
+    // The package hash that the verified information file names.
+    std::string publishedSha256_;
+};
+
+}  // namespace pd

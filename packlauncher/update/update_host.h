@@ -1,0 +1,129 @@
+// What the update cycle asks of the system: files, the internet, message
+// boxes, processes, the setup engine, the clock. The Win32 edge implements it
+// (update_host_win.h); tests give it a fake that records every call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "packlauncher/update/update_rules.h"
+
+namespace pd {
+
+class UpdateHost {
+public:
+    virtual ~UpdateHost() = default;
+
+    // Diagnostics.
+    virtual void Trace(const std::string& line) = 0;
+    virtual void AgentLog(const std::string& line) = 0;
+    // The environment variable DVX holds "964".
+    virtual bool DeveloperDiagnostics() = 0;
+
+    // Clock: stub seconds, the date-time as text, a millisecond tick, and a
+    // pause that keeps the window messages flowing.
+    virtual int64_t NowStubSeconds() = 0;
+    virtual std::string NowText() = 0;
+    virtual uint32_t TickMs() = 0;
+    virtual void Wait(uint32_t ms) = 0;
+    virtual TestModeValues ReadTestModeValues() = 0;
+
+    // The agent: its folder (no trailing backslash), its package's download
+    // location, information file name and unscrambled token.
+    virtual std::string AgentFolder() = 0;
+    virtual std::string AgentName() = 0;
+    virtual std::string PackageDownloadBase() = 0;
+    virtual std::string InfoFileName() = 0;
+    virtual std::string PackageToken() = 0;
+    // The unscrambled token of a package file ("" when it has none).
+    virtual std::string PackageFileToken(const std::string& path) = 0;
+    virtual std::string UnscrambleToken(const std::string& scrambled) = 0;
+
+    // The agent window and its listener.
+    virtual void Notify(int32_t code, int32_t value) = 0;
+    virtual void ShowAgentWindow(bool show) = 0;
+    virtual void SetStatusText(const std::string& text) = 0;
+    virtual void ProgressReset(int32_t steps) = 0;
+    virtual void ProgressStep() = 0;
+    virtual void SetMsgBoxFontFromOriginal() = 0;
+    virtual void PostQuit() = 0;
+    virtual void PostDestroy() = 0;
+
+    // Files.
+    virtual bool FileExists(const std::string& path) = 0;
+    virtual bool ReadWholeFile(const std::string& path, std::string& content) = 0;
+    // Writes through a temporary file beside `path` that then replaces it.
+    virtual bool WriteFileReplacing(const std::string& path, const std::string& content) = 0;
+    virtual void RemoveFile(const std::string& path) = 0;
+    virtual int64_t FileSize(const std::string& path) = 0;  // -1 when missing
+
+    // The internet.
+    virtual bool IsInternetConnected() = 0;
+    virtual bool CheckInternetConnection(std::string* reason) = 0;
+    virtual void SetAbortRequested(bool requested) = 0;
+    virtual bool AbortRequested() = 0;
+    // With an empty `target` the body arrives in `content`. Returns the error
+    // text ("" on success; a short transfer leaves no target).
+    virtual std::string HttpDownload(const std::string& url, const std::string& target,
+                                     std::string* content, bool ownedByAgentWindow) = 0;
+    virtual int64_t HttpGetFileSize(const std::string& url) = 0;  // -1 when unknown
+    // The not-found text for an error page in `file` or `content`, else `fallback`.
+    virtual std::string DescribeHttpErrorPage(const std::string& file, const std::string& content,
+                                              const std::string& url,
+                                              const std::string& fallback) = 0;
+
+    // Message boxes with the ".original" captions, buttons and charset.
+    virtual void ErrorBox(const std::string& text) = 0;
+    virtual void WarningBox(const std::string& text) = 0;
+    virtual bool AskYesNo(const std::string& text) = 0;
+    // The news window; false when nothing was shown or opened.
+    virtual bool ShowInform(const std::string& title, const std::string& button, int32_t width,
+                            int32_t height, const std::string& link,
+                            const std::string& message) = 0;
+
+    // Processes, each named by its program file: only processes whose image is
+    // exactly that file count. `ExpandFolders` puts the installation's folders
+    // into the macros of a program path.
+    virtual std::string ExpandFolders(const std::string& text, const std::string& targetDir,
+                                      const std::string& sharedDir,
+                                      const std::string& auxiliaryDir) = 0;
+    virtual bool IsFileRunning(const std::string& path) = 0;
+    virtual void CloseProcessWindow(const std::string& path) = 0;
+    virtual void QuitProcessWindow(const std::string& path) = 0;
+    virtual void TerminateFileProcess(const std::string& path) = 0;
+    virtual bool WaitWhileRunning(const std::string& path, uint32_t ms) = 0;
+    // Starts the program shown, its path apart from any argument.
+    virtual bool StartProgram(const std::string& path) = 0;
+    // Starts `exe` hidden with `arguments`.
+    virtual bool StartHidden(const std::string& exe, const std::string& arguments) = 0;
+
+    // Unpacks `package` into the setup temporary folder, runs its engine and
+    // deletes the folder; true when the engine confirmed the installation.
+    virtual bool RunSetupEngine(const std::string& package, bool foreground,
+                                const std::string& extraParams) = 0;
+};
+
+// The check of a signed publication. The default accepts everything (no key
+// embedded in the agent's package).
+class UpdateVerifier {
+public:
+    virtual ~UpdateVerifier() = default;
+    // The information file at `infoPath`; `packageSha256Hex` receives the hash
+    // the signature names for the package (or inform file), "" when unsigned.
+    virtual bool VerifyInfo(const std::string& infoPath, std::string* packageSha256Hex,
+                            std::string* reason) = 0;
+    // A downloaded package or inform file against that hash.
+    virtual bool VerifyFile(const std::string& path, const std::string& sha256Hex,
+                            std::string* reason) = 0;
+};
+
+class AcceptingVerifier : public UpdateVerifier {
+public:
+    bool VerifyInfo(const std::string&, std::string* sha, std::string*) override {
+        if (sha != nullptr) sha->clear();
+        return true;
+    }
+    bool VerifyFile(const std::string&, const std::string&, std::string*) override { return true; }
+};
+
+}  // namespace pd

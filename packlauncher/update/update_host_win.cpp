@@ -1,0 +1,389 @@
+#include "packlauncher/update/update_host_win.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "packlauncher/agent/comm_utils.h"
+#include "packlauncher/agent/inet_http.h"
+#include "packlauncher/agent/inet_http_win.h"
+#include "packlauncher/agent/zy_prog_bar_win.h"
+#include "packlauncher/msgbox/stub_inform_dlg_win.h"
+#include "packlauncher/msgbox/zy_msg_box.h"
+#include "packlauncher/msgbox/zy_msg_box_win.h"
+#include "packlauncher/package/own_package_win.h"
+#include "packlauncher/package/token_scramble.h"
+#include "packlauncher/process/process_win.h"
+#include "packlauncher/process/wait_win.h"
+#include "packlauncher/settings/setup_settings_win.h"
+#include "packlauncher/settings/utils_win.h"
+#include "packlauncher/setup/setup_run_win.h"
+#include "packlauncher/setup/setup_run_window_win.h"
+#include "packlauncher/setup/setup_temp_dir_win.h"
+#include "packlauncher/stub/start_hidden_win.h"
+#include "packlauncher/stub/stub_context_win.h"
+#include "packlauncher/stub/stub_win.h"
+#include "packlauncher/support/progress_modes.h"
+#include "packlauncher/support/sub.h"
+#include "packlauncher/trace/agent_log_win.h"
+#include "packlauncher/trace/zy_debug.h"
+
+namespace pd {
+
+namespace {
+
+// Days from 1 January 1601 (the file-time epoch) to 30 December 1899.
+constexpr int64_t kFileTimeToStubDays = 109205;
+constexpr int64_t kTicksPerSecond = 10000000;
+
+FolderMacroExpander& Expander() {
+    static FolderMacroExpander expander = nullptr;
+    return expander;
+}
+
+UpdateVerifier*& Verifier() {
+    static UpdateVerifier* verifier = nullptr;
+    return verifier;
+}
+
+TOwnOriginalSettings& Original() {
+    static TOwnOriginalSettings original([] { return Stub().ownPackage.InfoFileName(); });
+    return original;
+}
+
+int32_t OriginalCharset() { return static_cast<int32_t>(Original().CharSet()); }
+
+uintptr_t AgentOwner() { return OwnerCodeOf(Stub().mainWnd); }
+
+// The full path in one spelling (long names, "\" separators), for comparing.
+std::string CanonicalPath(const std::string& path) {
+    char full[MAX_PATH * 2] = {};
+    DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    std::string result = (length > 0 && length < sizeof full) ? std::string(full, length) : path;
+    char longName[MAX_PATH * 2] = {};
+    length = GetLongPathNameA(result.c_str(), longName, sizeof longName);
+    if (length > 0 && length < sizeof longName) result.assign(longName, length);
+    return result;
+}
+
+// The image file of a process, "" when it cannot be read.
+std::string ProcessImage(HANDLE process) {
+    char image[MAX_PATH * 2] = {};
+    DWORD size = sizeof image;
+    if (!QueryFullProcessImageNameA(process, 0, image, &size)) return "";
+    return std::string(image, size);
+}
+
+// The ids of the processes whose image is exactly the file at `path` (its
+// full path, long names, case ignored): a program of the same name in another
+// folder is neither closed, nor waited for, nor counted as running.
+std::vector<DWORD> ProcessesOfFile(const std::string& path) {
+    std::vector<DWORD> ids;
+    const std::string wanted = CanonicalPath(path);
+    const std::string wantedName = FileNameOf(wanted);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+        if (!SUB::SameText(FileNameOf(entry.szExeFile), wantedName)) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        if (process == nullptr) continue;
+        const std::string image = ProcessImage(process);
+        CloseHandle(process);
+        if (!image.empty() && SUB::SameText(CanonicalPath(image), wanted)) {
+            ids.push_back(entry.th32ProcessID);
+        }
+    }
+    CloseHandle(snapshot);
+    return ids;
+}
+
+// The shutdown request's parameters (as the process utilities send them).
+constexpr WPARAM kShutdownWParam = 15;
+constexpr LPARAM kShutdownLParam = 255;
+constexpr uint32_t kRunningPollMs = 100;
+
+void PostToProgram(const std::string& path, UINT message) {
+    for (DWORD id : ProcessesOfFile(path)) {
+        HWND window = MainWindowOfProcess(id);
+        if (window != nullptr) PostMessageA(window, message, kShutdownWParam, kShutdownLParam);
+    }
+}
+
+// A transfer cut short leaves its partial file beside the target: it is
+// never resumed, so it goes.
+void RemovePartialFiles(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string name = FileNameOf(target);
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((target + ".*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (IsPartialFileOf(name, found.cFileName)) {
+            DeleteFileA((folder + "\\" + found.cFileName).c_str());
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+}  // namespace
+
+void SetFolderMacroExpander(FolderMacroExpander expander) { Expander() = expander; }
+
+void SetUpdateVerifier(UpdateVerifier* verifier) { Verifier() = verifier; }
+
+UpdateVerifier& CurrentUpdateVerifier() {
+    static AcceptingVerifier accepting;
+    return Verifier() != nullptr ? *Verifier() : accepting;
+}
+
+void Win32UpdateHost::Trace(const std::string& line) { TraceLine(line); }
+void Win32UpdateHost::AgentLog(const std::string& line) { pd::AgentLog(line); }
+
+bool Win32UpdateHost::DeveloperDiagnostics() {
+    char value[16] = {};
+    const DWORD length = GetEnvironmentVariableA("DVX", value, sizeof value);
+    return length > 0 && length < sizeof value && std::string(value, length) == "964";
+}
+
+int64_t Win32UpdateHost::NowStubSeconds() {
+    SYSTEMTIME local = {};
+    GetLocalTime(&local);
+    FILETIME time = {};
+    SystemTimeToFileTime(&local, &time);
+    const int64_t ticks = (static_cast<int64_t>(time.dwHighDateTime) << 32) |
+                          static_cast<int64_t>(time.dwLowDateTime);
+    return (ticks + kTicksPerSecond / 2) / kTicksPerSecond - kFileTimeToStubDays * 86400;
+}
+
+std::string Win32UpdateHost::NowText() {
+    SYSTEMTIME local = {};
+    GetLocalTime(&local);
+    char time[16] = {};
+    wsprintfA(time, " %02u:%02u:%02u", local.wHour, local.wMinute, local.wSecond);
+    return TestModeDateText(local.wYear, local.wMonth, local.wDay) + time;
+}
+
+uint32_t Win32UpdateHost::TickMs() { return GetTickCount(); }
+void Win32UpdateHost::Wait(uint32_t ms) { pd::Wait(ms); }
+
+TestModeValues Win32UpdateHost::ReadTestModeValues() {
+    TestModeValues values;
+    const std::string key(kTestModeKey);
+    values.testMode = ReadRegString(key, "TestMode", "0");
+    values.testModeDate = ReadRegString(key, "TestModeDate", "");
+    values.testModeUrl = ReadRegString(key, "TestModeURL", "");
+    SYSTEMTIME local = {};
+    GetLocalTime(&local);
+    values.today = TestModeDateText(local.wYear, local.wMonth, local.wDay);
+    return values;
+}
+
+std::string Win32UpdateHost::AgentFolder() { return FolderOf(Stub().facts.exePath); }
+std::string Win32UpdateHost::AgentName() { return Stub().facts.agentName; }
+std::string Win32UpdateHost::PackageDownloadBase() {
+    return SUB::Item(Stub().ownPackage.HeaderString(2), 0);
+}
+std::string Win32UpdateHost::InfoFileName() { return Stub().ownPackage.InfoFileName(); }
+std::string Win32UpdateHost::PackageToken() { return Stub().ownPackage.Token(); }
+
+std::string Win32UpdateHost::PackageFileToken(const std::string& path) {
+    TGFileInfo info;
+    LoadPackageFile(path, info);
+    if (!info.Trailer().HasMagic()) return "";
+    return info.Token();
+}
+
+std::string Win32UpdateHost::UnscrambleToken(const std::string& scrambled) {
+    return TokenUnscramble(scrambled);
+}
+
+void Win32UpdateHost::Notify(int32_t code, int32_t value) { NotifyListener(code, value); }
+void Win32UpdateHost::ShowAgentWindow(bool show) { ShowMainWindow(show); }
+void Win32UpdateHost::SetStatusText(const std::string& text) { pd::SetStatusText(text); }
+void Win32UpdateHost::ProgressReset(int32_t steps) { StubProgress(kProgressReset, steps); }
+void Win32UpdateHost::ProgressStep() { StubProgress(kProgressStep, 0); }
+
+void Win32UpdateHost::SetMsgBoxFontFromOriginal() {
+    SetMsgBoxFont(Original().FontName(), static_cast<int32_t>(Original().FontSize()),
+                  OriginalCharset());
+}
+
+void Win32UpdateHost::PostQuit() { PostQuitMessage(0); }
+
+void Win32UpdateHost::PostDestroy() {
+    if (Stub().mainWnd != nullptr) PostMessageA(Stub().mainWnd, WM_DESTROY, 0, 0);
+}
+
+bool Win32UpdateHost::FileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Win32UpdateHost::ReadWholeFile(const std::string& path, std::string& content) {
+    content.clear();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool Win32UpdateHost::WriteFileReplacing(const std::string& path, const std::string& content) {
+    const std::string temporary = path + ".~" + std::to_string(GetCurrentProcessId());
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file) return false;
+        file.write(content.data(), static_cast<std::streamsize>(content.size()));
+        file.flush();
+        if (!file) {
+            file.close();
+            DeleteFileA(temporary.c_str());
+            return false;
+        }
+    }
+    if (!MoveFileExA(temporary.c_str(), path.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Win32UpdateHost::RemoveFile(const std::string& path) {
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path.c_str());
+}
+
+int64_t Win32UpdateHost::FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool Win32UpdateHost::IsInternetConnected() { return pd::IsInternetConnected(); }
+bool Win32UpdateHost::CheckInternetConnection(std::string* reason) {
+    return pd::CheckInternetConnection(reason);
+}
+void Win32UpdateHost::SetAbortRequested(bool requested) {
+    Stub().state.abortRequested = requested;
+    pd::SetAbortRequested(requested);
+}
+bool Win32UpdateHost::AbortRequested() { return pd::GetAbortRequested(); }
+
+std::string Win32UpdateHost::HttpDownload(const std::string& url, const std::string& target,
+                                          std::string* content, bool ownedByAgentWindow) {
+    TProgBar& bar = StubProgBar(&StubProgress);
+    const std::string error = HTTP_DownloadFile_Incremental(
+        ownedByAgentWindow ? Stub().mainWnd : nullptr, url, target, "", "", &bar, content);
+    if (!target.empty() && !FileExists(target)) RemovePartialFiles(target);
+    return error;
+}
+
+int64_t Win32UpdateHost::HttpGetFileSize(const std::string& url) { return HTTP_GetFileSize(url); }
+
+std::string Win32UpdateHost::DescribeHttpErrorPage(const std::string& file,
+                                                   const std::string& content,
+                                                   const std::string& url,
+                                                   const std::string& fallback) {
+    return pd::DescribeHttpErrorPage(file, content, url, false, fallback);
+}
+
+void Win32UpdateHost::ErrorBox(const std::string& text) {
+    pd::ErrorBox(AgentOwner(), text, Original().Error(), OriginalCharset(), Original().BtnText());
+}
+
+void Win32UpdateHost::WarningBox(const std::string& text) {
+    pd::WarningBox(AgentOwner(), text, Original().Attention(), 0, OriginalCharset(),
+                   Original().BtnText());
+}
+
+bool Win32UpdateHost::AskYesNo(const std::string& text) {
+    return pd::AskYesNo(AgentOwner(), text, Original().Confirm(), 0, OriginalCharset(),
+                        Original().BtnText());
+}
+
+bool Win32UpdateHost::ShowInform(const std::string& title, const std::string& button, int32_t width,
+                                 int32_t height, const std::string& link,
+                                 const std::string& message) {
+    const int32_t charset = OriginalCharset();
+    return ShowInformDlg(Stub().mainWnd, title, button, charset,
+                         static_cast<int32_t>(Original().FontSize()), Original().FontName(),
+                         charset == 177 || charset == 178, width, height, link, message);
+}
+
+std::string Win32UpdateHost::ExpandFolders(const std::string& text, const std::string& targetDir,
+                                           const std::string& sharedDir,
+                                           const std::string& auxiliaryDir) {
+    if (Expander() == nullptr) return text;
+    return Expander()(text, targetDir, sharedDir, auxiliaryDir);
+}
+
+bool Win32UpdateHost::IsFileRunning(const std::string& path) {
+    return !ProcessesOfFile(path).empty();
+}
+
+void Win32UpdateHost::CloseProcessWindow(const std::string& path) { PostToProgram(path, WM_CLOSE); }
+
+void Win32UpdateHost::QuitProcessWindow(const std::string& path) { PostToProgram(path, WM_QUIT); }
+
+void Win32UpdateHost::TerminateFileProcess(const std::string& path) {
+    for (DWORD id : ProcessesOfFile(path)) {
+        HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, id);
+        if (process == nullptr) continue;
+        TerminateProcess(process, 0);
+        CloseHandle(process);
+    }
+}
+
+// Checks every 100 ms (pumping messages) for at most `ms` milliseconds.
+bool Win32UpdateHost::WaitWhileRunning(const std::string& path, uint32_t ms) {
+    const ULONGLONG start = GetTickCount64();
+    while (IsFileRunning(path)) {
+        if (GetTickCount64() - start >= ms) return false;
+        pd::Wait(kRunningPollMs);
+    }
+    return true;
+}
+
+// The program is named to the system apart from its command line, so a path
+// with spaces cannot start another program.
+bool Win32UpdateHost::StartProgram(const std::string& path) {
+    std::string commandLine = "\"" + path + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process = {};
+    const std::string folder = FolderOf(path);
+    if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+        TraceLine(" StartProgram failed: " + path);
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+bool Win32UpdateHost::StartHidden(const std::string& exe, const std::string& arguments) {
+    return pd::StartHidden(exe, SUB::Trim(arguments));
+}
+
+bool Win32UpdateHost::RunSetupEngine(const std::string& package, bool foreground,
+                                     const std::string& extraParams) {
+    const std::string folder = GetSetupTempDir();
+    CreateDirectoryA(folder.c_str(), nullptr);  // gone after an earlier update of this run
+    const bool confirmed =
+        pd::RunSetupEngine(folder, package, Stub().facts.agentName, foreground, extraParams);
+    DeleteSetupTempDirIfMade();
+    return confirmed;
+}
+
+}  // namespace pd

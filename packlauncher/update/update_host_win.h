@@ -1,0 +1,91 @@
+// The update cycle's system on Windows: the running stub's window, files,
+// internet download, message boxes, processes and engine run.
+//
+// Two seams are set at start-up by whoever links them in:
+//   - SetFolderMacroExpander: how a program path's folder macros are expanded
+//     with the installation's folders (without one, the path is used as
+//     written);
+//   - SetUpdateVerifier: the check of signed publications (without one, every
+//     publication is accepted, as for an agent without an embedded key).
+#pragma once
+
+#include <string>
+
+#include "packlauncher/update/update_host.h"
+
+namespace pd {
+
+using FolderMacroExpander = std::string (*)(const std::string& text, const std::string& targetDir,
+                                            const std::string& sharedDir,
+                                            const std::string& auxiliaryDir);
+void SetFolderMacroExpander(FolderMacroExpander expander);
+
+// The verifier lives as long as the process; nullptr restores the default.
+void SetUpdateVerifier(UpdateVerifier* verifier);
+UpdateVerifier& CurrentUpdateVerifier();
+
+class Win32UpdateHost : public UpdateHost {
+public:
+    void Trace(const std::string& line) override;
+    void AgentLog(const std::string& line) override;
+    bool DeveloperDiagnostics() override;
+    int64_t NowStubSeconds() override;
+    std::string NowText() override;
+    uint32_t TickMs() override;
+    void Wait(uint32_t ms) override;
+    TestModeValues ReadTestModeValues() override;
+
+    std::string AgentFolder() override;
+    std::string AgentName() override;
+    std::string PackageDownloadBase() override;
+    std::string InfoFileName() override;
+    std::string PackageToken() override;
+    std::string PackageFileToken(const std::string& path) override;
+    std::string UnscrambleToken(const std::string& scrambled) override;
+
+    void Notify(int32_t code, int32_t value) override;
+    void ShowAgentWindow(bool show) override;
+    void SetStatusText(const std::string& text) override;
+    void ProgressReset(int32_t steps) override;
+    void ProgressStep() override;
+    void SetMsgBoxFontFromOriginal() override;
+    void PostQuit() override;
+    void PostDestroy() override;
+
+    bool FileExists(const std::string& path) override;
+    bool ReadWholeFile(const std::string& path, std::string& content) override;
+    bool WriteFileReplacing(const std::string& path, const std::string& content) override;
+    void RemoveFile(const std::string& path) override;
+    int64_t FileSize(const std::string& path) override;
+
+    bool IsInternetConnected() override;
+    bool CheckInternetConnection(std::string* reason) override;
+    void SetAbortRequested(bool requested) override;
+    bool AbortRequested() override;
+    std::string HttpDownload(const std::string& url, const std::string& target,
+                             std::string* content, bool ownedByAgentWindow) override;
+    int64_t HttpGetFileSize(const std::string& url) override;
+    std::string DescribeHttpErrorPage(const std::string& file, const std::string& content,
+                                      const std::string& url, const std::string& fallback) override;
+
+    void ErrorBox(const std::string& text) override;
+    void WarningBox(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    bool ShowInform(const std::string& title, const std::string& button, int32_t width,
+                    int32_t height, const std::string& link, const std::string& message) override;
+
+    std::string ExpandFolders(const std::string& text, const std::string& targetDir,
+                              const std::string& sharedDir,
+                              const std::string& auxiliaryDir) override;
+    bool IsFileRunning(const std::string& path) override;
+    void CloseProcessWindow(const std::string& path) override;
+    void QuitProcessWindow(const std::string& path) override;
+    void TerminateFileProcess(const std::string& path) override;
+    bool WaitWhileRunning(const std::string& path, uint32_t ms) override;
+    bool StartProgram(const std::string& path) override;
+    bool StartHidden(const std::string& exe, const std::string& arguments) override;
+    bool RunSetupEngine(const std::string& package, bool foreground,
+                        const std::string& extraParams) override;
+};
+
+}  // namespace pd

@@ -1,0 +1,110 @@
+// The update information file (".info") that the agent downloads beside
+// itself, and the inform file the news window shows.
+//
+//   [NewSetup]
+//   DownloadURL_UPDATE=http://example.com/app
+//   NameOfUpdateFile=app_v2.exe
+//   SizeOfUpdateFile=1048576
+//   VersionNew=2
+//   Stamp=20261213
+//   ShutDownMethod=Using WM_CLOSE
+//   RunningProcess=<AppDir>\app.exe
+//   RestartProcess=1
+//   [General]
+//   AutoInform=0
+//   [AutoInform]
+//   NameOfInformFile=news.txt
+//
+// Every key is read from the file on every access (a later download replaces
+// the file under the agent's feet). A flag counts as set only when its text is
+// exactly "1".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "packlauncher/settings/utils.h"
+#include "packlauncher/stub/transient_state.h"
+
+namespace pd {
+
+// The flags of the information file that the transient state can override;
+// the value is the transient-state item (0-based) that overrides it.
+enum class UpdateFlag : uint8_t {
+    RequestConfirmationBeforeDownload = 1,
+    RequestConfirmationBeforeInstall = 2,
+    BackgroundUpdate = 3,
+    InformFinish = 4,
+    RestartProcess = 5,
+    RequestConfirmationBeforeDownloadForce = 6,
+    RequestConfirmationBeforeInstallForce = 7,
+};
+
+// The key name of a flag in section NewSetup.
+std::string_view UpdateFlagKey(UpdateFlag flag);
+
+// Item 1 of the transient state ("always confirm a probe") counts only as 1.
+inline bool AlwaysConfirmProbe(const TransientState& state) { return state[0] == 1; }
+
+class UpdateInfoFile {
+public:
+    // `filePath` is asked on every access.
+    UpdateInfoFile(ProfileStore& store, std::function<std::string()> filePath);
+
+    std::string FilePath() const { return filePath_(); }
+
+    std::string DownloadUrlUpdate();
+    std::string NameOfUpdateFile();
+    int64_t SizeOfUpdateFile();
+    int64_t VersionNew();
+    int64_t Stamp();
+    std::string ValidVersions();
+    std::string ProgramName();
+    std::string ShutDownMethod();
+    std::string RunningProcess();
+    bool RemoveStartUpShortcut();
+    bool RemoveCheckForNewUpdateShortcut();
+
+    // The flag as the file says it.
+    bool FileFlag(UpdateFlag flag);
+    // The flag with the transient state's item over it: 255 lets the file
+    // decide, any other value counts as set when it is 1.
+    bool Flag(UpdateFlag flag, const TransientState& transient);
+
+    int64_t AutoInform();  // [General]
+    std::string DownloadUrlInform();
+    std::string NameOfInformFile();
+    int64_t SizeOfInformFile();
+    int64_t AutoInformW();  // 360
+    int64_t AutoInformH();  // 360
+
+private:
+    std::string Text(std::string_view section, std::string_view key);
+    int64_t Int(std::string_view section, std::string_view key, int64_t fallback);
+
+    ProfileStore& store_;
+    std::function<std::string()> filePath_;
+};
+
+// The inform file: anything before the first "|", then three "|"-separated
+// elements (the scrambled package token first), then the message after the
+// fourth "|". The whole text may be stored scrambled: "Scrambled=01", one key
+// byte k, then byte i (from 1) xored with the low 8 bits of i + k (odd i) or
+// i - k (even i).
+inline constexpr std::string_view kInformScrambledPrefix = "Scrambled=01";
+
+// The plain text: unscrambled when it starts with the mark, else unchanged.
+std::string UnscrambleInformText(std::string_view text);
+
+struct InformContent {
+    std::string scrambledToken;  // element 0
+    std::string message;         // after the fourth "|"; empty when there is none
+    bool wellFormed = false;     // four "|" were found
+};
+// Reads an inform text (scrambled or not).
+InformContent ParseInformText(std::string_view text);
+
+}  // namespace pd

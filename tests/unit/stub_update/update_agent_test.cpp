@@ -1,0 +1,218 @@
+// The tick, the probe's tests and the download step on a fake system.
+#include "update_test_fixture.h"
+
+namespace pd {
+namespace {
+
+using AgentTick = UpdateAgentTest;
+
+TEST_F(AgentTick, ZeroIntervalProbesOnceAtTheFourthTick) {
+    host_.server.erase(kInfoUrl);  // nothing published: the probe only records its time
+    for (int tick = 1; tick <= 3; ++tick) agent_.Tick();
+    EXPECT_EQ(IndexOf("download"), -1) << Events();
+    agent_.Tick();
+    EXPECT_EQ(IndexOf("download "), 1) << Events();  // after "notify 40,1"
+    EXPECT_FALSE(agent_.AutoUpdateEnabled());
+    EXPECT_EQ(original_.ProbeSecondsLast(), host_.now);
+    host_.events.clear();
+    for (int tick = 0; tick < 5; ++tick) agent_.Tick();
+    EXPECT_TRUE(host_.events.empty()) << Events();
+}
+
+TEST_F(AgentTick, SleepDelaysAndIntervalRepeats) {
+    host_.server.erase(kInfoUrl);
+    original_.SetProbeSecondsInterval(60);
+    state_.autoUpdateTimerCount = -5;  // /SleepX=5
+    for (int tick = 1; tick <= 5; ++tick) agent_.Tick();
+    EXPECT_EQ(IndexOf("download"), -1);
+    agent_.Tick();
+    EXPECT_NE(IndexOf("download"), -1);
+    host_.events.clear();
+    host_.now += 59;
+    agent_.Tick();
+    EXPECT_EQ(IndexOf("download"), -1);
+    host_.now += 1;
+    agent_.Tick();
+    EXPECT_NE(IndexOf("download"), -1);
+    EXPECT_TRUE(agent_.AutoUpdateEnabled());
+}
+
+TEST_F(AgentTick, MinusOneNeverProbesUnlessForced) {
+    host_.server.erase(kInfoUrl);
+    original_.SetProbeSecondsInterval(-1);
+    for (int tick = 0; tick < 10; ++tick) agent_.Tick();
+    EXPECT_EQ(IndexOf("download"), -1);
+    HandleAgentCommand(31, 0, state_, commandSettings_);  // command 31
+    agent_.Tick();
+    EXPECT_NE(IndexOf("download"), -1);
+}
+
+TEST_F(AgentTick, BusyTicksReturnAtOnceAndCountdownQuits) {
+    state_.tickBusy = true;
+    state_.autoUpdateTimerCount = 5;
+    agent_.Tick();
+    EXPECT_TRUE(host_.events.empty());
+    EXPECT_EQ(state_.autoUpdateTimerCount, 5);
+    state_.tickBusy = false;
+    state_.shutdownCountdown = 1;
+    state_.autoUpdateTimerCount = -10;
+    agent_.Tick();
+    EXPECT_FALSE(Happened("quit"));
+    agent_.Tick();
+    EXPECT_TRUE(Happened("quit"));
+    EXPECT_FALSE(state_.tickBusy);
+}
+
+TEST_F(AgentTick, InfoOnlyRequestDownloadsTheInformationAndTestsNothing) {
+    state_.infoOnlyRequest = true;
+    agent_.Tick();
+    EXPECT_EQ(host_.events,
+              (std::vector<std::string>{"notify 40,1", std::string("download ") + kInfoUrl,
+                                        "notify 40,2"}));
+    EXPECT_EQ(info_.VersionNew(), 2);
+    EXPECT_EQ(original_.ProbeSecondsLast(), 0);
+    EXPECT_FALSE(state_.infoOnlyRequest);
+}
+
+TEST_F(AgentTick, CheckNowAsksFirstAndNoEndsTheProbe) {
+    HandleAgentCommand(31, 2, state_, commandSettings_);
+    host_.answers = {false};
+    agent_.Tick();
+    ASSERT_EQ(IndexOf("ask: <s22><s24>"), 0) << Events();  // no s23 text configured
+    EXPECT_EQ(IndexOf("download"), -1);
+    EXPECT_EQ(state_.checkNowMode, 0);
+}
+
+TEST_F(AgentTick, CheckNowFeedbackWhenNothingIsToDo) {
+    const struct {
+        bool connected;
+        bool published;
+        bool diagnostics;
+        const char* box;
+    } cases[] = {
+        {false, true, false, "error: <s2 missing><P><P>offline"},
+        {true, false, false, "error: http://srv/pub/app.info --- File Not Found !"},
+        {true, true, true,
+         "warning: <s21><P><P>(3 - New version is not higher then old version)   "},
+    };
+    for (const auto& c : cases) {
+        host_.events.clear();
+        host_.connected = c.connected;
+        host_.diagnostics = c.diagnostics;
+        store_.WriteString(OriginalPath(), "AutoUpdate", "s2", "<s2 missing>");
+        original_.SetVersionOriginal(c.published ? 2 : 1);
+        if (c.published) {
+            Publish("");
+        } else {
+            host_.server.erase(kInfoUrl);
+        }
+        HandleAgentCommand(31, 2, state_, commandSettings_);
+        agent_.Tick();
+        EXPECT_TRUE(Happened(c.box)) << Events();
+        EXPECT_TRUE(Happened("hide"));
+    }
+}
+
+using ProbeChain = UpdateAgentTest;
+
+TEST_F(ProbeChain, ValuesReachTheAgentLog) {
+    const struct {
+        const char* extra;
+        int64_t versionOriginal;
+        int64_t originalStamp;
+        const char* expected;
+    } cases[] = {
+        {"", 0, 5, "GetOkToPerformAU = 1 - Error reading .ORIGINAL file"},
+        {"", 1, 6, "GetOkToPerformAU = 2 - Too early for retesting"},
+        {"", 2, 5, "GetOkToPerformAU = 3 - New version is not higher then old version"},
+        {"ValidVersions=3, 1", 1, 5, "GetOkToPerformAU = 4 - \"Valid for version\" mismatch"},
+        {"SizeOfUpdateFile=5100", 1, 5, "GetOkToPerformAU = 5 - Download file size error"},
+        {"ValidVersions=3,1", 1, 5, "GetOkToPerformAU = 6 - OK"},
+    };
+    for (const auto& c : cases) {
+        host_.logs.clear();
+        Publish(c.extra);
+        original_.SetVersionOriginal(c.versionOriginal);
+        original_.SetStamp(c.originalStamp);
+        ASSERT_TRUE(
+            agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, nullptr));
+        agent_.GetOkToPerformAU(true, nullptr);
+        EXPECT_TRUE(Logged(c.expected)) << c.expected;
+    }
+}
+
+TEST_F(ProbeChain, HtmlPageOrNothingIsNoInformationFile) {
+    host_.server[kInfoUrl] = "<html><head><title>404</title></head></html>";
+    std::string error;
+    EXPECT_FALSE(agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, &error));
+    EXPECT_EQ(error, std::string("404 ") + kInfoUrl);
+    host_.connected = false;
+    EXPECT_FALSE(agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, &error));
+    // The old copy is replaced by the empty download: no stale file is read.
+    EXPECT_EQ(host_.files["C:\\App\\app.info"], "");
+    ProbeResult result;
+    EXPECT_FALSE(agent_.GetOkToPerformAU(false, &result));
+    EXPECT_EQ(result.value, 0);
+}
+
+TEST_F(ProbeChain, TestModeTakesTheFolderAndNeverTheInternet) {
+    host_.testMode = {"1", "13-DEC-2026", "C:\\Pub", "13-DEC-2026"};
+    host_.files["C:\\Pub\\app.info"] = host_.server[kInfoUrl];
+    host_.files["C:\\Pub\\app_v2.exe"] = package_;
+    agent_.GetTestMode(true);
+    EXPECT_TRUE(agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, nullptr));
+    EXPECT_TRUE(agent_.CheckUpdateFileSize("http://srv/pub", "app_v2.exe", ""));
+    host_.files.erase("C:\\Pub\\app_v2.exe");
+    EXPECT_FALSE(agent_.CheckUpdateFileSize("http://srv/pub", "app_v2.exe", ""));
+    EXPECT_TRUE(Logged("  URL=C:\\Pub\\app_v2.exe"));
+    EXPECT_EQ(IndexOf("download"), -1) << Events();
+}
+
+using PackageDownload = UpdateAgentTest;
+
+TEST_F(PackageDownload, BadFilesAreDeletedAndRefused) {
+    const struct {
+        const char* name;
+        std::string body;
+        bool cut;
+        const char* box;
+    } cases[] = {
+        {"other token", otherPackage_, false, "error: Bad Secret Token!"},
+        {"error page", "<html>" + std::string(4994, ' '), false,
+         "error: 404 http://srv/pub/app_v2.exe"},
+        {"wrong size", package_ + std::string(200, 'P'), false,
+         "error: http://srv/pub/app_v2.exe<P><P>Download file size error"},
+        {"cut short", package_, true, ""},
+    };
+    for (const auto& c : cases) {
+        host_.events.clear();
+        host_.server[kPackageUrl] = c.body;
+        host_.cutDownloadOf = c.cut ? kPackageUrl : "";
+        Publish("RequestConfirmationBeforeDownload=1");
+        agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, nullptr);
+        std::string error;
+        EXPECT_FALSE(
+            agent_.DownloadFileAU("http://srv/pub", "app_v2.exe", DownloadKind::Update, &error))
+            << c.name;
+        EXPECT_FALSE(host_.FileExists(kLocalPackage)) << c.name;
+        if (*c.box != '\0') EXPECT_TRUE(Happened(c.box)) << c.name << "\n" << Events();
+        if (c.cut) {
+            EXPECT_TRUE(
+                Happened("warning: http://srv/pub/app_v2.exe<P><P>Unable to Download File!"))
+                << Events();
+            EXPECT_EQ(error, std::string(kPackageUrl) + kErrorDownloadingSuffix);
+        }
+    }
+}
+
+TEST_F(PackageDownload, LocalSourceIsCopiedBesideTheAgent) {
+    host_.files["\\\\srv\\pub\\app_v2.exe"] = package_;
+    agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, nullptr);
+    EXPECT_TRUE(
+        agent_.DownloadFileAU("\\\\srv\\pub", "sub/app_v2.exe", DownloadKind::Update, nullptr));
+    EXPECT_EQ(host_.files[kLocalPackage], package_);
+    EXPECT_EQ(host_.status, "Downloading UPDATE File...");
+}
+
+}  // namespace
+}  // namespace pd

@@ -1,0 +1,293 @@
+#include "tools/packbuilder/publish.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "packlauncher/support/sub.h"
+
+namespace pd {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "packbuilder publish: %s\n", message.c_str());
+    return 1;
+}
+
+void Line(std::string& text, const std::string& key, const std::string& value) {
+    text += key + "=" + value + "\r\n";
+}
+
+void Flag(std::string& text, const std::string& key, bool set) { Line(text, key, set ? "1" : "0"); }
+
+std::string FileNameOnly(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "--name value" pairs and "--name" switches, each allowed only when known.
+struct ParsedWords {
+    std::map<std::string, std::string> values;
+    std::set<std::string> switches;
+};
+
+const std::set<std::string> kValued = {
+    "--out",        "--package",      "--inform",       "--version",         "--stamp",
+    "--url",        "--program-name", "--shutdown",     "--running-process", "--valid-versions",
+    "--inform-url", "--inform-width", "--inform-height"};
+const std::set<std::string> kSwitches = {
+    "--restart",         "--confirm-download",        "--force-download",
+    "--confirm-install", "--force-install",           "--background",
+    "--inform-finish",   "--remove-startup-shortcut", "--remove-check-shortcut"};
+
+bool Parse(const std::vector<std::string>& words, ParsedWords& parsed, std::string& error) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (kValued.count(words[i]) != 0) {
+            if (i + 1 >= words.size()) {
+                error = "option \"" + words[i] + "\" needs a value";
+                return false;
+            }
+            parsed.values[words[i]] = words[i + 1];
+            ++i;
+        } else if (kSwitches.count(words[i]) != 0) {
+            parsed.switches.insert(words[i]);
+        } else {
+            error = "unknown option \"" + words[i] + "\" (see packbuilder publish --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Number(const ParsedWords& parsed, const std::string& name, int64_t& value,
+            std::string& error) {
+    const auto found = parsed.values.find(name);
+    if (found == parsed.values.end()) return true;
+    const int64_t number = SUB::ToInt64(found->second, INT64_MIN);
+    if (number == INT64_MIN || std::to_string(number) != SUB::Trim(found->second)) {
+        error = "option \"" + name + "\" needs a whole number, not \"" + found->second + "\"";
+        return false;
+    }
+    value = number;
+    return true;
+}
+
+}  // namespace
+
+std::string ShutDownMethodText(const std::string& name) {
+    static const std::map<std::string, std::string> kShort = {
+        {"message-box", "Issue a Message Box"},
+        {"close", "Using WM_CLOSE"},
+        {"quit", "Using WM_QUIT"},
+        {"terminate", "Using Terminate Process"},
+        {"none", "Don't Shut Down"}};
+    const auto found = kShort.find(name);
+    if (found != kShort.end()) return found->second;
+    for (const auto& [shortName, text] : kShort) {
+        if (text == name) return text;
+    }
+    return "";
+}
+
+std::string CheckPublishSettings(const PublishSettings& s) {
+    if (s.version <= 0) return "--version must be a number above 0";
+    if (s.downloadUrl.empty()) return "--url is needed: where the agents find the package";
+    if (!s.autoInform && s.updateFile.empty()) return "give --package or --inform";
+    if (s.validVersions.find_first_not_of("0123456789,") != std::string::npos) {
+        return "--valid-versions is a list of version numbers joined by bare commas (\"3,4,5\"): "
+               "the agent compares exact text, so a space would make its version never match";
+    }
+    if (s.forceDownload && !s.confirmDownload) return "--force-download needs --confirm-download";
+    if (s.forceInstall && !s.confirmInstall) return "--force-install needs --confirm-install";
+    if (!s.autoInform && s.runningProcess.empty() && s.restartProcess) {
+        return "--restart needs --running-process: the program to start again";
+    }
+    return "";
+}
+
+std::string UpdateInformationText(const PublishSettings& s) {
+    std::string text = "[NewSetup]\r\n";
+    Line(text, "DownloadURL_UPDATE", s.downloadUrl);
+    Line(text, "NameOfUpdateFile", s.updateFile);
+    Line(text, "SizeOfUpdateFile", std::to_string(s.updateSize));
+    Line(text, "VersionNew", std::to_string(s.version));
+    Line(text, "Stamp", std::to_string(s.stamp));
+    Line(text, "ValidVersions", s.validVersions);
+    Line(text, "ProgramName", s.programName);
+    Flag(text, "RequestConfirmationBeforeDownload", s.confirmDownload);
+    Flag(text, "RequestConfirmationBeforeDownloadForce", s.forceDownload);
+    Flag(text, "RequestConfirmationBeforeInstall", s.confirmInstall);
+    Flag(text, "RequestConfirmationBeforeInstallForce", s.forceInstall);
+    Flag(text, "BackgroundUpdate", s.backgroundUpdate);
+    Line(text, "ShutDownMethod", s.shutDownMethod);
+    Line(text, "RunningProcess", s.runningProcess);
+    Flag(text, "RestartProcess", s.restartProcess);
+    Flag(text, "InformFinish", s.informFinish);
+    Flag(text, "RemoveStartUpShortcut", s.removeStartUpShortcut);
+    Flag(text, "RemoveCheckForNewUpdateShortcut", s.removeCheckShortcut);
+    text += "\r\n[General]\r\n";
+    Line(text, "AutoInform", s.autoInform ? "1" : "0");
+    text += "\r\n[AutoInform]\r\n";
+    Line(text, "DownloadURL_INFORM", s.informUrl);
+    Line(text, "NameOfInformFile", s.informFile);
+    Line(text, "SizeOfInformFile", std::to_string(s.informSize));
+    Line(text, "AutoInformW", std::to_string(s.informWidth));
+    Line(text, "AutoInformH", std::to_string(s.informHeight));
+    return text;
+}
+
+std::string PublishHelpText() {
+    return R"(packbuilder publish: write the update information file for an update.
+
+  packbuilder publish --out app.info --package app_v2.exe --version 2
+                      --url http://example.com/updates [options]
+  packbuilder publish --out app.info --inform news.txt --version 2
+                      --url http://example.com/updates [options]
+
+Put the written file and the package (or inform file) together in the folder
+or web location given by --url. Its name must be the update information file
+name the installed agents were built with (packbuilder build --info-file), and
+the package must carry the same token as their installation
+(packbuilder build --token). An agent acts only when the published version is
+higher than the version it installed.
+
+What gets published:
+  --package FILE       the update package (a setup package built by packbuilder
+                       build). Its size and name are written; the agent
+                       downloads it, checks size and token and runs its engine.
+  --inform FILE        instead of an update: a news file (packbuilder inform)
+                       that the agent shows in a window, once per version.
+  --out FILE           where to write the information file.
+  --url BASE           where the agents fetch the package or news file from: a
+                       web address (http://...), a folder or a share (\\srv\pub).
+  --version N          the version you publish. Agents whose installed version
+                       is N or higher do nothing; after installing they record
+                       N as their version.
+  --stamp N            publication stamp (default: the time of publishing). A
+                       new stamp makes agents ask again at once, even when the
+                       user declined this version recently.
+  --valid-versions L   only installed versions in this list get the update,
+                       e.g. "3,4,5" (bare commas, no spaces). Default: all.
+  --program-name NAME  shown in place of PROG_NAME in the agent's questions.
+
+Asking the user:
+  --confirm-download   ask before downloading (the agent's window shows the
+                       download). With --force-download it only tells the
+                       user, who cannot decline.
+  --confirm-install    ask before installing; --force-install only tells.
+  --inform-finish      tell the user when the update has been installed.
+  --background         run the setup engine without its window.
+
+The running program:
+  --running-process PATH  the program to close before installing and to start
+                       again after it. May use the installation's folder macros.
+  --shutdown METHOD    how to close it: message-box (ask the user to close it,
+                       again and again until it is closed), close (WM_CLOSE to
+                       its window), quit (WM_QUIT), terminate (end that very
+                       program file's process), none (leave it running). Without
+                       this option the agent only waits up to a second for it.
+  --restart            start the program again after the update when the agent
+                       closed it (also when the installation failed).
+  --remove-startup-shortcut, --remove-check-shortcut
+                       remove the installation's start-up or check-for-update
+                       shortcut after a successful update.
+
+The news window (with --inform):
+  --inform-url URL     the address the window's button opens. With an empty
+                       message the address is opened directly.
+  --inform-width N, --inform-height N   the window's size (default 360 x 360).
+
+Testing before you publish to everyone: on a test machine set, under
+HKEY_CURRENT_USER\Software\Velantis\Instally\AutoUpdate, the text values
+TestMode=1, TestModeDate=today's date as 13-DEC-2026 and TestModeURL=a folder
+holding the information file and the package. For that day the agent probes
+every 5 seconds and reads only that folder. "AgentName.exe /TEST=2" beside the
+installation asks for a check at once, with a question first and feedback when
+there is nothing to do.
+)";
+}
+
+int PublishCommand(const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+        if (word == "--help" || word == "-h") {
+            std::fputs(PublishHelpText().c_str(), stdout);
+            return 0;
+        }
+    }
+    ParsedWords parsed;
+    std::string error;
+    if (!Parse(words, parsed, error)) return Fail(error);
+    const auto value = [&parsed](const std::string& name) {
+        const auto found = parsed.values.find(name);
+        return found == parsed.values.end() ? std::string() : found->second;
+    };
+    const auto has = [&parsed](const std::string& name) {
+        return parsed.switches.count(name) != 0;
+    };
+    if (value("--out").empty()) return Fail("--out is needed");
+    if (value("--package").empty() == value("--inform").empty()) {
+        return Fail("give exactly one of --package and --inform");
+    }
+
+    PublishSettings s;
+    s.autoInform = !value("--inform").empty();
+    const std::string published = s.autoInform ? value("--inform") : value("--package");
+    std::error_code code;
+    const uintmax_t size = fs::file_size(fs::u8path(published), code);
+    if (code) return Fail("cannot read \"" + published + "\"");
+    if (s.autoInform) {
+        s.informFile = FileNameOnly(published);
+        s.informSize = static_cast<int64_t>(size);
+    } else {
+        s.updateFile = FileNameOnly(published);
+        s.updateSize = static_cast<int64_t>(size);
+    }
+    s.downloadUrl = value("--url");
+    s.stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                  std::chrono::system_clock::now().time_since_epoch())
+                  .count();
+    if (!Number(parsed, "--version", s.version, error) ||
+        !Number(parsed, "--stamp", s.stamp, error) ||
+        !Number(parsed, "--inform-width", s.informWidth, error) ||
+        !Number(parsed, "--inform-height", s.informHeight, error)) {
+        return Fail(error);
+    }
+    s.validVersions = value("--valid-versions");
+    s.programName = value("--program-name");
+    s.runningProcess = value("--running-process");
+    if (!value("--shutdown").empty()) {
+        s.shutDownMethod = ShutDownMethodText(value("--shutdown"));
+        if (s.shutDownMethod.empty()) {
+            return Fail("--shutdown is one of message-box, close, quit, terminate, none");
+        }
+    }
+    s.restartProcess = has("--restart");
+    s.confirmDownload = has("--confirm-download");
+    s.forceDownload = has("--force-download");
+    s.confirmInstall = has("--confirm-install");
+    s.forceInstall = has("--force-install");
+    s.backgroundUpdate = has("--background");
+    s.informFinish = has("--inform-finish");
+    s.removeStartUpShortcut = has("--remove-startup-shortcut");
+    s.removeCheckShortcut = has("--remove-check-shortcut");
+    s.informUrl = value("--inform-url");
+    error = CheckPublishSettings(s);
+    if (!error.empty()) return Fail(error);
+
+    const std::string text = UpdateInformationText(s);
+    std::ofstream out(fs::u8path(value("--out")), std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out.flush()) return Fail("cannot write \"" + value("--out") + "\"");
+    std::printf("%s: version %lld, %s %s (%lld bytes), stamp %lld\n", value("--out").c_str(),
+                static_cast<long long>(s.version), s.autoInform ? "news" : "package",
+                published.c_str(), static_cast<long long>(size), static_cast<long long>(s.stamp));
+    return 0;
+}
+
+}  // namespace pd

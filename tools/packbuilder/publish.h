@@ -1,0 +1,55 @@
+// packbuilder publish: the update information file that a publisher puts
+// beside an update package (or an inform file) on a web server or a share.
+// The installed agents download it, compare it with their installation and
+// act on it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pd {
+
+struct PublishSettings {
+    // [NewSetup]
+    std::string downloadUrl;    // DownloadURL_UPDATE: where the package and inform file lie
+    std::string updateFile;     // NameOfUpdateFile (empty for an inform publication)
+    int64_t updateSize = 0;     // SizeOfUpdateFile
+    int64_t version = 0;        // VersionNew
+    int64_t stamp = 0;          // Stamp
+    std::string validVersions;  // ValidVersions
+    std::string programName;    // ProgramName
+    std::string shutDownMethod;
+    std::string runningProcess;
+    bool restartProcess = false;
+    bool confirmDownload = false, forceDownload = false;
+    bool confirmInstall = false, forceInstall = false;
+    bool backgroundUpdate = false;
+    bool informFinish = false;
+    bool removeStartUpShortcut = false, removeCheckShortcut = false;
+    // [General] / [AutoInform]
+    bool autoInform = false;
+    std::string informUrl;   // DownloadURL_INFORM
+    std::string informFile;  // NameOfInformFile
+    int64_t informSize = 0;  // SizeOfInformFile
+    int64_t informWidth = 360, informHeight = 360;
+};
+
+// The exact texts the agent knows for ShutDownMethod, and short names for them
+// ("message-box", "close", "quit", "terminate", "none"); "" when `name` is
+// neither.
+std::string ShutDownMethodText(const std::string& name);
+
+// "" when the settings can be published, else a sentence saying what is wrong.
+std::string CheckPublishSettings(const PublishSettings& settings);
+
+// The INI text with "\r\n" line ends.
+std::string UpdateInformationText(const PublishSettings& settings);
+
+// What `packbuilder publish --help` prints.
+std::string PublishHelpText();
+
+// The command: the words after "publish"; the result is the exit code.
+int PublishCommand(const std::vector<std::string>& words);
+
+}  // namespace pd
