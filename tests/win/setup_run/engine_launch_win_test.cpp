@@ -15,6 +15,8 @@
 #include "packlauncher/setup/setup_run_engine_win.h"
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/stub/stub_context_win.h"
+#include "packlauncher/trace/zy_debug.h"
+#include "packlauncher/trace/zy_debug_driver.h"
 #include "setup_run_win_test_support.h"
 #include "tests/unit/stub_start/package_test_bytes.h"
 #include "tools/packbuilder/package_writer.h"
@@ -28,16 +30,18 @@ constexpr char kStubPath[] = "C:\\Downloads\\My Setup.exe";
 
 using testing::StubImage;
 
-// Captures the trace (standard output) while alive.
-class TraceCapture {
+// Captures the trace output while alive.
+class TraceCapture : public TraceSink {
 public:
-    TraceCapture() : old_(std::cout.rdbuf(text_.rdbuf())) {}
-    ~TraceCapture() { std::cout.rdbuf(old_); }
-    std::string Text() const { return text_.str(); }
+    TraceCapture() : old_(SetTraceSink(this)) {}
+    ~TraceCapture() override { SetTraceSink(old_); }
+    void Write(std::string_view text) override { text_ += text; }
+    void Flush() override {}
+    const std::string& Text() const { return text_; }
 
 private:
-    std::ostringstream text_;
-    std::streambuf* old_;
+    std::string text_;
+    TraceSink* old_;
 };
 
 class EngineLaunch : public ::testing::Test {
