@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "packlauncher/package/package_format.h"
+#include "packlauncher/package/unpack.h"
 #include "packlauncher/package/unpack_host_win.h"
 #include "packlauncher/setup/setup_run_unpack_win.h"
+#include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "tools/packbuilder/package_writer.h"
 
@@ -95,15 +97,7 @@ pd::PackageContents Contents(int32_t count) {
     return contents;
 }
 
-void DeleteTree(const std::string& folder) {
-    std::string from = folder;
-    from.push_back('\0');
-    SHFILEOPSTRUCTA operation = {};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-    SHFileOperationA(&operation);
-}
+void DeleteTree(const std::string& folder) { pd::DeleteFolderTree(folder); }
 
 // The stub's window: two progress bars in a shown frame, as the setup run has.
 void MakeProgressWindow() {
@@ -132,6 +126,34 @@ double TimeExtraction(const std::string& package, const std::string& folder) {
         return -1;
     }
     return seconds;
+}
+
+// The unpacker with the Win32 files but no window: nothing pumped, no bars.
+class SilentUi final : public pd::UnpackUi {
+public:
+    void PumpMessages() override {}
+    void Wait(uint32_t) override {}
+    uint32_t TickCount() override { return GetTickCount(); }
+    void Trace(const std::string&) override {}
+    uint32_t ProcessId() override { return 1; }
+    void ErrorBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    bool AskForDisk(const std::string&, const std::string&, const std::string&, int32_t) override {
+        return false;
+    }
+    void EjectMedium(const std::string&) override {}
+    void RegisterAutoPlayMessage() override {}
+};
+
+double TimeFilesOnly(const std::string& package, const std::string& folder) {
+    pd::UnpackRequest request;
+    request.packagePath = package;
+    request.targetFolder = folder;
+    pd::Win32UnpackFiles files;
+    SilentUi ui;
+    const double start = Now();
+    const pd::UnpackResult result = pd::UnpackPackage(request, files, ui);
+    const double seconds = Now() - start;
+    return result.error == pd::UnpackError::None && result.checksumGood ? seconds : -1;
 }
 
 // The reference: the same folders and files, each file created, written,
@@ -187,6 +209,7 @@ int RunManyFiles() {
     const double pauses = FixedPauses(root);
     double bestBare = 1e30;
     double bestUnpack = 1e30;
+    double bestFilesOnly = 1e30;
     bool good = pauses >= 0;
     // Alternating rounds, each into a fresh folder; removing one is not timed.
     for (int32_t round = 0; round < kRounds && good; ++round) {
@@ -194,17 +217,23 @@ int RunManyFiles() {
         const std::string unpacked = root + "\\unpacked" + std::to_string(round);
         const double bareSeconds = TimeBareLoop(contents, bare);
         const double unpackSeconds = TimeExtraction(package, unpacked);
-        good = bareSeconds > 0 && unpackSeconds > 0;
+        const double filesOnlySeconds = TimeFilesOnly(package, unpacked + "_files");
+        good = bareSeconds > 0 && unpackSeconds > 0 && filesOnlySeconds > 0;
         bestBare = std::min(bestBare, bareSeconds);
         bestUnpack = std::min(bestUnpack, unpackSeconds - pauses);
+        bestFilesOnly = std::min(bestFilesOnly, filesOnlySeconds);
         DeleteTree(bare);
         DeleteTree(unpacked);
+        DeleteTree(unpacked + "_files");
     }
     DeleteTree(root);
     if (!good) return 1;
     std::printf("fixed pauses of a run (one-file package): %.3f s\n", pauses);
     std::printf("%-44s %8.3f s  bare loop %8.3f s  ratio %6.3f  (target <= 1.3)\n",
                 "5,000 files of 20 KB, extraction", bestUnpack, bestBare, bestUnpack / bestBare);
+    std::printf("%-44s %8.3f s  bare loop %8.3f s  ratio %6.3f\n",
+                "  of which the unpacker alone (no window)", bestFilesOnly, bestBare,
+                bestFilesOnly / bestBare);
     return 0;
 }
 

@@ -35,9 +35,8 @@ void ProgressThrottle::ShowWhenDue() {
 }
 
 void ProgressThrottle::Flush() {
-    for (; held_ > 0; --held_) {
-        if (target_) target_(kProgressStep, 0);
-    }
+    if (held_ > 0 && target_) target_(kProgressStep, held_);
+    held_ = 0;
 }
 
 }  // namespace pd

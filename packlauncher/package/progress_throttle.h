@@ -1,8 +1,9 @@
 // Keeps the progress bars from repainting once per file: steps that come
 // faster than one interval after the last ones shown are held and handed on
-// together, so however many small files go by the bars move (and repaint) at
-// most about 30 times a second. A reset passes at once; Flush hands on what is
-// held. The bars end where they would have ended step by step.
+// together, as one step call whose count is the number of steps, so however
+// many small files go by the bars move (and repaint) at most about 30 times a
+// second. A reset passes at once; Flush hands on what is held. The bars end
+// where they would have ended step by step.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ public:
                      uint32_t interval = kProgressRepaintInterval);
 
     // The progress callback (mode 0 reset with a count, mode 1 one step).
+    // The target receives resets as they come and steps as (1, number of steps).
     void Report(int32_t mode, int32_t count);
     // Hands on the held steps once an interval has passed since the last ones
     // shown (called between pieces of work, so a step held before a long file

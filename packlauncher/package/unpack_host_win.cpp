@@ -243,7 +243,20 @@ uint64_t Win32UnpackFiles::FreeBytes(const std::string& path) {
 
 std::string Win32UnpackFiles::LastErrorText() { return ErrorCodeText(lastError_); }
 
-void Win32UnpackUi::PumpMessages() { pd::PumpMessages(); }
+// As the stub's message pump, but an empty queue does not give the processor
+// away (PM_NOYIELD): the unpacker pumps between all its pieces, several times
+// per small file, and a yield each time would cost far more than the file.
+void Win32UnpackUi::PumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
 
 void Win32UnpackUi::Wait(uint32_t milliseconds) { pd::Wait(milliseconds); }
 

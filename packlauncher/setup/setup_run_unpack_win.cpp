@@ -10,6 +10,7 @@
 #include "packlauncher/package/unpack.h"
 #include "packlauncher/package/unpack_host_win.h"
 #include "packlauncher/msgbox/zy_msg_box.h"
+#include "packlauncher/support/progress_modes.h"
 
 namespace pd {
 
@@ -53,18 +54,29 @@ int32_t ExitCodeOf(const UnpackResult& result) {
     return kExitBadPackage;
 }
 
-// The stub's user interface, moving the progress bars that the throttle holds
-// back between pieces of work.
-class ThrottledUnpackUi : public Win32UnpackUi {
+// The unpacker asks for the message pump between all its pieces, several
+// times per small file; the queue is emptied when it was last emptied at least
+// this long ago (a 100th of a second: the window still answers at once).
+constexpr DWORD kPumpInterval = 10;
+
+// The stub's user interface, pumping messages at most every kPumpInterval and
+// moving the progress bars that the throttle holds back.
+class PacedUnpackUi : public Win32UnpackUi {
 public:
-    explicit ThrottledUnpackUi(ProgressThrottle& throttle) : throttle_(throttle) {}
+    explicit PacedUnpackUi(ProgressThrottle& throttle) : throttle_(throttle) {}
     void PumpMessages() override {
+        const DWORD now = GetTickCount();
+        if (pumped_ && now - lastPump_ < kPumpInterval) return;
+        pumped_ = true;
+        lastPump_ = now;
         throttle_.Tick();
         Win32UnpackUi::PumpMessages();
     }
 
 private:
     ProgressThrottle& throttle_;
+    bool pumped_ = false;
+    DWORD lastPump_ = 0;
 };
 
 }  // namespace
@@ -81,11 +93,19 @@ SetupUnpackOutcome UnpackSetupPackage(const std::string& package, const std::str
     request.charset = SetupCharset();
     request.forcePrompt = SpanDiskForcePrompt();
     // The bars repaint at most about 30 times a second however many files go by.
-    ProgressThrottle throttle(StubProgress, [] { return static_cast<uint32_t>(GetTickCount()); });
+    ProgressThrottle throttle(
+        [](int32_t mode, int32_t count) {
+            if (mode == kProgressReset) {
+                StubProgress(mode, count);
+            } else {
+                StubProgressSteps(count);
+            }
+        },
+        [] { return static_cast<uint32_t>(GetTickCount()); });
     request.progress = [&throttle](int32_t mode, int32_t count) { throttle.Report(mode, count); };
 
     Win32UnpackFiles files;
-    ThrottledUnpackUi ui(throttle);
+    PacedUnpackUi ui(throttle);
     const UnpackResult result = UnpackPackage(request, files, ui);
     throttle.Flush();
     SetupUnpackOutcome outcome;

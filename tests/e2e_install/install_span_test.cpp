@@ -9,6 +9,7 @@
 #include <string>
 
 #include "install_e2e_support_win.h"
+#include "packlauncher/setup/setup_exit_codes.h"
 
 namespace pd::e2e {
 namespace {
@@ -98,6 +99,32 @@ TEST_F(SpanInstall, ForcePromptAsksForDiskTwoAndOkContinues) {
     WaitFor([&] { return FileExists(target_ + "\\sample.original"); }, 90000);
     WaitForTheCopy();
     ExpectInstalled();
+}
+
+// The copy that the launcher starts in the temporary folder, started here
+// directly and quietly (/hide): a missing volume (the disk prompt is answered
+// with Cancel) and a volume without its trailer end the run with their exit
+// codes, and nothing is installed.
+TEST_F(SpanInstall, QuietRunsOfABrokenSetEndWithTheirExitCodes) {
+    const std::string spanSwitches =
+        "/hide /SpanCdLvl=2 /SpanDiskFName1=\"" + setup_ + ".001\" /TargetDir=\"" + target_ + "\"";
+    const std::string second = ReadWholeFile(setup_ + ".002");
+    struct Case {
+        const char* what;
+        std::string secondVolume;  // empty: removed
+        int64_t exitCode;
+    };
+    for (const Case& c : {Case{"missing", "", kExitVolumeMissing},
+                          Case{"cut", second.substr(0, second.size() / 2), kExitBadPackage}}) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA((setup_ + ".002").c_str());
+        if (!c.secondVolume.empty()) ASSERT_TRUE(WriteFileBytes(setup_ + ".002", c.secondVolume));
+        RunningProcess run(setup_, spanSwitches);
+        ASSERT_TRUE(run.Started());
+        EXPECT_EQ(run.Wait(), c.exitCode);
+        EXPECT_EQ(WaitForStubBox(0).window, nullptr);
+        EXPECT_FALSE(FileExists(target_));
+    }
 }
 
 // A set of four volumes whose last one lost its final 100,000 bytes (a bad

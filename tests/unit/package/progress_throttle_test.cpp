@@ -11,22 +11,14 @@
 namespace pd {
 namespace {
 
-class Bars {
-public:
+// Resets as -count-1, each batch of steps as its size.
+struct Bars {
     void Report(int32_t mode, int32_t count) {
-        if (mode == kProgressReset) {
-            calls.push_back(-count - 1);
-        } else {
-            ++steps;
-            if (calls.empty() || calls.back() < 0 || shownAt != now) calls.push_back(0);
-            ++calls.back();
-            shownAt = now;
-        }
+        calls.push_back(mode == kProgressReset ? -count - 1 : count);
+        if (mode == kProgressStep) steps += count;
     }
     uint32_t now = 1000;
-    uint32_t shownAt = 0;
     int32_t steps = 0;
-    // A reset as -count-1, each batch of steps handed on at one tick as its size.
     std::vector<int32_t> calls;
 };
 

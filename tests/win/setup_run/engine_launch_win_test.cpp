@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "packlauncher/package/package_format.h"
+#include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_engine_win.h"
 #include "packlauncher/setup/setup_run_win.h"
@@ -134,6 +135,7 @@ TEST_F(EngineLaunch, ADamagedPackageStartsNothingAndSaysBadCrc) {
     EXPECT_FALSE(testing::Exists(record_));
     EXPECT_FALSE(testing::Exists(temp_ / "bin\\engine.exe"));
     EXPECT_NE(std::string::npos, trace.Text().find("Error: Bad CRC!")) << trace.Text();
+    EXPECT_EQ(kExitBadPackage, Stub().exitCode);
 }
 
 }  // namespace
