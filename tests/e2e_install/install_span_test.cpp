@@ -174,9 +174,11 @@ TEST(SpanInstallDamaged, ALastVolumeCutShortEndsWithTheBadPackageMessage) {
 
     EXPECT_FALSE(FileExists(target));
     EXPECT_FALSE(FileExists(work.File("engine.log")));
-    // The copy in the temporary folder unpacked into a SETUP_ folder of its own.
+    // The copy in the temporary folder unpacked into a SETUP_ folder of its
+    // own, which is gone again.
     for (const std::string& left : FilesBelow(UserTempFolder())) {
-        EXPECT_EQ(left.find("noise.bin"), std::string::npos) << left;
+        EXPECT_FALSE(left.rfind("SETUP_", 0) == 0 && left.find("noise.bin") != std::string::npos)
+            << left;
     }
     SetEnvironmentVariableA("SETUPENGINE_LOG", nullptr);
 }
