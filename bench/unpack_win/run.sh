@@ -30,6 +30,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$native_exe" --write-mixed "$work/mixed.pkg" || exit 1
 native_s="$("$native_exe" --time-extract "$work/mixed.pkg" "$work/native" | tail -n 1)"
-wine_s="$("$win/wine-run.sh" "$bench_exe" --extract "Z:$work/mixed.pkg" "Z:$work/wine" | tr -d '\r' | tail -n 1)"
-awk -v w="$wine_s" -v n="$native_s" 'BEGIN {
-  printf "%-44s %8.3f s  native    %8.3f s  ratio %6.3f\n", "200 MB mixed package, extraction under Wine", w, n, w / n }'
+wine_out="$("$win/wine-run.sh" "$bench_exe" --extract "Z:$work/mixed.pkg" "Z:$work/wine" | tr -d '\r')"
+wine_s="$(printf '%s\n' "$wine_out" | tail -n 1)"
+wine_alone="$(printf '%s\n' "$wine_out" | grep '^unpacker alone' | sed 's/.*: //; s/ s$//')"
+awk -v w="$wine_s" -v a="$wine_alone" -v n="$native_s" 'BEGIN {
+  printf "%-44s %8.3f s  native    %8.3f s  ratio %6.3f\n", "200 MB mixed package, extraction under Wine", w, n, w / n
+  printf "%-44s %8.3f s  native    %8.3f s  ratio %6.3f\n", "  of which the unpacker alone (no window)", a, n, a / n }'

@@ -10,7 +10,8 @@
 //       CreateFile, WriteFile, SetFileTime and CloseHandle; target ratio <= 1.3.
 //   unpack_win_bench --extract PKG DIR
 //       the best of three extractions of PKG (less the fixed pauses), in
-//       seconds on the last line; run.sh compares it with the native one.
+//       seconds on the last line (the unpacker alone, without a window, on
+//       the line before); run.sh compares it with the native one.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -243,13 +244,18 @@ int RunExtract(const std::string& package, const std::string& folder) {
     const double pauses = FixedPauses(root);
     DeleteTree(root);
     double best = 1e30;
+    double bestFilesOnly = 1e30;
     for (int32_t round = 0; round < kRounds; ++round) {
         const std::string target = folder + std::to_string(round);
         const double seconds = TimeExtraction(package, target);
         DeleteTree(target);
-        if (seconds < 0 || pauses < 0) return 1;
+        const double filesOnly = TimeFilesOnly(package, target);
+        DeleteTree(target);
+        if (seconds < 0 || filesOnly < 0 || pauses < 0) return 1;
         best = std::min(best, seconds - pauses);
+        bestFilesOnly = std::min(bestFilesOnly, filesOnly);
     }
+    std::printf("unpacker alone (no window): %.3f s\n", bestFilesOnly);
     std::printf("%.4f\n", best);
     return 0;
 }
