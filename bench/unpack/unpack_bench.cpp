@@ -10,6 +10,10 @@
 // random (incompressible), one large file and many small ones.
 //   unpack_bench                         the whole benchmark
 //   unpack_bench --extract-only PKG DIR  one extraction (the measured child)
+//   unpack_bench --write-mixed PKG       writes the 200 MB mixed package
+//   unpack_bench --time-extract PKG DIR  the best of three extractions, in seconds
+// (the last two serve bench/unpack_win/run.sh, which compares the extraction
+// under Wine with the native one).
 #include <unistd.h>
 #include <zlib.h>
 
@@ -210,6 +214,24 @@ double ExtractionPeakMB(const std::string& package, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--write-mixed") {
+        size_t contentBytes = 0;
+        return BuildPackage(120 * kMB, argv[2], contentBytes) ? 0 : 1;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--time-extract") {
+        bool good = true;
+        double seconds = 1e30;
+        for (int round = 0; round < 3; ++round) {
+            // Removing a round's files is not timed.
+            const std::string target = std::string(argv[3]) + std::to_string(round);
+            seconds = std::min(seconds, bench::BestSeconds(1, [&] {
+                good = good && Extract(argv[2], target).error == pd::UnpackError::None;
+            }));
+            fs::remove_all(target);
+        }
+        std::printf("%.4f\n", seconds);
+        return good ? 0 : 1;
+    }
     if (argc == 4 && std::string(argv[1]) == "--extract-only") {
         const pd::UnpackResult result = Extract(argv[2], argv[3]);
         std::printf("%ld\n", PeakKilobytes());

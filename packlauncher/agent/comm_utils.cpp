@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "packlauncher/support/sub.h"
 
@@ -109,11 +108,11 @@ bool LooksLikeHttpErrorPage(std::string_view text) {
 
 bool IsHttpErrorPage(const std::string& fileName, std::string_view content) {
     if (!fileName.empty()) {
-        std::ifstream file(fileName, std::ios::binary);
-        if (file) {
+        std::FILE* file = std::fopen(fileName.c_str(), "rb");
+        if (file != nullptr) {
             std::string head(kErrorPageProbeBytes, '\0');
-            file.read(head.data(), static_cast<std::streamsize>(head.size()));
-            head.resize(static_cast<size_t>(file.gcount()));
+            head.resize(std::fread(head.data(), 1, head.size(), file));
+            std::fclose(file);
             return LooksLikeHttpErrorPage(head);
         }
     }

@@ -2,15 +2,27 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace pd {
 
 namespace {
 
+// Small reads (a block's length field, the small blocks of small files) are
+// served from one read-ahead buffer, so a package of many small files costs a
+// read of the file per 64 KB rather than two per block.
 class FilePackageBytes : public PackageBytes {
 public:
+    static constexpr size_t kReadAhead = 64 * 1024;
+
     explicit FilePackageBytes(const std::string& path)
         : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        LARGE_INTEGER size = {};
+        if (IsOpen() && GetFileSizeEx(file_, &size)) size_ = static_cast<uint64_t>(size.QuadPart);
+    }
     ~FilePackageBytes() override {
         if (IsOpen()) CloseHandle(file_);
     }
@@ -19,12 +31,25 @@ public:
 
     bool IsOpen() const { return file_ != INVALID_HANDLE_VALUE; }
 
-    uint64_t Size() const override {
-        LARGE_INTEGER size = {};
-        return IsOpen() && GetFileSizeEx(file_, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
-    }
+    uint64_t Size() const override { return size_; }
 
     bool ReadAt(uint64_t offset, uint8_t* buffer, size_t count) const override {
+        if (count >= kReadAhead) return ReadFromFile(offset, buffer, count);
+        if (offset < cacheStart_ || offset - cacheStart_ + count > cache_.size()) {
+            if (offset > size_ || count > size_ - offset) return false;
+            cache_.resize(static_cast<size_t>(std::min<uint64_t>(kReadAhead, size_ - offset)));
+            cacheStart_ = offset;
+            if (!ReadFromFile(offset, cache_.data(), cache_.size())) {
+                cache_.clear();
+                return false;
+            }
+        }
+        if (count > 0) std::memcpy(buffer, cache_.data() + (offset - cacheStart_), count);
+        return true;
+    }
+
+private:
+    bool ReadFromFile(uint64_t offset, uint8_t* buffer, size_t count) const {
         LARGE_INTEGER position = {};
         position.QuadPart = static_cast<LONGLONG>(offset);
         if (!IsOpen() || !SetFilePointerEx(file_, position, nullptr, FILE_BEGIN)) return false;
@@ -38,8 +63,10 @@ public:
         return true;
     }
 
-private:
     HANDLE file_;
+    uint64_t size_ = 0;
+    mutable std::vector<uint8_t> cache_;
+    mutable uint64_t cacheStart_ = 0;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@ add_library(pd_stub_unpack STATIC
   ${CMAKE_CURRENT_LIST_DIR}/unpack_record.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unpack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unpack_files_std.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/progress_throttle.cpp
 )
 target_include_directories(pd_stub_unpack PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pd_stub_unpack PUBLIC pd_stub_start pd_stub_lists ZLIB::ZLIB)

@@ -27,6 +27,23 @@ bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
            SUB::SameText(std::string_view(text).substr(text.size() - suffix.size()), suffix);
 }
 
+// The start entry's file name: the text before its "*", trimmed, as the
+// setup run starts it.
+std::string StartFileName(const std::string& startEntry) {
+    return SUB::Trim(std::string_view(startEntry).substr(0, startEntry.find(kStartFileMark)));
+}
+
+// Windows' file functions take paths of fewer than MAX_PATH (260) characters,
+// and make folders of fewer than 248.
+constexpr size_t kMaxTargetPath = 259;
+constexpr size_t kMaxTargetFolder = 247;
+
+bool TargetPathFits(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return path.size() <= kMaxTargetPath &&
+           (slash == std::string::npos || slash <= kMaxTargetFolder);
+}
+
 std::string FileNamePart(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -79,6 +96,7 @@ private:
     bool TakeRecordBytes(const uint8_t* data, size_t size);
     bool BeginFile();
     bool FinishRecord();
+    void CloseFile();
     void ShowSaveFailure();
     void WriteAgentCopy(const PackageBytes& bytes);
     bool AskForNextVolume(const std::string& path, int32_t volume);
@@ -109,6 +127,7 @@ private:
     RecordHeaderReader header_;
     RecordState state_ = RecordState::Header;
     std::string path_;
+    bool fileOpen_ = false;  // between files_.BeginFile and files_.FinishFile
     uint32_t dosDateTime_ = 0;
     uint64_t contentSize_ = 0;
 };
@@ -130,9 +149,16 @@ UnpackResult Unpacker::Run() {
         path = VolumePath(base, volume);
         goOn = AskForNextVolume(path, volume);
         Progress(kProgressStep);
+        if (!goOn) {
+            Fail(UnpackError::VolumeMissing,
+                 "Volume " + std::to_string(volume) + " of the package was not found.");
+        }
     }
 
-    if (!goOn || result_.error != UnpackError::None) result_.startEntry.clear();
+    // Nothing of a set that failed a check may be started.
+    if (!goOn || result_.error != UnpackError::None || !result_.checksumGood) {
+        result_.startEntry.clear();
+    }
     ui_.Trace("UnCompressTime: " + std::to_string(ui_.TickCount() - started) + " MS");
     ui_.Trace("");
     ui_.Wait(kFinishWait);
@@ -169,7 +195,15 @@ bool Unpacker::UnpackVolume(const std::string& path, int32_t volume) {
     }
     if (!result_.checksumGood) return true;
     ui_.Trace("FileLen=" + std::to_string(found.end));
-    if (!trailer.HasMagic()) return true;
+    if (!trailer.HasMagic()) {
+        if (volume == 1) return true;
+        // A later volume cut short or overwritten: what it held is missing, so
+        // the set is as bad as one that fails its checksum.
+        result_.checksumGood = false;
+        return Fail(UnpackError::DamagedVolume, "The package is damaged: volume " +
+                                                    std::to_string(volume) + " (" + path +
+                                                    ") has no valid trailer.");
+    }
 
     if (volume == 1) Progress(kProgressReset, static_cast<int32_t>(trailer.filesCount));
     if (!files_.CreateFolders(request_.targetFolder)) {
@@ -313,9 +347,26 @@ bool Unpacker::BeginFile() {
                                                  record.name +
                                                  "\" would be written outside the target folder.");
     }
-    if (!record.startEntry.empty()) result_.startEntry = record.startEntry;
+    // The start file is started from the target folder: its name obeys the same rules.
+    std::string startName;
+    if (!record.startEntry.empty() &&
+        !SafeRelativeName(StartFileName(record.startEntry), startName)) {
+        return Fail(UnpackError::UnsafeName, "The package is damaged: the start file \"" +
+                                                 StartFileName(record.startEntry) +
+                                                 "\" lies outside the target folder.");
+    }
     path_ = files_.JoinPath(request_.targetFolder, name);
-    if (!files_.Exists(path_)) {
+    if (!TargetPathFits(path_)) {
+        return Fail(UnpackError::NameTooLong, "The package cannot be unpacked here: the path \"" +
+                                                  path_.substr(0, 80) + "...\" is " +
+                                                  std::to_string(path_.size()) +
+                                                  " characters long, more than Windows can use.");
+    }
+    if (!record.startEntry.empty()) result_.startEntry = record.startEntry;
+    bool existed = false;
+    fileOpen_ = true;
+    files_.BeginFile(path_, existed);
+    if (!existed) {
         Progress(kProgressStep);
         createdFiles_.insert(path_);
     }
@@ -326,16 +377,17 @@ bool Unpacker::BeginFile() {
 
 bool Unpacker::FinishRecord() {
     if (state_ == RecordState::Draining) {
-        files_.FinishFile(path_);
         ShowSaveFailure();
+        CloseFile();
         return Fail(UnpackError::WriteFailed,
                     "The file \"" + path_ + "\" could not be written completely.");
     }
     if (state_ != RecordState::Writing) return true;
     // An empty file is created by appending nothing.
     if (contentSize_ == 0) files_.Append(path_, output_.data(), 0);
-    files_.FinishFile(path_);
+    // The date goes through the record's open file, before it is closed.
     if (dosDateTime_ != 0) files_.SetDosDateTime(path_, dosDateTime_);
+    CloseFile();
     return true;
 }
 
@@ -363,6 +415,9 @@ void Unpacker::WriteAgentCopy(const PackageBytes& bytes) {
     const std::string path = files_.JoinPath(request_.targetFolder, name);
     files_.Remove(path);
     createdFiles_.insert(path);
+    // One open file for the whole copy; removing the file closes it first.
+    bool existed = false;
+    files_.BeginFile(path, existed);
     for (uint64_t done = 0; done < dataPosition_;) {
         const size_t count =
             static_cast<size_t>(std::min<uint64_t>(input_.size(), dataPosition_ - done));
@@ -385,8 +440,8 @@ void Unpacker::WriteAgentCopy(const PackageBytes& bytes) {
         files_.Remove(path);
         return;
     }
-    files_.FinishFile(path);
     files_.SetDosDateTime(path, files_.DosDateTime(request_.packagePath));
+    files_.FinishFile(path);
     ui_.Trace(std::to_string(ui_.ProcessId()) + " New AU-Agent: " + path);
 }
 
@@ -396,7 +451,13 @@ bool Unpacker::Pump() {
     return Fail(UnpackError::Aborted, "The unpacking was cancelled.");
 }
 
+void Unpacker::CloseFile() {
+    if (fileOpen_) files_.FinishFile(path_);
+    fileOpen_ = false;
+}
+
 bool Unpacker::Fail(UnpackError error, const std::string& text) {
+    CloseFile();
     result_.error = error;
     result_.errorText = text;
     result_.startEntry.clear();

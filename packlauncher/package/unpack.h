@@ -25,7 +25,10 @@ enum class UnpackError {
     None,
     DamagedBlock,    // a block does not inflate
     TruncatedBlock,  // a block runs past the package data
-    UnsafeName,      // a file name that would leave the target folder
+    UnsafeName,      // a file name (or the start file's) that would leave the target folder
+    NameTooLong,     // a file's path in the target folder is longer than Windows can use
+    DamagedVolume,   // a volume of the set has no valid trailer
+    VolumeMissing,   // the disk prompt for a further volume was cancelled
     WriteFailed,     // a file could not be written completely (disk full)
     Aborted,         // UnpackUi::AbortRequested() said stop
 };

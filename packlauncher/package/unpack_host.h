@@ -32,8 +32,16 @@ public:
     // Appends to `path` (created with its parent folders when missing); the
     // number of bytes written.
     virtual size_t Append(const std::string& path, const uint8_t* data, size_t size) = 0;
-    // The unpacker is done with `path` for now (after each record): an
-    // implementation that keeps a file open between appends closes it.
+    // Starts a file record: `path` is about to be appended to. `existed` says
+    // whether the file was there before (an implementation may open or create
+    // the file here and keep it open for the appends, the date and
+    // FinishFile). False when the file cannot be opened; the appends then fail.
+    virtual bool BeginFile(const std::string& path, bool& existed) {
+        existed = Exists(path);
+        return true;
+    }
+    // The unpacker is done with `path` for now (after each record, after its
+    // date): an implementation that keeps a file open closes it.
     virtual void FinishFile(const std::string& path) { (void)path; }
     virtual bool SetDosDateTime(const std::string& path, uint32_t dosDateTime) = 0;
     virtual bool Remove(const std::string& path) = 0;

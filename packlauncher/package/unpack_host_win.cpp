@@ -98,22 +98,42 @@ uint32_t Win32UnpackFiles::DosDateTime(const std::string& path) {
     return FileTimeUtcToDosDateTime(data.ftLastWriteTime);
 }
 
+// A loop over the levels, from the first one that is not known to exist: a
+// name of many parts costs no stack.
 bool Win32UnpackFiles::CreateFolders(const std::string& folder) {
     if (folder.empty()) return false;
+    if (knownFolders_.count(folder) != 0) return true;
     const DWORD attributes = GetFileAttributesA(folder.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || Failed();
-    }
-    const std::string parent = ParentFolder(folder);
-    // A drive root ("C:") or a share root ends the climb.
-    if (!parent.empty() && parent.back() != ':' && parent != "\\" &&
-        GetFileAttributesA(parent.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        CreateFolders(parent);
-    }
-    if (CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Failed();
+        knownFolders_.insert(folder);
         return true;
     }
-    return Failed();
+    // The root is never made: "C:\", "\\server\share\" or "\".
+    size_t start = 0;
+    if (folder.size() >= 2 && folder[1] == ':') {
+        start = 2;
+    } else if (folder.rfind("\\\\", 0) == 0) {
+        const size_t server = folder.find_first_of("\\/", 2);
+        start = server == std::string::npos ? std::string::npos
+                                            : folder.find_first_of("\\/", server + 1);
+        if (start == std::string::npos) return Failed();
+    }
+    bool made = true;
+    size_t end = start;
+    do {
+        end = folder.find_first_of("\\/", end + 1);
+        const std::string level = folder.substr(0, end);
+        if (level.back() == ':' || level.back() == '\\' || level.back() == '/' ||
+            knownFolders_.count(level) != 0) {
+            continue;
+        }
+        made = CreateDirectoryA(level.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+        // The levels below one that cannot be made cannot be made either.
+        if (!made) break;
+        knownFolders_.insert(level);
+    } while (end != std::string::npos);
+    return made || Failed();
 }
 
 std::string Win32UnpackFiles::JoinPath(const std::string& folder, const std::string& relative) {
@@ -122,20 +142,52 @@ std::string Win32UnpackFiles::JoinPath(const std::string& folder, const std::str
     return folder + "\\" + relative;
 }
 
-size_t Win32UnpackFiles::Append(const std::string& path, const uint8_t* data, size_t size) {
+Win32UnpackFiles::~Win32UnpackFiles() { CloseCurrent(); }
+
+void Win32UnpackFiles::CloseCurrent() {
+    if (current_ != INVALID_HANDLE_VALUE) CloseHandle(current_);
+    current_ = INVALID_HANDLE_VALUE;
+    currentPath_.clear();
+}
+
+HANDLE Win32UnpackFiles::OpenForAppend(const std::string& path, bool& existed) {
     const std::string parent = ParentFolder(path);
-    if (!parent.empty() && !Exists(parent)) CreateFolders(parent);
-    FileHandle file(CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen()) {
-        Failed();
-        return 0;
+    if (!parent.empty() && knownFolders_.count(parent) == 0) CreateFolders(parent);
+    HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA | FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    existed = file != INVALID_HANDLE_VALUE && GetLastError() == ERROR_ALREADY_EXISTS;
+    if (file == INVALID_HANDLE_VALUE) Failed();
+    return file;
+}
+
+bool Win32UnpackFiles::BeginFile(const std::string& path, bool& existed) {
+    CloseCurrent();
+    current_ = OpenForAppend(path, existed);
+    if (current_ == INVALID_HANDLE_VALUE) return false;
+    currentPath_ = path;
+    return true;
+}
+
+void Win32UnpackFiles::FinishFile(const std::string& path) {
+    if (path == currentPath_) CloseCurrent();
+}
+
+size_t Win32UnpackFiles::Append(const std::string& path, const uint8_t* data, size_t size) {
+    if (path != currentPath_) {
+        // Outside a record (the agent copy): opened for this piece only.
+        bool existed = false;
+        FileHandle file(OpenForAppend(path, existed));
+        return file.IsOpen() ? Write(file.get(), data, size) : 0;
     }
+    return Write(current_, data, size);
+}
+
+size_t Win32UnpackFiles::Write(HANDLE file, const uint8_t* data, size_t size) {
     size_t done = 0;
     while (done < size) {
         const DWORD chunk = size - done > 0x100000 ? 0x100000 : static_cast<DWORD>(size - done);
         DWORD written = 0;
-        if (!WriteFile(file.get(), data + done, chunk, &written, nullptr)) {
+        if (!WriteFile(file, data + done, chunk, &written, nullptr)) {
             Failed();
             return done;
         }
@@ -152,6 +204,7 @@ size_t Win32UnpackFiles::Append(const std::string& path, const uint8_t* data, si
 bool Win32UnpackFiles::SetDosDateTime(const std::string& path, uint32_t dosDateTime) {
     FILETIME utc = {};
     if (!DosDateTimeToFileTimeUtc(dosDateTime, utc)) return Failed();
+    if (path == currentPath_) return SetFileTime(current_, nullptr, nullptr, &utc) || Failed();
     FileHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) return Failed();
@@ -159,11 +212,16 @@ bool Win32UnpackFiles::SetDosDateTime(const std::string& path, uint32_t dosDateT
 }
 
 bool Win32UnpackFiles::Remove(const std::string& path) {
+    if (path == currentPath_) CloseCurrent();
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     return DeleteFileA(path.c_str()) || Failed();
 }
 
 uint64_t Win32UnpackFiles::FileSize(const std::string& path) {
+    if (path == currentPath_) {
+        LARGE_INTEGER size = {};
+        return GetFileSizeEx(current_, &size) ? static_cast<uint64_t>(size.QuadPart) : 0;
+    }
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
         Failed();
@@ -185,7 +243,20 @@ uint64_t Win32UnpackFiles::FreeBytes(const std::string& path) {
 
 std::string Win32UnpackFiles::LastErrorText() { return ErrorCodeText(lastError_); }
 
-void Win32UnpackUi::PumpMessages() { pd::PumpMessages(); }
+// As the stub's message pump, but an empty queue does not give the processor
+// away (PM_NOYIELD): the unpacker pumps between all its pieces, several times
+// per small file, and a yield each time would cost far more than the file.
+void Win32UnpackUi::PumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
 
 void Win32UnpackUi::Wait(uint32_t milliseconds) { pd::Wait(milliseconds); }
 

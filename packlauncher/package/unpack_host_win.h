@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "packlauncher/package/unpack_host.h"
@@ -13,8 +14,14 @@
 namespace pd {
 
 // DOS date-times are local time, as the packager records them.
+//
+// A file record is written through one handle: BeginFile opens (or creates)
+// the file, which answers whether it existed; the appends, the date and
+// FinishFile use that handle. Folders made or found once are remembered, so a
+// folder costs one call however many files go into it.
 class Win32UnpackFiles : public UnpackFiles {
 public:
+    ~Win32UnpackFiles() override;
     bool Exists(const std::string& path) override;
     std::unique_ptr<PackageBytes> OpenRead(const std::string& path) override;
     uint32_t DosDateTime(const std::string& path) override;
@@ -23,6 +30,8 @@ public:
     // Writes until everything is written or the system writes less than asked
     // (a full disk); the number of bytes really written.
     size_t Append(const std::string& path, const uint8_t* data, size_t size) override;
+    bool BeginFile(const std::string& path, bool& existed) override;
+    void FinishFile(const std::string& path) override;
     bool SetDosDateTime(const std::string& path, uint32_t dosDateTime) override;
     bool Remove(const std::string& path) override;
     uint64_t FileSize(const std::string& path) override;
@@ -32,8 +41,15 @@ public:
 
 private:
     bool Failed();  // records GetLastError(); returns false
+    // Opens `path` for appending, making its folder when it is not known yet.
+    HANDLE OpenForAppend(const std::string& path, bool& existed);
+    void CloseCurrent();
+    size_t Write(HANDLE file, const uint8_t* data, size_t size);
 
     DWORD lastError_ = 0;
+    HANDLE current_ = INVALID_HANDLE_VALUE;
+    std::string currentPath_;
+    std::set<std::string> knownFolders_;
 };
 
 // The running stub's user interface. Boxes use the own package's language

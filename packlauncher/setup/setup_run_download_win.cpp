@@ -9,6 +9,7 @@
 #include "packlauncher/agent/zy_prog_bar_win.h"
 #include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/package/own_package_win.h"
+#include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
 #include "packlauncher/setup/setup_run_win.h"
@@ -82,7 +83,10 @@ void DownloadAndRunSetup(const std::string& tempFolder, const std::string& sourc
     }
     if (error.empty()) RunSetupEngine(tempFolder, package, "", !hidden, stub.commandTail);
     if (downloaded) DeleteFileA(package.c_str());
-    if (!error.empty() && error != kRefusedMarker) SetupErrorBox(error);
+    if (!error.empty() && error != kRefusedMarker) {
+        stub.exitCode = kExitDownloadFailed;
+        SetupErrorBox(error);
+    }
 }
 
 }  // namespace pd

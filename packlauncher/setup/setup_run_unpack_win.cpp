@@ -1,13 +1,16 @@
 #include "packlauncher/setup/setup_run_unpack_win.h"
 
+#include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/settings/setup_settings_win.h"
 #include "packlauncher/stub/stub_context_win.h"
+#include "packlauncher/package/progress_throttle.h"
 #include "packlauncher/package/unpack.h"
 #include "packlauncher/package/unpack_host_win.h"
 #include "packlauncher/msgbox/zy_msg_box.h"
+#include "packlauncher/support/progress_modes.h"
 
 namespace pd {
 
@@ -20,13 +23,61 @@ SetupUnpackStatus StatusOf(UnpackError error) {
         case UnpackError::DamagedBlock:
         case UnpackError::TruncatedBlock:
         case UnpackError::UnsafeName:
+        case UnpackError::NameTooLong:
+        case UnpackError::DamagedVolume:
             return SetupUnpackStatus::Damaged;
-        case UnpackError::WriteFailed:  // the unpacker showed its box
-        case UnpackError::Aborted:      // a close request
+        case UnpackError::WriteFailed:    // the unpacker showed its box
+        case UnpackError::VolumeMissing:  // the disk prompt was cancelled
+        case UnpackError::Aborted:        // a close request
             return SetupUnpackStatus::Stopped;
     }
     return SetupUnpackStatus::Stopped;
 }
+
+int32_t ExitCodeOf(const UnpackResult& result) {
+    switch (result.error) {
+        case UnpackError::None:
+            return result.checksumGood ? kExitSetupOk : kExitBadPackage;
+        case UnpackError::DamagedBlock:
+        case UnpackError::TruncatedBlock:
+        case UnpackError::UnsafeName:
+        case UnpackError::NameTooLong:
+        case UnpackError::DamagedVolume:
+            return kExitBadPackage;
+        case UnpackError::WriteFailed:
+            return kExitWriteFailed;
+        case UnpackError::VolumeMissing:
+            return kExitVolumeMissing;
+        case UnpackError::Aborted:
+            return kExitSetupOk;
+    }
+    return kExitBadPackage;
+}
+
+// The unpacker asks for the message pump between all its pieces, several
+// times per small file; the queue is emptied when it was last emptied at least
+// this long ago (a 100th of a second: the window still answers at once).
+constexpr DWORD kPumpInterval = 10;
+
+// The stub's user interface, pumping messages at most every kPumpInterval and
+// moving the progress bars that the throttle holds back.
+class PacedUnpackUi : public Win32UnpackUi {
+public:
+    explicit PacedUnpackUi(ProgressThrottle& throttle) : throttle_(throttle) {}
+    void PumpMessages() override {
+        const DWORD now = GetTickCount();
+        if (pumped_ && now - lastPump_ < kPumpInterval) return;
+        pumped_ = true;
+        lastPump_ = now;
+        throttle_.Tick();
+        Win32UnpackUi::PumpMessages();
+    }
+
+private:
+    ProgressThrottle& throttle_;
+    bool pumped_ = false;
+    DWORD lastPump_ = 0;
+};
 
 }  // namespace
 
@@ -41,16 +92,28 @@ SetupUnpackOutcome UnpackSetupPackage(const std::string& package, const std::str
     request.buttons = SetupButtonCaptions();
     request.charset = SetupCharset();
     request.forcePrompt = SpanDiskForcePrompt();
-    request.progress = StubProgress;
+    // The bars repaint at most about 30 times a second however many files go by.
+    ProgressThrottle throttle(
+        [](int32_t mode, int32_t count) {
+            if (mode == kProgressReset) {
+                StubProgress(mode, count);
+            } else {
+                StubProgressSteps(count);
+            }
+        },
+        [] { return static_cast<uint32_t>(GetTickCount()); });
+    request.progress = [&throttle](int32_t mode, int32_t count) { throttle.Report(mode, count); };
 
     Win32UnpackFiles files;
-    Win32UnpackUi ui;
+    PacedUnpackUi ui(throttle);
     const UnpackResult result = UnpackPackage(request, files, ui);
+    throttle.Flush();
     SetupUnpackOutcome outcome;
     outcome.startEntry = result.startEntry;
     outcome.checksumGood = result.checksumGood;
     outcome.status = StatusOf(result.error);
     outcome.errorText = result.errorText;
+    outcome.exitCode = ExitCodeOf(result);
     // An unpacker that does not stop at a close request still finished: the run
     // must not start anything either.
     if (outcome.status == SetupUnpackStatus::Complete && Stub().state.abortRequested) {

@@ -2,6 +2,7 @@
 // own package's language, the "ForcePrompt" setting, the stub's progress bars.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace pd {
@@ -17,6 +18,9 @@ struct SetupUnpackOutcome {
     bool checksumGood = false;
     SetupUnpackStatus status = SetupUnpackStatus::Complete;
     std::string errorText;
+    // The stub's exit code when the run ends here (setup_exit_codes.h); 0 for
+    // a complete unpacking and for a close request.
+    int32_t exitCode = 0;
 };
 
 SetupUnpackOutcome UnpackSetupPackage(const std::string& package, const std::string& folder,

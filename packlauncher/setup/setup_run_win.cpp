@@ -6,6 +6,7 @@
 #include "packlauncher/agent/inet_http.h"
 #include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/package/own_package_win.h"
+#include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
 #include "packlauncher/setup/setup_run_engine_win.h"
@@ -84,7 +85,7 @@ bool StartEngine(const std::string& folder, const std::string& startEntry,
               "<<");
     const EngineRunResult run =
         RunEngineAndWait(launch.enginePath, commandLine, foreground, launch.threadId);
-    stub.exitCode = static_cast<int32_t>(run.exitCode);
+    stub.exitCode = run.started ? static_cast<int32_t>(run.exitCode) : kExitEngineNotStarted;
     if (run.confirmed) RemoveShortcuts(startUpLink, checkLink);
     return run.confirmed;
 }
@@ -98,6 +99,7 @@ void ClearAbortRequest() {
 
 bool RunSetupEngine(const std::string& tempFolder, const std::string& package,
                     const std::string& agentName, bool foreground, const std::string& extraParams) {
+    StubContext& stub = Stub();
     TGFileInfo info;
     LoadPackageFile(package, info);
     if (info.ActivityBarFlag()) ShowActivityBar();
@@ -119,11 +121,14 @@ bool RunSetupEngine(const std::string& tempFolder, const std::string& package,
         Wait(kSettleMs);
         const SetupUnpackOutcome outcome = UnpackSetupPackage(package, folder, agentName);
         Wait(kSettleMs);
+        // A run that ends here because of an error says so in its exit code.
+        stub.exitCode = outcome.exitCode;
         if (outcome.status == SetupUnpackStatus::Damaged) {
             SetupErrorBox(OwnLanguageText("s7", kBadCrcDefault) + "<P><P>" + outcome.errorText);
         } else if (!outcome.checksumGood || !info.Trailer().HasMagic()) {
             // A package whose trailer cannot be found (cut short, overwritten)
             // would otherwise end silently as if there were nothing to install.
+            stub.exitCode = kExitBadPackage;
             SetupErrorBox(OwnLanguageText("s7", kBadCrcDefault));
         } else if (outcome.status == SetupUnpackStatus::Complete && !outcome.startEntry.empty()) {
             confirmed = StartEngine(folder, outcome.startEntry, extraParams, foreground);

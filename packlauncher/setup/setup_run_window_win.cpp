@@ -42,6 +42,16 @@ void StubProgress(int32_t mode, int32_t count) {
     }
 }
 
+void StubProgressSteps(int32_t steps) {
+    const StubContext& stub = Stub();
+    // One move per bar, so a batch of steps repaints each bar once.
+    if (stub.fileProgress != nullptr) SendMessageA(stub.fileProgress, PBM_DELTAPOS, steps, 0);
+    ActivityPosition() = (ActivityPosition() + steps % (kActivitySteps + 1)) % (kActivitySteps + 1);
+    if (stub.activityBar != nullptr) {
+        SendMessageA(stub.activityBar, PBM_SETPOS, ActivityPosition(), 0);
+    }
+}
+
 void SetStatusText(const std::string& text) {
     StubContext& stub = Stub();
     if (stub.statusLabel == nullptr) return;

@@ -12,6 +12,8 @@ namespace pd {
 // FileProgress to 0..count and ActivityBar to 0..5, both at 0 with step 1;
 // mode 1 steps FileProgress and moves ActivityBar along 1, 2, 3, 4, 5, 0.
 void StubProgress(int32_t mode, int32_t count);
+// `steps` steps of mode 1 at once, each bar moved (and repainted) once.
+void StubProgressSteps(int32_t steps);
 
 // The status line's text in the font of the language ("FontName", "FontSize"
 // points at the screen's resolution, "Charset"); right to left for the charsets

@@ -1,7 +1,7 @@
 # The trace channel (module ZyDebug) and the agent log: the portable core
 # (pd_stub_trace, both trees: text driver, forwarder, trace lines, agent log
 # lines and file) and its Win32 edge (pd_stub_trace_win: the viewer window and
-# atom, std::cout hook-up, the program's agent log).
+# atom, the trace output hook-up, the program's agent log).
 add_library(pd_stub_trace STATIC
   ${CMAKE_CURRENT_LIST_DIR}/zy_debug_forwarder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zy_debug_driver.cpp

@@ -1,8 +1,38 @@
 #include "packlauncher/trace/zy_debug.h"
 
-#include <iostream>
+#include <cstdio>
+
+#include "packlauncher/trace/zy_debug_driver.h"
 
 namespace pd {
+
+namespace {
+
+TraceSink* installedSink = nullptr;
+
+}  // namespace
+
+TraceSink* SetTraceSink(TraceSink* sink) {
+    TraceSink* const previous = installedSink;
+    installedSink = sink;
+    return previous;
+}
+
+void TraceWrite(std::string_view text) {
+    if (installedSink != nullptr) {
+        installedSink->Write(text);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void TraceFlush() {
+    if (installedSink != nullptr) {
+        installedSink->Flush();
+        return;
+    }
+    std::fflush(stdout);
+}
 
 std::string FormatTraceFields(std::string_view a, std::string_view b, std::string_view c,
                               std::string_view d) {
@@ -25,7 +55,7 @@ void TraceLine(std::string_view text) {
     // One write, so a line reaches the driver whole.
     std::string line(text);
     line += '\n';
-    std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
+    TraceWrite(line);
 }
 
 void TraceFields(std::string_view a, std::string_view b, std::string_view c, std::string_view d) {

@@ -1,50 +1,54 @@
 #include "packlauncher/trace/zy_debug_driver.h"
 
-#include <string_view>
-
 namespace pd {
 
-TraceTextDriver::TraceTextDriver(TraceForwarder& forwarder) : forwarder_(forwarder) {}
+class TraceTextDriver::Guard {
+public:
+    explicit Guard(TraceLock* lock) : lock_(lock) {
+        if (lock_ != nullptr) lock_->Lock();
+    }
+    ~Guard() {
+        if (lock_ != nullptr) lock_->Unlock();
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+private:
+    TraceLock* lock_;
+};
+
+TraceTextDriver::TraceTextDriver(TraceForwarder& forwarder, TraceLock* lock)
+    : forwarder_(forwarder), lock_(lock) {}
 
 TraceTextDriver::~TraceTextDriver() {
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    Flush();
+    Guard guard(lock_);
+    HandOver();
 }
 
-TraceTextDriver::int_type TraceTextDriver::overflow(int_type ch) {
-    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (!forwarding_) Put(traits_type::to_char_type(ch));
-    return ch;
+void TraceTextDriver::Write(std::string_view text) {
+    Guard guard(lock_);
+    if (forwarding_) return;
+    for (const char c : text) Put(c);
 }
 
-std::streamsize TraceTextDriver::xsputn(const char* text, std::streamsize count) {
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (!forwarding_) {
-        for (std::streamsize i = 0; i < count; ++i) Put(text[i]);
-    }
-    return count;
-}
-
-int TraceTextDriver::sync() {
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (!forwarding_) Flush();
-    return 0;
+void TraceTextDriver::Flush() {
+    Guard guard(lock_);
+    if (!forwarding_) HandOver();
 }
 
 void TraceTextDriver::Put(char c) {
     if (c == '\n' && last_ != '\r') Append('\r');
     Append(c);
     last_ = c;
-    if (c == '\n') Flush();
+    if (c == '\n') HandOver();
 }
 
 void TraceTextDriver::Append(char c) {
-    if (used_ == kBufferSize) Flush();
+    if (used_ == kBufferSize) HandOver();
     buffer_[used_++] = c;
 }
 
-void TraceTextDriver::Flush() {
+void TraceTextDriver::HandOver() {
     if (used_ == 0) return;
     forwarding_ = true;
     forwarder_.Forward(std::string_view(buffer_, used_));

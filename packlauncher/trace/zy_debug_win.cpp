@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-#include <iostream>
 #include <utility>
+
+#include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
 
@@ -19,14 +20,30 @@ void WindowTraceViewer::Deliver(std::string_view chunk) {
     GlobalDeleteAtom(atom);
 }
 
+CriticalSectionLock::CriticalSectionLock() {
+    InitializeCriticalSection(&section_);
+}
+
+CriticalSectionLock::~CriticalSectionLock() {
+    DeleteCriticalSection(&section_);
+}
+
+void CriticalSectionLock::Lock() {
+    EnterCriticalSection(&section_);
+}
+
+void CriticalSectionLock::Unlock() {
+    LeaveCriticalSection(&section_);
+}
+
 ZyDebugChannel::ZyDebugChannel(int32_t mode, std::string logFile)
     : forwarder_(mode, &viewer_, std::move(logFile)),
-      driver_(forwarder_),
-      previous_(std::cout.rdbuf(&driver_)) {}
+      driver_(forwarder_, &lock_),
+      previous_(SetTraceSink(&driver_)) {}
 
 ZyDebugChannel::~ZyDebugChannel() {
-    std::cout.flush();
-    std::cout.rdbuf(previous_);
+    driver_.Flush();
+    SetTraceSink(previous_);
 }
 
 }  // namespace pd

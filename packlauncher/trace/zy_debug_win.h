@@ -1,14 +1,13 @@
-// The trace channel of the running program: standard output (std::cout) goes
-// through the text driver to the debug viewer, a top-level window of class
+// The trace channel of the running program: the trace output goes through the text driver to the debug viewer, a top-level window of class
 // ".ZyDebug.". Each chunk travels as a global atom named by the text, with the
 // registered message ".Zy_DebugMsg." sent to the viewer (wParam = sender id 1,
 // lParam = the atom); the atom is deleted when the viewer has answered. With no
 // viewer window, a chunk costs one window lookup and leaves no trace.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
-#include <iosfwd>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -27,9 +26,23 @@ private:
     unsigned message_;
 };
 
+// A critical section: the thread that holds it may take it again.
+class CriticalSectionLock : public TraceLock {
+public:
+    CriticalSectionLock();
+    ~CriticalSectionLock() override;
+    CriticalSectionLock(const CriticalSectionLock&) = delete;
+    CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
+    void Lock() override;
+    void Unlock() override;
+
+private:
+    CRITICAL_SECTION section_;
+};
+
 // Created at program start before anything is traced, kept until the end:
-// installs the driver behind std::cout and, when it goes, hands over an
-// unfinished line and gives std::cout its previous buffer back.
+// installs the driver behind the trace output and, when it goes, hands over an
+// unfinished line and puts the previous sink back.
 class ZyDebugChannel {
 public:
     explicit ZyDebugChannel(int32_t mode = kTraceModeViewerOnly,
@@ -41,9 +54,10 @@ public:
 
 private:
     WindowTraceViewer viewer_;
+    CriticalSectionLock lock_;
     TraceForwarder forwarder_;
     TraceTextDriver driver_;
-    std::streambuf* previous_;
+    TraceSink* previous_;
 };
 
 }  // namespace pd

@@ -1,6 +1,7 @@
 // Broken and hostile packages: every one ends with the "Bad CRC!" message, no
 // file is written outside the temporary folder, nothing is started and the
-// temporary folder is gone afterwards.
+// temporary folder is gone afterwards; the stub's exit code says the package
+// is bad, shown or quiet (/hide, where no box appears).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 
 #include "install_e2e_support_win.h"
 #include "packlauncher/package/package_trailer.h"
+#include "packlauncher/setup/setup_exit_codes.h"
 
 namespace pd::e2e {
 namespace {
@@ -87,6 +89,19 @@ std::string StreamName(const std::string&) {
     return CraftedPackage({Stored(StoredRecord("ok.txt:evil", "hidden stream"))});
 }
 
+// A safe name written, then a start mark naming a program elsewhere.
+std::string StartOutside(const std::string&) {
+    return CraftedPackage({Stored(StoredRecord(
+        "ok.txt|0|x\\..\\..\\..\\..\\..\\..\\..\\windows\\system32\\cmd.exe*", "fine"))});
+}
+
+// A name of 20,000 parts, far beyond what Windows can use.
+std::string DeepName(const std::string&) {
+    std::string name;
+    for (int32_t part = 0; part < 20000; ++part) name += "d\\";
+    return CraftedPackage({Stored(StoredRecord(name + "deep.txt", "deep"))});
+}
+
 std::string HugeLength(const std::string&) { return CraftedPackage({{0x7FFFFFF0, "short"}}); }
 
 std::string MostNegativeLength(const std::string&) {
@@ -106,6 +121,7 @@ protected:
         static ScratchFolder work("install_broken");
         return work;
     }
+    static void ExpectNothingLeft(const std::string& setup, const std::string& target);
 };
 
 TEST_P(BrokenInstall, EndsWithTheBadPackageMessageAndACleanTemporaryFolder) {
@@ -120,8 +136,23 @@ TEST_P(BrokenInstall, EndsWithTheBadPackageMessageAndACleanTemporaryFolder) {
     EXPECT_EQ(box.caption, "Error");
     EXPECT_NE(box.text.find("Bad CRC!"), std::string::npos) << box.text;
     PressBoxButton(box, "OK");
-    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(run.Wait(), kExitBadPackage);
+    ExpectNothingLeft(setup, target);
+}
 
+TEST_P(BrokenInstall, QuietRunEndsWithTheBadPackageExitCode) {
+    const std::string setup = Work().File(std::string(GetParam().name) + "_quiet.exe");
+    const std::string target = Work().File(std::string(GetParam().name) + "_quiet_target");
+    ASSERT_TRUE(WriteFileBytes(setup, GetParam().make(ReadWholeFile(Work().File("Good.exe")))));
+    SetEnvironmentVariableA("SETUPENGINE_LOG", Work().File("engine.log").c_str());
+
+    RunningProcess run(setup, "/hide /TargetDir=\"" + target + "\"");
+    EXPECT_EQ(run.Wait(), kExitBadPackage);
+    EXPECT_EQ(WaitForStubBox(0).window, nullptr);
+    ExpectNothingLeft(setup, target);
+}
+
+void BrokenInstall::ExpectNothingLeft(const std::string& setup, const std::string& target) {
     EXPECT_FALSE(FileExists(Work().File("evil.txt")));
     EXPECT_FALSE(FileExists(UserTempFolder() + "\\evil.txt"));
     EXPECT_FALSE(FileExists(target));
@@ -137,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Corpus, BrokenInstall,
                                            BrokenPackage{"Traversal", Traversal},
                                            BrokenPackage{"DriveName", DriveName},
                                            BrokenPackage{"StreamName", StreamName},
+                                           BrokenPackage{"StartOutside", StartOutside},
+                                           BrokenPackage{"DeepName", DeepName},
                                            BrokenPackage{"HugeLength", HugeLength},
                                            BrokenPackage{"MostNegativeLength", MostNegativeLength}),
                          [](const ::testing::TestParamInfo<BrokenPackage>& info) {

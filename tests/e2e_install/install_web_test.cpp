@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "install_e2e_support_win.h"
+#include "packlauncher/setup/setup_exit_codes.h"
 
 namespace pd::e2e {
 namespace {
@@ -120,7 +121,7 @@ TEST_P(WebFault, EndsWithItsMessageAndLeavesNoFile) {
     EXPECT_EQ(box.caption, "Error");
     EXPECT_NE(box.text.find(fault.expected), std::string::npos) << box.text;
     PressBoxButton(box, "OK");
-    EXPECT_EQ(setup.Wait(), 0);
+    EXPECT_EQ(setup.Wait(), kExitDownloadFailed);
     EXPECT_FALSE(Installed());
     EXPECT_FALSE(FileExists(UserTempFolder() + "\\" + fault.file));
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "packlauncher/setup/setup_exit_codes.h"
 #include "stub_e2e_support_win.h"
 
 namespace pd::e2e {
@@ -44,7 +45,8 @@ TEST(StubTrace, ARunReachesTheViewerInChunksOfAtMost128) {
     // A command line well beyond one chunk.
     const std::string arguments = "/hide /OriginExe=\"C:\\Some Folder With A Long Name\\" +
                                   std::string(150, 'x') + "\\setup.exe\"";
-    ASSERT_EQ(0, RunAndWait(setup, arguments));
+    // A stub without a package: a quiet run that ends as a bad package.
+    ASSERT_EQ(kExitBadPackage, RunAndWait(setup, arguments));
     const std::string output = viewer.CloseAndRead();
 
     std::istringstream lines(output);

@@ -136,6 +136,10 @@ TEST_F(UnpackTest, BrokenPackagesEndWithTheirErrorAndLeaveNoFile) {
          UnpackError::UnsafeName},
         {"device name", WithPlaceholder(11), SwapName("sub\\nul.txt"), UnpackError::UnsafeName},
         {"data stream", WithPlaceholder(12), SwapName("ok.txt:extra"), UnpackError::UnsafeName},
+        // A safe name, and a start mark later in the header that names a program elsewhere.
+        {"start entry outside", WithPlaceholder(46),
+         SwapName("ok2.txt|0|x\\..\\..\\..\\Windows\\System32\\cmd.exe*"),
+         UnpackError::UnsafeName},
         {"length INT32_MIN", SampleContents(9), SetBlockLength(1, 0x80000000u),
          UnpackError::TruncatedBlock},
         {"length INT32_MAX", SampleContents(9), SetBlockLength(1, 0x7FFFFFFFu),

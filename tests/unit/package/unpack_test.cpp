@@ -134,6 +134,66 @@ TEST_F(UnpackTest, ASpanCdSetContinuesInItsNextVolume) {
     }
 }
 
+// A later volume that lost its end (a bad copy) or carries a foreign trailer
+// ends the run like a failed checksum: nothing is left and nothing starts.
+TEST_F(UnpackTest, ALaterVolumeWithoutItsTrailerEndsTheRunLikeABadChecksum) {
+    PackageContents contents = SampleContents(9);
+    contents.flags = kFlagMoreVolumes | kFlagSpanCd;
+    const std::string first = WritePkg(Build(contents), "setup.exe.001");
+    // Large enough (over 51200 bytes) that no additive checksum is computed.
+    const std::vector<uint8_t> second = SecondVolume("|part2.txt|0|", Pattern(60000, 6));
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+        {"cut by 100 bytes", {second.begin(), second.end() - 100}},
+        {"cut to nothing", {}},
+        {"wrong magic",
+         [&second] {
+             std::vector<uint8_t> bytes = second;
+             bytes[bytes.size() - kTrailerSize + 12] ^= 1;
+             return bytes;
+         }()},
+    };
+    for (const auto& [what, volume] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove_all(root_ / "target");
+        WritePkg(volume, "setup.exe.002");
+        const UnpackResult result = Unpack(first);
+        EXPECT_EQ(result.error, UnpackError::DamagedVolume) << result.errorText;
+        EXPECT_FALSE(result.checksumGood);
+        EXPECT_EQ(result.startEntry, "");
+        EXPECT_EQ(TargetFiles(), std::vector<std::string>{});
+    }
+}
+
+// Up to 259 characters the file's path works with Windows' file functions;
+// longer ones, and a name of 20,000 parts, are refused before any folder is made.
+TEST_F(UnpackTest, PathsLongerThanWindowsCanUseAreRefused) {
+    const std::string target = (root_ / "target").string();
+    const auto nameForPath = [&target](size_t pathLength) {
+        // "dir\" and one long file name, so each part stays a valid file name.
+        return "dir\\" + std::string(pathLength - target.size() - 1 - 4, 'n');
+    };
+    std::string deep;
+    for (int32_t part = 0; part < 20000; ++part) deep += "a\\";
+    deep += "x.txt";
+    struct Case {
+        const char* what;
+        std::string name;
+        UnpackError error;
+    };
+    for (const Case& c : {Case{"259 characters", nameForPath(259), UnpackError::None},
+                          Case{"260 characters", nameForPath(260), UnpackError::NameTooLong},
+                          Case{"20,000 parts", deep, UnpackError::NameTooLong}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "target");
+        PackageContents contents = SampleContents(9);
+        contents.files = {File("setup.exe", Pattern(10, 1)), File(c.name, Pattern(10, 2))};
+        const UnpackResult result = Unpack(WritePkg(Build(contents)));
+        EXPECT_EQ(result.error, c.error) << result.errorText;
+        EXPECT_EQ(TargetFiles().size(), c.error == UnpackError::None ? 2u : 0u);
+        EXPECT_FALSE(fs::exists(root_ / "target" / "a"));
+    }
+}
+
 TEST(PackageWriter, RefusesNamesItCannotStoreAndAMissingStartFile) {
     PackageContents contents = SampleContents(9);
     std::vector<uint8_t> bytes;

@@ -2,7 +2,6 @@
 // chunks, for the texts the stub writes.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,8 +42,7 @@ TEST(TraceTextDriver, DeliversCompleteLinesAndFullBuffers) {
         RecordingViewer viewer;
         TraceForwarder forwarder(kTraceModeViewerOnly, &viewer, "");
         TraceTextDriver driver(forwarder);
-        std::ostream out(&driver);
-        out << c.written;
+        driver.Write(c.written);
         EXPECT_EQ(c.expectedChunks, viewer.chunks) << c.name;
     }
 }
@@ -53,14 +51,15 @@ TEST(TraceTextDriver, ManyLinesArriveCompleteInOrderAndNoChunkExceeds128) {
     RecordingViewer viewer;
     TraceForwarder forwarder(kTraceModeViewerOnly, &viewer, "");
     TraceTextDriver driver(forwarder);
-    std::ostream out(&driver);
 
     std::string expected;
     for (int line = 0; line < 6; ++line) {
-        // Lines of many lengths, written piecewise as the stub's << chains do.
+        // Lines of many lengths, written piecewise.
         std::string text = "line " + std::to_string(line) + ": ";
         text += std::string(static_cast<size_t>(line) * 97, static_cast<char>('A' + line));
-        out << text.substr(0, 5) << text.substr(5) << std::endl;
+        driver.Write(text.substr(0, 5));
+        driver.Write(text.substr(5));
+        driver.Write("\n");
         expected += text + "\r\n";
     }
 
@@ -76,10 +75,10 @@ TEST(TraceTextDriver, FlushAndDestructionHandOverAnUnfinishedLine) {
     TraceForwarder forwarder(kTraceModeViewerOnly, &viewer, "");
     {
         TraceTextDriver driver(forwarder);
-        std::ostream out(&driver);
-        out << "flushed" << std::flush;
+        driver.Write("flushed");
+        driver.Flush();
         EXPECT_EQ(std::vector<std::string>{"flushed"}, viewer.chunks);
-        out << "left over";
+        driver.Write("left over");
     }
     EXPECT_EQ((std::vector<std::string>{"flushed", "left over"}), viewer.chunks);
 }
@@ -90,9 +89,12 @@ class TracingViewer : public TraceViewer {
 public:
     void Deliver(std::string_view chunk) override {
         chunks.emplace_back(chunk);
-        if (out != nullptr) *out << "from the viewer\n" << std::flush;
+        if (out != nullptr) {
+            out->Write("from the viewer\n");
+            out->Flush();
+        }
     }
-    std::ostream* out = nullptr;
+    TraceSink* out = nullptr;
     std::vector<std::string> chunks;
 };
 
@@ -100,11 +102,10 @@ TEST(TraceTextDriver, TraceWrittenByTheViewerWhileForwardingIsDropped) {
     TracingViewer viewer;
     TraceForwarder forwarder(kTraceModeViewerOnly, &viewer, "");
     TraceTextDriver driver(forwarder);
-    std::ostream out(&driver);
-    viewer.out = &out;
+    viewer.out = &driver;
 
-    out << "first\n"
-        << "second\n";
+    driver.Write("first\n");
+    driver.Write("second\n");
 
     EXPECT_EQ((std::vector<std::string>{"first\r\n", "second\r\n"}), viewer.chunks);
 }

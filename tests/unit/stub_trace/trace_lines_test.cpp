@@ -1,8 +1,7 @@
 // The trace line shapes, and that the trace helpers write through whatever
-// stands behind standard output.
+// sink stands behind the trace output.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <stdexcept>
 
 #include "packlauncher/trace/zy_debug.h"
@@ -26,19 +25,19 @@ TEST(TraceLines, ExceptionLineShowsContextExtraAndMessage) {
     EXPECT_EQ(" --- UnpackBlock --- disk full", FormatTraceException(error, "UnpackBlock", ""));
 }
 
-// Puts a driver behind std::cout for one test and takes it away again.
-class CoutThroughDriver : public ::testing::Test {
+// Puts a driver behind the trace output for one test and takes it away again.
+class TraceThroughDriver : public ::testing::Test {
 protected:
-    CoutThroughDriver() : previous_(std::cout.rdbuf(&driver_)) {}
-    ~CoutThroughDriver() override { std::cout.rdbuf(previous_); }
+    TraceThroughDriver() : previous_(SetTraceSink(&driver_)) {}
+    ~TraceThroughDriver() override { SetTraceSink(previous_); }
 
     RecordingViewer viewer_;
     TraceForwarder forwarder_{kTraceModeViewerOnly, &viewer_, ""};
     TraceTextDriver driver_{forwarder_};
-    std::streambuf* previous_;
+    TraceSink* previous_;
 };
 
-TEST_F(CoutThroughDriver, TraceHelpersWriteWholeLinesToStandardOutput) {
+TEST_F(TraceThroughDriver, TraceHelpersWriteWholeLinesToTheTraceOutput) {
     TraceLine("1234 ==== STUB START ====> packlauncher.exe /hide<");
     TraceFields("a", "b", "c", "d");
     TraceException(std::runtime_error("boom"), "Tick", "");

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "packlauncher/setup/setup_exit_codes.h"
+
 namespace {
 
 const char kExePath[] = PD_PACKLAUNCHER_EXE;
@@ -142,7 +144,8 @@ private:
     bool started_ = false;
 };
 
-TEST(PacklauncherExe, RunsTracesItsStartToTheViewerAndExitsWithZero) {
+// The bare stub carries no package: its quiet run ends as a bad package.
+TEST(PacklauncherExe, RunsTracesItsStartToTheViewerAndExitsAsABadPackage) {
     char temp[MAX_PATH + 1] = {};
     GetTempPathA(sizeof(temp), temp);
     const std::string out_file =
@@ -172,7 +175,7 @@ TEST(PacklauncherExe, RunsTracesItsStartToTheViewerAndExitsWithZero) {
     in.close();
     DeleteFileA(out_file.c_str());
 
-    EXPECT_EQ(0u, exit_code);
+    EXPECT_EQ(static_cast<DWORD>(pd::kExitBadPackage), exit_code);
     const std::string start_line =
         std::to_string(process.dwProcessId) + " ==== STUB START ====> " + command_line + "<\r\n";
     EXPECT_EQ(0u, output.find(start_line)) << output;

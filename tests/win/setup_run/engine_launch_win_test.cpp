@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "packlauncher/package/package_format.h"
+#include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_engine_win.h"
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/stub/stub_context_win.h"
+#include "packlauncher/trace/zy_debug.h"
+#include "packlauncher/trace/zy_debug_driver.h"
 #include "setup_run_win_test_support.h"
 #include "tests/unit/stub_start/package_test_bytes.h"
 #include "tools/packbuilder/package_writer.h"
@@ -28,16 +31,18 @@ constexpr char kStubPath[] = "C:\\Downloads\\My Setup.exe";
 
 using testing::StubImage;
 
-// Captures the trace (standard output) while alive.
-class TraceCapture {
+// Captures the trace output while alive.
+class TraceCapture : public TraceSink {
 public:
-    TraceCapture() : old_(std::cout.rdbuf(text_.rdbuf())) {}
-    ~TraceCapture() { std::cout.rdbuf(old_); }
-    std::string Text() const { return text_.str(); }
+    TraceCapture() : old_(SetTraceSink(this)) {}
+    ~TraceCapture() override { SetTraceSink(old_); }
+    void Write(std::string_view text) override { text_ += text; }
+    void Flush() override {}
+    const std::string& Text() const { return text_; }
 
 private:
-    std::ostringstream text_;
-    std::streambuf* old_;
+    std::string text_;
+    TraceSink* old_;
 };
 
 class EngineLaunch : public ::testing::Test {
@@ -130,6 +135,7 @@ TEST_F(EngineLaunch, ADamagedPackageStartsNothingAndSaysBadCrc) {
     EXPECT_FALSE(testing::Exists(record_));
     EXPECT_FALSE(testing::Exists(temp_ / "bin\\engine.exe"));
     EXPECT_NE(std::string::npos, trace.Text().find("Error: Bad CRC!")) << trace.Text();
+    EXPECT_EQ(kExitBadPackage, Stub().exitCode);
 }
 
 }  // namespace

@@ -62,5 +62,21 @@ TEST_F(ProgressBars, ResetThenStepsMoveTheFileBarAndCycleTheActivityBar) {
     EXPECT_EQ(Position(Stub().activityBar), 1);
 }
 
+// A batch of steps ends both bars where the single steps would have.
+TEST_F(ProgressBars, ABatchOfStepsEndsWhereSingleStepsWould) {
+    struct Case {
+        int32_t batch;
+        int32_t file;
+        int32_t activity;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{4, 4, 4}, Case{7, 7, 1}, Case{13, 13, 1}}) {
+        SCOPED_TRACE(c.batch);
+        StubProgress(kProgressReset, 20);
+        StubProgressSteps(c.batch);
+        EXPECT_EQ(Position(Stub().fileProgress), c.file);
+        EXPECT_EQ(Position(Stub().activityBar), c.activity);
+    }
+}
+
 }  // namespace
 }  // namespace pd

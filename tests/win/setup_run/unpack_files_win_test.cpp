@@ -63,6 +63,44 @@ TEST(Win32UnpackFiles, DosDateTimeIsLocalTime) {
     EXPECT_EQ(30, clock.wSecond);
 }
 
+// A record goes through one open file: BeginFile answers whether it was there,
+// the pieces, the date and the size use the open file, and another program may
+// read it meanwhile but not delete it.
+TEST(Win32UnpackFiles, ARecordIsWrittenThroughTheFileBeginFileOpened) {
+    const ScratchFolder folder("record");
+    Win32UnpackFiles files;
+    const std::string path = files.JoinPath(folder.path(), "sub\\dir\\record.bin");
+    const uint8_t piece[] = {'p', 'q', 'r'};
+    const uint32_t dosDateTime = (42u << 9 | 7u << 5 | 1u) << 16 | (8u << 11 | 30u << 5);
+    for (const bool expectExisted : {false, true}) {
+        SCOPED_TRACE(expectExisted);
+        bool existed = !expectExisted;
+        ASSERT_TRUE(files.BeginFile(path, existed));
+        EXPECT_EQ(expectExisted, existed);
+        EXPECT_EQ(3u, files.Append(path, piece, sizeof piece));
+        EXPECT_EQ(3u, files.Append(path, piece, sizeof piece));
+        EXPECT_EQ(expectExisted ? 12u : 6u, files.FileSize(path));
+        ASSERT_TRUE(files.SetDosDateTime(path, dosDateTime));
+        EXPECT_FALSE(DeleteFileA(path.c_str())) << "the record's file is open";
+        files.FinishFile(path);
+    }
+    EXPECT_EQ("pqrpqrpqrpqr", testing::ReadText(path));
+    EXPECT_EQ(dosDateTime, files.DosDateTime(path));
+    EXPECT_TRUE(files.Remove(path));
+}
+
+// Folder creation is a loop: a name of 20,000 parts fails (Windows cannot
+// use it) instead of exhausting the stack.
+TEST(Win32UnpackFiles, AFolderOfTwentyThousandLevelsFailsWithoutACrash) {
+    const ScratchFolder folder("deep");
+    Win32UnpackFiles files;
+    std::string deep = folder.path();
+    for (int32_t level = 0; level < 20000; ++level) deep += "\\d";
+    EXPECT_FALSE(files.CreateFolders(deep));
+    EXPECT_TRUE(files.CreateFolders(folder / "a\\b\\c"));
+    EXPECT_TRUE(files.Exists(folder / "a\\b\\c"));
+}
+
 TEST(Win32UnpackFiles, AFailureLeavesTheSystemsText) {
     const ScratchFolder folder("failure");
     Win32UnpackFiles files;

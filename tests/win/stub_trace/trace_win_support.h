@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "packlauncher/trace/zy_debug_forwarder.h"
+#include "packlauncher/trace/zy_debug.h"
 
 namespace pd::testing {
 
@@ -85,7 +86,7 @@ inline std::string ReadWholeFile(const std::string& path) {
 
 // Several lines, one of them far longer than a chunk, with the CR LF line ends
 // the channel sends.
-inline std::string WriteTestTrace(std::ostream& out) {
+inline std::string WriteTestTrace() {
     std::string longLine = "1234 ==== STUB START ====> ";
     for (int i = 0; longLine.size() < 340; ++i)
         longLine += "/PARAM" + std::to_string(i) + "=value ";
@@ -93,7 +94,8 @@ inline std::string WriteTestTrace(std::ostream& out) {
                                  "last line, 1:2\\3"};
     std::string expected;
     for (const std::string& line : lines) {
-        out << line << '\n';
+        TraceWrite(line);
+        TraceWrite("\n");
         expected += line + "\r\n";
     }
     return expected;

@@ -1,10 +1,9 @@
 // The trace channel against a ".ZyDebug." window: what the program writes to
-// std::cout arrives complete, in order, in messages of at most 128 characters,
+// its trace output arrives complete, in order, in messages of at most 128 characters,
 // each in a global atom that is gone again afterwards.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <iostream>
 
 #include "packlauncher/trace/zy_debug.h"
 #include "packlauncher/trace/zy_debug_win.h"
@@ -19,17 +18,18 @@ using testing::ReceivedChunk;
 TEST(TraceChannel, LongLinesReachTheViewerWindowInOrderInChunksOfAtMost128) {
     HostedViewer viewer;
     ASSERT_TRUE(viewer.IsReady());
-    std::streambuf* const original = std::cout.rdbuf();
+    TraceSink* const original = SetTraceSink(nullptr);
+    SetTraceSink(original);
 
     std::string expected;
     {
         ZyDebugChannel channel;
-        expected = testing::WriteTestTrace(std::cout);
+        expected = testing::WriteTestTrace();
         TraceFields("a", "b", "c", "d");
         expected += "[a]  [b]  [c]  [d]\r\n";
     }
 
-    EXPECT_EQ(original, std::cout.rdbuf());
+    EXPECT_EQ(original, SetTraceSink(original));
     EXPECT_EQ(expected, viewer.Joined());
     ASSERT_GT(viewer.received.size(), 3u);
     for (const ReceivedChunk& chunk : viewer.received) {
@@ -45,7 +45,8 @@ TEST(TraceChannel, WithoutAViewerTheTraceLeavesNoAtom) {
     const std::string line = "nobody listens " + std::to_string(GetCurrentProcessId());
     {
         ZyDebugChannel channel;
-        std::cout << line << std::flush;
+        TraceWrite(line);
+        TraceFlush();
     }
     EXPECT_EQ(0, GlobalFindAtomA(line.c_str()));
 }

@@ -99,7 +99,7 @@ private:
 
 std::string WriteTraceThroughChannel() {
     ZyDebugChannel channel;
-    return testing::WriteTestTrace(std::cout);
+    return testing::WriteTestTrace();
 }
 
 TEST(ZyViewerExe, PrintsWhatArrivesToStandardOutputAndTheOutFile) {
