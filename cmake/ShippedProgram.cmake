@@ -18,14 +18,16 @@ set(PD_STOCK_WINDOWS_DLLS
 option(PD_IMPORT_CHECK_STRICT
   "Fail the build when a shipped program imports a DLL outside its allow-list (OFF: warn only)" ON)
 
-#   pd_ship_program(target [ALLOW dll...] [WARN_ONLY])
+#   pd_ship_program(target [ALLOW dll...] [WARN_ONLY] [NO_DEBUGLINK])
 # WARN_ONLY: the target's foreign imports are reported but do not fail the build
 # (for a target whose remaining imports are being moved to run-time loading).
+# NO_DEBUGLINK: no .gnu_debuglink section (the .debug file is still written), for
+# the stub, whose header must fit between offset 256 and the first section.
 function(pd_ship_program target)
   if(NOT WIN32)
     return()
   endif()
-  cmake_parse_arguments(S "WARN_ONLY" "" "ALLOW" ${ARGN})
+  cmake_parse_arguments(S "WARN_ONLY;NO_DEBUGLINK" "" "ALLOW" ${ARGN})
   set(allow ${PD_STOCK_WINDOWS_DLLS} ${S_ALLOW})
   list(JOIN allow "," allow)
   set(warn "")
@@ -38,10 +40,13 @@ function(pd_ship_program target)
   if(NOT MSVC AND CMAKE_OBJCOPY AND CMAKE_STRIP)
     set(strip_steps
       COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
-      COMMAND ${CMAKE_STRIP} --strip-all ${file}
-      COMMAND ${CMAKE_COMMAND} -E chdir $<TARGET_FILE_DIR:${target}>
-              ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug
-              $<TARGET_FILE_NAME:${target}>)
+      COMMAND ${CMAKE_STRIP} --strip-all ${file})
+    if(NOT S_NO_DEBUGLINK)
+      list(APPEND strip_steps
+        COMMAND ${CMAKE_COMMAND} -E chdir $<TARGET_FILE_DIR:${target}>
+                ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug
+                $<TARGET_FILE_NAME:${target}>)
+    endif()
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
     ${strip_steps}

@@ -7,8 +7,8 @@ set(CMAKE_C_COMPILER ${PD_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${PD_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${PD_MINGW_TRIPLET}-windres)
 # Used to split the symbols off and strip the shipped programs.
-set(CMAKE_OBJCOPY ${PD_MINGW_TRIPLET}-objcopy CACHE FILEPATH "objcopy of the mingw-w64 binutils")
-set(CMAKE_STRIP ${PD_MINGW_TRIPLET}-strip CACHE FILEPATH "strip of the mingw-w64 binutils")
+find_program(CMAKE_OBJCOPY ${PD_MINGW_TRIPLET}-objcopy)
+find_program(CMAKE_STRIP ${PD_MINGW_TRIPLET}-strip)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${PD_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
