@@ -23,7 +23,7 @@ exec 9>"$WINEPREFIX.lock"
 flock 9
 prefix_usable && exit 0
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-if [ -e "$WINEPREFIX" ]; then
+if [ -f "$WINEPREFIX/.pd-ready" ]; then
   echo "wine-prefix: $WINEPREFIX lacks the 32-bit system folder that 32-bit Wine needs; making it anew" >&2
   wineserver -k 2>/dev/null
   rm -rf "$WINEPREFIX"
