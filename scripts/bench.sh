@@ -31,8 +31,13 @@ fi
   echo "bench: configuring $win failed; the Windows benchmarks will fail" >&2
 mkdir -p "$logs"
 
+# The targets of each tree, listed once.
+cmake --build "$native" --target help >"$logs/targets.native" 2>/dev/null
+cmake --build "$win" --target help >"$logs/targets.win" 2>/dev/null
 has_target() {  # has_target TREE NAME
-  cmake --build "$1" --target help 2>/dev/null | grep -qE "^\.\.\. $2( |\$)"
+  local list="$logs/targets.native"
+  [ "$1" = "$win" ] && list="$logs/targets.win"
+  grep -qE "^\.\.\. $2( |\$)" "$list"
 }
 wanted() {
   [ ${#filters[@]} -eq 0 ] && return 0

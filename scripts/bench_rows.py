@@ -26,8 +26,8 @@ THROUGHPUT = re.compile(r"^(download):\s*([0-9.]+)\s*MB/s")
 
 
 def label_of(line):
-    # The label is the text before the first number (or before a colon).
-    head = re.split(r"\s{2,}|:|\s[0-9]", line.strip(), maxsplit=1)[0].strip()
+    # The label is the text before the first wide gap (or before a colon).
+    head = re.split(r"\s{2,}|:", line.strip(), maxsplit=1)[0].strip()
     if head == "ratio":  # "ratio: 0.50 (download / curl)"
         what = re.search(r"\(([^)]*)\)", line)
         head = f"ratio {what.group(1)}" if what else head
@@ -62,6 +62,8 @@ def main():
                 continue
             value = float(match.group(1) or match.group(2))
             label = label_of(line)
+            if label.startswith("memcpy of"):  # the reference itself, 1.00x
+                continue
             inline = INLINE_TARGET.search(line)
             if inline:
                 text = inline.group(1) + " " + inline.group(2)
