@@ -83,3 +83,6 @@ function(pd_add_version_resource target description original_name)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${out} @ONLY)
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# Stripping and the import check of the shipped programs (pd_ship_program).
+include(ShippedProgram)

@@ -4,18 +4,20 @@
 # you close it. Without one it runs under Xvfb for a few seconds, saves a
 # screenshot of the main window as out/portraitdesk.png and closes the station
 # (which saves its settings as on any close).
+# PD_TREE=win32 runs the x86 station (build/win32) instead of the x64 one.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+tree="${PD_TREE:-win}"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" win
+"$root/scripts/build.sh" "$tree"
 
-bin="$root/build/win/bin"
+bin="$root/build/$tree/bin"
 title="Kelvara Portrait Studio"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ -n "${DISPLAY:-}" ] && [ -z "${PD_SCREENSHOT:-}" ]; then
   # A window of its own on the user's display: a prefix without a virtual desktop.
-  export WINEPREFIX="$root/build/win/wineprefix-interactive" PD_VIRTUAL_DESKTOP=none
+  export WINEPREFIX="$root/build/$tree/wineprefix-interactive" PD_VIRTUAL_DESKTOP=none
   "$root/scripts/wine-prefix.sh"
   exec wine "$bin/portraitdesk.exe"
 fi
@@ -26,7 +28,7 @@ if [ -z "${DISPLAY:-}" ]; then
   xvfb_start
   started_xvfb=1
 fi
-export WINEPREFIX="$root/build/win/wineprefix"
+export WINEPREFIX="$root/build/$tree/wineprefix"
 "$root/scripts/wine-prefix.sh"
 
 wine "$bin/portraitdesk.exe" &

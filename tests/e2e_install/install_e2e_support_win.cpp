@@ -180,20 +180,24 @@ bool PressBoxButton(const StubBox& box, const std::string& button) {
     return false;
 }
 
+struct VisibleWindowSearch {
+    DWORD processId;
+    bool found;
+};
+
+// A named CALLBACK function: on x86 a lambda converts only to a cdecl pointer,
+// and EnumWindows calls __stdcall.
+static BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<VisibleWindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window)) search->found = true;
+    return !search->found;
+}
+
 bool HasVisibleWindow(DWORD processId) {
-    struct Search {
-        DWORD processId;
-        bool found;
-    } search = {processId, false};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == search->processId && IsWindowVisible(window)) search->found = true;
-            return !search->found;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    VisibleWindowSearch search = {processId, false};
+    EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
