@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "packlauncher/package/unpack.host.h"
+#include "packlauncher/package/unpack_host.h"
 
 namespace pd::fuzz {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "packlauncher/package/unpack.host.h"
+#include "packlauncher/package/unpack_host.h"
 
 namespace pd {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "packlauncher/package/unpack.host.h"
+#include "packlauncher/package/unpack_host.h"
 
 namespace pd {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "packlauncher/package/unpack.host.h"
+#include "packlauncher/package/unpack_host.h"
 
 namespace pd {
 
