@@ -1,0 +1,56 @@
+// Fuzz entry: a separated list as package headers, language tables and
+// downloaded settings bring it. The first line is a key to look up, the rest
+// the list. Every element read back joins into a list with the same elements.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_text.h"
+#include "packlauncher/support/sub.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace pd;
+    fuzz::FuzzText input(data, size);
+    const std::string_view key = input.Line();
+    const std::string_view list = input.Rest();
+
+    const int32_t count = SUB::Count(list);
+    FUZZ_CHECK(count >= 0);
+    std::vector<std::string> items;
+    for (int32_t i = 0; i < count && i < 200; ++i) {
+        items.push_back(SUB::Item(list, i, "\x01missing"));
+        FUZZ_CHECK(items.back() != "\x01missing");
+        FUZZ_CHECK(items.back().find(list.front()) == std::string::npos);
+        (void)SUB::ItemInt(list, i, -7);
+    }
+    FUZZ_CHECK(SUB::Item(list, count, "\x01missing") == "\x01missing");
+    FUZZ_CHECK(SUB::Item(list, -2, "\x01missing") == "\x01missing");
+    if (count > 0) {
+        FUZZ_CHECK(SUB::Item(list, -1) == SUB::Item(list, count - 1));
+        if (count <= 200) {
+            const std::string joined = SUB::Join(items, list.front());
+            FUZZ_CHECK(SUB::Count(joined) == count);
+            FUZZ_CHECK(joined == list);
+        }
+    }
+
+    std::string value;
+    const bool found = SUB::FindValue(list, key, &value);
+    FUZZ_CHECK(found || count > 0 || !SUB::FindValue(list, key, nullptr));
+    FUZZ_CHECK(SUB::Value(list, key, "\x01empty", "\x01missing") ==
+               (!found ? "\x01missing" : value.empty() ? "\x01empty" : value));
+    (void)SUB::ValueInt(list, key, -7);
+
+    const std::string trimmed = SUB::Trim(list);
+    FUZZ_CHECK(trimmed.size() <= list.size());
+    FUZZ_CHECK(SUB::Trim(trimmed) == trimmed);
+    FUZZ_CHECK(SUB::SameText(list, list));
+    const size_t at = SUB::FindNoCase(list, key);
+    FUZZ_CHECK(at == std::string::npos || SUB::SameText(list.substr(at, key.size()), key));
+    if (!key.empty()) {
+        const std::string replaced = SUB::ReplaceAll(list, key, "");
+        FUZZ_CHECK(replaced.size() <= list.size());
+    }
+    (void)SUB::ToInt64(key, -7);
+    return 0;
+}
