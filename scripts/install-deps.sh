@@ -7,7 +7,7 @@ packages=(
   cmake make g++ python3 zlib1g-dev libgtest-dev googletest
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev
-  wine wine64 fonts-wine xvfb xauth x11-utils imagemagick
+  wine wine64 fonts-wine xvfb xauth x11-utils imagemagick zip
 )
 
 missing=()
