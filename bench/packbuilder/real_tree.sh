@@ -40,6 +40,20 @@ if [ -z "$tree" ]; then
   done < <(find "$tree/include" -type l)
   dlls=(/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/*.dll)
   [ -e "${dlls[0]}" ] && cp "${dlls[@]}" "$tree/dlls/"
+  # The headers hold names that differ only in case (xt_MARK.h, xt_mark.h),
+  # which a package refuses: the second of each pair gets a "~2" after its name.
+  # Folder links are not entered here, so nothing outside the copy is renamed.
+  python3 - "$tree" <<'PY'
+import os, sys
+seen = set()
+for folder, dirs, files in os.walk(sys.argv[1]):
+    dirs.sort()
+    for name in sorted(files):
+        path = os.path.join(folder, name)
+        if path.lower() in seen:
+            os.rename(path, path + "~2")
+        seen.add(path.lower())
+PY
 fi
 
 # A stand-in for the stub: 512 bytes, "MZ" at 0 and "PE" at 256.
