@@ -12,7 +12,7 @@
 # some hundreds of large binaries. BENCH_TREE=FOLDER times an existing folder
 # instead.
 #
-# Timed over the same folder, best of ROUNDS (default 1) each:
+# Timed over the same folder, taking turns, best of ROUNDS (default 2) each:
 #   packbuilder build --level 6 (every core) and with its default level 9,
 #   zip -r -6 -q (one core; follows links),
 #   tar -czhf (one core; -h follows links as zip and packbuilder do).
@@ -21,7 +21,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 packbuilder="${1:-$root/build/release/tools/packbuilder/packbuilder}"
-rounds="${2:-1}"
+rounds="${2:-2}"
 [ -x "$packbuilder" ] || { echo "real_tree.sh: no packbuilder at $packbuilder" >&2; exit 2; }
 command -v zip >/dev/null || { echo "real_tree.sh: zip is missing (scripts/install-deps.sh)" >&2; exit 2; }
 
@@ -60,39 +60,44 @@ fi
 stub="$work/stub.exe"
 python3 -c "import sys; b=bytearray(512); b[0:2]=b'MZ'; b[256:258]=b'PE'; open(sys.argv[1],'wb').write(b)" "$stub"
 
-best_time=""
-# time_best NAME OUTPUT COMMAND...: runs COMMAND ROUNDS times, keeps the
-# fastest wall time in best_time and the output's size in best_size.
-time_best() {
+# run_timed OUTPUT COMMAND...: runs COMMAND once; sets took (seconds) and size
+# (of OUTPUT).
+run_timed() {
   local output="$1"; shift
-  best_time=""
-  for ((r = 0; r < rounds; r++)); do
-    rm -f "$output"
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    local t
-    t=$(python3 -c "print(f'{$end - $start:.2f}')")
-    if [ -z "$best_time" ] || python3 -c "import sys; sys.exit(0 if $t < $best_time else 1)"; then
-      best_time="$t"
-    fi
-  done
-  best_size=$(stat -c %s "$output")
+  rm -f "$output"
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null
+  end=$(date +%s.%N)
+  took=$(python3 -c "print(f'{$end - $start:.2f}')")
+  size=$(stat -c %s "$output")
+}
+# keep_best NAME: the fastest round of NAME so far, in NAME_time and NAME_size.
+keep_best() {
+  local best="${1}_time"
+  if [ -z "${!best:-}" ] || python3 -c "import sys; sys.exit(0 if $took < ${!best} else 1)"; then
+    printf -v "${1}_time" '%s' "$took"
+    printf -v "${1}_size" '%s' "$size"
+  fi
 }
 
 files=$(find -L "$tree" -type f | wc -l)
 bytes=$(du -sbL "$tree" | cut -f1)
 echo "tree: $files files, $bytes bytes (links followed)"
 
-time_best "$work/p6.exe" "$packbuilder" build --out "$work/p6.exe" --stub "$stub" --dir "$tree" --level 6
-p6_time=$best_time; p6_size=$best_size
-time_best "$work/p9.exe" "$packbuilder" build --out "$work/p9.exe" --stub "$stub" --dir "$tree"
-p9_time=$best_time; p9_size=$best_size
-time_best "$work/z.zip" bash -c "cd '$tree' && zip -r -6 -q '$work/z.zip' ."
-zip_time=$best_time; zip_size=$best_size
-time_best "$work/t.tgz" tar -czhf "$work/t.tgz" -C "$tree" .
-tar_time=$best_time; tar_size=$best_size
+# The four take turns in every round, so a change in the machine's load hits
+# them alike.
+for ((r = 0; r < rounds; r++)); do
+  run_timed "$work/p6.exe" "$packbuilder" build --out "$work/p6.exe" --stub "$stub" --dir "$tree" --level 6
+  keep_best p6
+  run_timed "$work/z.zip" bash -c "cd '$tree' && zip -r -6 -q '$work/z.zip' ."
+  keep_best zip
+  run_timed "$work/t.tgz" tar -czhf "$work/t.tgz" -C "$tree" .
+  keep_best tar
+  run_timed "$work/p9.exe" "$packbuilder" build --out "$work/p9.exe" --stub "$stub" --dir "$tree"
+  keep_best p9
+  echo "round $((r + 1)): packbuilder -6 $p6_time s, zip $zip_time s, tar $tar_time s, packbuilder -9 $p9_time s (best so far)"
+done
 
 python3 - "$p6_time" "$p6_size" "$p9_time" "$p9_size" "$zip_time" "$zip_size" "$tar_time" "$tar_size" <<'PY'
 import sys
