@@ -6,7 +6,7 @@
 #include "packlauncher/settings/setup_settings_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/package/unpack.h"
-#include "packlauncher/package/unpack.host_win.h"
+#include "packlauncher/package/unpack_host_win.h"
 #include "packlauncher/msgbox/zy_msg_box.h"
 
 namespace pd {
