@@ -21,6 +21,21 @@ protected:
         fs::create_directories(app_);
     }
 
+    // Windows makes links only with a privilege (or in developer mode).
+    bool CanMakeLinks() {
+        std::error_code code;
+        fs::create_symlink("nowhere", root_ / "probe", code);
+        return !code;
+    }
+
+    // Folders on Windows ignore case: names cannot clash there.
+    bool FoldersKeepCase() {
+        WriteAll(root_ / "case.probe", {});
+        const bool keep = !fs::exists(root_ / "CASE.PROBE");
+        fs::remove(root_ / "case.probe");
+        return keep;
+    }
+
     std::vector<std::string> Names(const std::vector<PackageFile>& files) {
         std::vector<std::string> names;
         for (const PackageFile& file : files) names.push_back(file.name);
@@ -43,6 +58,8 @@ protected:
 };
 
 TEST_F(PackageFolderTest, LinksArePackedUnderTheirOwnNamesWithTheContentTheyPointTo) {
+    if (!CanMakeLinks()) GTEST_SKIP() << "no links on this system";
+    fs::remove(root_ / "probe");
     fs::create_directories(root_ / "elsewhere" / "inc" / "sys");
     WriteAll(root_ / "elsewhere" / "inc" / "stdio.h", TextLike(300, 1));
     WriteAll(root_ / "elsewhere" / "inc" / "sys" / "types.h", TextLike(200, 2));
@@ -70,6 +87,8 @@ TEST_F(PackageFolderTest, LinksArePackedUnderTheirOwnNamesWithTheContentTheyPoin
 }
 
 TEST_F(PackageFolderTest, LinkLoopsAndLinksToNothingAreRefusedByName) {
+    if (!CanMakeLinks()) GTEST_SKIP() << "no links on this system";
+    fs::remove(root_ / "probe");
     fs::create_directories(app_ / "a" / "b");
     WriteAll(app_ / "a" / "b" / "x.txt", TextLike(10, 1));
     // Two links to the same folder are no loop: it is packed twice.
@@ -109,6 +128,7 @@ TEST_F(PackageFolderTest, LinkLoopsAndLinksToNothingAreRefusedByName) {
 }
 
 TEST_F(PackageFolderTest, EveryCaseClashIsNamedInOneMessage) {
+    if (!FoldersKeepCase()) GTEST_SKIP() << "folders ignore case on this system";
     for (const char* name : {"Readme.txt", "README.TXT", "readme.txt", "lib/A.dll", "lib/a.dll",
                              "Lib/b.dll", "unique.txt"}) {
         fs::create_directories((app_ / name).parent_path());
