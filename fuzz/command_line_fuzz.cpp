@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace pd;
     fuzz::FuzzText input(data, size);
-    const std::string_view exePath = input.Line();
+    // A program's path is at most 260 characters.
+    const std::string_view exePath = input.Line().substr(0, 260);
     const std::string_view commandLine = input.Rest();
 
     const std::string tail = GetCommandTail(commandLine, exePath);

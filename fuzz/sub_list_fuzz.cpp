@@ -1,5 +1,6 @@
 // Fuzz entry: a separated list as package headers, language tables and
-// downloaded settings bring it. The first line is a key to look up, the rest
+// downloaded settings bring it. The first line is a key to look up (at most 64
+// characters are used: a search costs list length times key length), the rest
 // the list. Every element read back joins into a list with the same elements.
 #include <cstdint>
 #include <string>
@@ -11,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace pd;
     fuzz::FuzzText input(data, size);
-    const std::string_view key = input.Line();
+    // Keys are the program's own short names.
+    const std::string_view key = input.Line().substr(0, 64);
     const std::string_view list = input.Rest();
 
     const int32_t count = SUB::Count(list);
