@@ -18,15 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const int32_t count = SUB::Count(list);
     FUZZ_CHECK(count >= 0);
+    // Whatever the default, an element that is there comes back as it is, and
+    // one that is not comes back as the default.
     std::vector<std::string> items;
     for (int32_t i = 0; i < count && i < 200; ++i) {
-        items.push_back(SUB::Item(list, i, "\x01missing"));
-        FUZZ_CHECK(items.back() != "\x01missing");
+        items.push_back(SUB::Item(list, i, "a"));
+        FUZZ_CHECK(SUB::Item(list, i, "b") == items.back());
         FUZZ_CHECK(items.back().find(list.front()) == std::string::npos);
         (void)SUB::ItemInt(list, i, -7);
     }
-    FUZZ_CHECK(SUB::Item(list, count, "\x01missing") == "\x01missing");
-    FUZZ_CHECK(SUB::Item(list, -2, "\x01missing") == "\x01missing");
+    for (const int32_t absent : {count, -2}) {
+        FUZZ_CHECK(SUB::Item(list, absent, "a") == "a" && SUB::Item(list, absent, "b") == "b");
+    }
     if (count > 0) {
         FUZZ_CHECK(SUB::Item(list, -1) == SUB::Item(list, count - 1));
         if (count <= 200) {
@@ -38,9 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string value;
     const bool found = SUB::FindValue(list, key, &value);
-    FUZZ_CHECK(found || count > 0 || !SUB::FindValue(list, key, nullptr));
-    FUZZ_CHECK(SUB::Value(list, key, "\x01empty", "\x01missing") ==
-               (!found ? "\x01missing" : value.empty() ? "\x01empty" : value));
+    FUZZ_CHECK(SUB::FindValue(list, key, nullptr) == found);
+    FUZZ_CHECK(count > 0 || !found);
+    for (const char* fallback : {"a", "b"}) {
+        FUZZ_CHECK(SUB::Value(list, key, "e", fallback) ==
+                   (!found ? fallback : value.empty() ? "e" : value));
+    }
     (void)SUB::ValueInt(list, key, -7);
 
     const std::string trimmed = SUB::Trim(list);
