@@ -7,6 +7,7 @@ add_library(pd_stub_msgbox STATIC
   ${CMAKE_CURRENT_LIST_DIR}/zy_msg_box_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zy_msg_box_markup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stub_inform_dlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/inform_file_text.cpp
 )
 target_include_directories(pd_stub_msgbox PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pd_stub_msgbox PUBLIC pd_stub_lists)

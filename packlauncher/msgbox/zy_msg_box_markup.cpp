@@ -62,6 +62,8 @@ MsgBoxText ConvertMsgBoxMarkup(std::string_view markup) {
          close = SUB::FindNoCase(text, kBoldClose, close)) {
         RemoveAt(text, close, kBoldClose.size(), result.bold);
     }
+    // A tag formed by the removals may have taken all of a range's text.
+    std::erase_if(result.bold, [](const BoldRange& range) { return range.first == range.end; });
     return result;
 }
 

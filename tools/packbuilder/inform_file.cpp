@@ -8,7 +8,7 @@ std::string InformFileText(const std::string& scrambledToken, const std::string&
 }
 
 std::string ScrambleInformText(const std::string& text, uint8_t key) {
-    std::string out = kInformScrambledMark;
+    std::string out(kInformScrambledMark);
     out.push_back(static_cast<char>(key));
     for (size_t at = 0; at < text.size(); ++at) {
         const uint32_t i = static_cast<uint32_t>(at + 1);

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace pd {
+#include "packlauncher/msgbox/inform_file_text.h"
 
-inline constexpr const char* kInformScrambledMark = "Scrambled=01";
+namespace pd {
 
 // "|<scrambled token>|<element1>|<element2>|" followed by the message.
 std::string InformFileText(const std::string& scrambledToken, const std::string& element1,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "packlauncher/package/g_file_info.h"
@@ -183,11 +184,17 @@ private:
     bool executable_ = false;
 };
 
-// The record header of every file ("|name|date|" and the NUL), checked.
+// The record header of every file ("|name|date|" and the NUL), checked. Names
+// that differ only in case would overwrite each other on Windows: every such
+// pair is named in one message. The start file may be named with "/" or "\".
 bool RecordHeaders(const PackageContents& contents, std::vector<std::string>& headers,
                    std::string& error) {
-    bool startFound = contents.startFile.empty();
-    std::set<std::string> seen;
+    std::string startFile;
+    const bool startNamed = !contents.startFile.empty();
+    bool startFound = !startNamed;
+    if (startNamed && !SafeRelativeName(contents.startFile, startFile)) startFile.clear();
+    std::map<std::string, std::string> seen;  // upper case -> the first name
+    std::vector<std::string> clashes;
     for (const PackageFile& file : contents.files) {
         std::string name;
         if (!SafeRelativeName(file.name, name) || name.find('|') != std::string::npos ||
@@ -195,17 +202,25 @@ bool RecordHeaders(const PackageContents& contents, std::vector<std::string>& he
             error = "The file name \"" + file.name + "\" cannot be stored in a package.";
             return false;
         }
-        if (!seen.insert(UpperCase(name)).second) {
-            error = "The file name \"" + file.name + "\" is in the package twice.";
-            return false;
+        const auto [first, inserted] = seen.emplace(UpperCase(name), name);
+        if (!inserted) {
+            clashes.push_back(first->second == name
+                                  ? "\"" + name + "\" (twice)"
+                                  : "\"" + first->second + "\" and \"" + name + "\"");
         }
-        if (SUB::SameText(name, contents.startFile)) {
+        if (startNamed && SUB::SameText(name, startFile)) {
             startFound = true;
             name += kStartFileMark + contents.startParameters;
         }
         std::string header = "|" + name + "|" + std::to_string(file.dosDateTime) + "|";
         header.push_back(kRecordHeaderEnd);
         headers.push_back(std::move(header));
+    }
+    if (!clashes.empty()) {
+        error = std::to_string(clashes.size()) +
+                " file name(s) clash, differing only in case; Windows keeps one file of each:";
+        for (const std::string& clash : clashes) error += "\n  " + clash;
+        return false;
     }
     if (!startFound) {
         error = "The start file \"" + contents.startFile + "\" is not in the package.";

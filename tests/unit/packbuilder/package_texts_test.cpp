@@ -40,6 +40,12 @@ TEST(InformFileTest, PlainAndScrambledFormsCarryTheTokenAndMessage) {
         EXPECT_EQ(scrambled.size(), plain.size() + 13);
         EXPECT_EQ(scrambled.find(message.substr(0, 8)), std::string::npos);
         EXPECT_EQ(Descramble(scrambled), plain);
+        // The stub's reader gets the same elements back.
+        const InformFileContent read = ReadInformFile(scrambled);
+        EXPECT_TRUE(read.complete);
+        EXPECT_EQ(read.scrambledToken, scrambledToken);
+        EXPECT_EQ(read.element2, "x");
+        EXPECT_EQ(read.message, message);
     }
 }
 

@@ -174,7 +174,7 @@ TEST(PackageWriterTest, SpaceNeededRoundsUpToEachClusterSize) {
 
 class FolderPackageTest : public TempFolderTest {};
 
-TEST_F(FolderPackageTest, FilesReadFromDiskRoundTripAndRepeatsAreRefused) {
+TEST_F(FolderPackageTest, FilesReadFromDiskRoundTripAndCaseClashesAreRefused) {
     WriteAll(root_ / "disk.bin", Random(50000, 9));
     PackageContents contents;
     contents.stub = StubImage();
@@ -192,7 +192,7 @@ TEST_F(FolderPackageTest, FilesReadFromDiskRoundTripAndRepeatsAreRefused) {
 
     contents.files.push_back(File("SUB\\Disk.bin", {}));
     EXPECT_FALSE(WritePackageTo(contents, sink, error));
-    EXPECT_NE(error.find("twice"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"sub\\disk.bin\" and \"SUB\\Disk.bin\""), std::string::npos) << error;
 }
 
 }  // namespace

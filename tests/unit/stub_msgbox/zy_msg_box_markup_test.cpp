@@ -37,6 +37,9 @@ TEST(ZyMsgBoxMarkupTest, ConvertsToPlainTextAndBoldRanges) {
         {"only a leading <<b> loses its first character", "a<<b>b</b>", "a<b", {{2, 3}}},
         {"other angle brackets stay", "<x> & <i>1 < 2</i>", "<x> & <i>1 < 2</i>", {}},
         {"empty", "", "", {}},
+        // Removing tags joins "<" with "B>" into a tag, which goes too: the
+        // bold "<" is gone and so is its range.
+        {"a range whose text was removed as a tag is dropped", "<B><</B>B>x", "x", {}},
     };
     for (const MarkupCase& c : cases) {
         SCOPED_TRACE(c.name);
