@@ -10,7 +10,7 @@ add_library(pd_stub_update STATIC
   ${CMAKE_CURRENT_LIST_DIR}/update_actions.cpp
 )
 target_include_directories(pd_stub_update PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(pd_stub_update PUBLIC pd_stub_start pd_stub_settings pd_stub_http pd_stub_lists)
+target_link_libraries(pd_stub_update PUBLIC pd_stub_start pd_stub_settings pd_stub_http pd_stub_msgbox pd_stub_lists)
 if(WIN32)
   target_sources(pd_stub_start_win PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/update_host_win.cpp

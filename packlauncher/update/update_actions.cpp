@@ -2,6 +2,8 @@
 // restart after a confirmed update.
 #include "packlauncher/update/update_agent.h"
 
+#include "packlauncher/msgbox/inform_file_text.h"
+
 namespace pd {
 
 namespace {
@@ -30,7 +32,7 @@ bool UpdateAgent::PerformAutoInform() {
             const std::string local = host_.AgentFolder() + "\\" + LastPathElement(informName);
             std::string text;
             host_.ReadWholeFile(local, text);
-            const InformContent content = ParseInformText(text);
+            const InformFileContent content = ReadInformFile(text);
             shown = host_.ShowInform(Text("s34", "New Version"), Text("s35", "Download"),
                                      static_cast<int32_t>(info_.AutoInformW()),
                                      static_cast<int32_t>(info_.AutoInformH()),

@@ -2,6 +2,7 @@
 #include "packlauncher/update/update_agent.h"
 
 #include "packlauncher/agent/inet_http.h"
+#include "packlauncher/msgbox/inform_file_text.h"
 
 namespace pd {
 
@@ -220,8 +221,8 @@ bool UpdateAgent::CheckDownloadedFile(const std::string& local, const std::strin
     } else {
         std::string text;
         host_.ReadWholeFile(local, text);
-        const InformContent content = ParseInformText(text);
-        if (content.wellFormed) token = host_.UnscrambleToken(content.scrambledToken);
+        const InformFileContent content = ReadInformFile(text);
+        if (content.complete) token = host_.UnscrambleToken(content.scrambledToken);
     }
     if (token.empty() || token != host_.PackageToken()) {
         *error = host_.DescribeHttpErrorPage(local, "", source, "Bad Secret Token!");

@@ -87,36 +87,4 @@ int64_t UpdateInfoFile::AutoInformH() {
     return Int(kAutoInformSection, "AutoInformH", kInformWindowSide);
 }
 
-std::string UnscrambleInformText(std::string_view text) {
-    if (text.substr(0, kInformScrambledPrefix.size()) != kInformScrambledPrefix ||
-        text.size() <= kInformScrambledPrefix.size()) {
-        return std::string(text);
-    }
-    const auto key = static_cast<uint8_t>(text[kInformScrambledPrefix.size()]);
-    const std::string_view body = text.substr(kInformScrambledPrefix.size() + 1);
-    std::string plain(body.size(), '\0');
-    for (size_t at = 0; at < body.size(); ++at) {
-        const uint32_t i = static_cast<uint32_t>(at + 1);
-        const uint8_t mask = static_cast<uint8_t>((i % 2 == 1) ? i + key : i - key);
-        plain[at] = static_cast<char>(static_cast<uint8_t>(body[at]) ^ mask);
-    }
-    return plain;
-}
-
-InformContent ParseInformText(std::string_view text) {
-    const std::string plain = UnscrambleInformText(text);
-    InformContent content;
-    size_t bars[4] = {};
-    size_t from = 0;
-    for (size_t& bar : bars) {
-        bar = plain.find('|', from);
-        if (bar == std::string::npos) return content;
-        from = bar + 1;
-    }
-    content.wellFormed = true;
-    content.scrambledToken = plain.substr(bars[0] + 1, bars[1] - bars[0] - 1);
-    content.message = plain.substr(bars[3] + 1);
-    return content;
-}
-
 }  // namespace pd

@@ -89,22 +89,4 @@ private:
     std::function<std::string()> filePath_;
 };
 
-// The inform file: anything before the first "|", then three "|"-separated
-// elements (the scrambled package token first), then the message after the
-// fourth "|". The whole text may be stored scrambled: "Scrambled=01", one key
-// byte k, then byte i (from 1) xored with the low 8 bits of i + k (odd i) or
-// i - k (even i).
-inline constexpr std::string_view kInformScrambledPrefix = "Scrambled=01";
-
-// The plain text: unscrambled when it starts with the mark, else unchanged.
-std::string UnscrambleInformText(std::string_view text);
-
-struct InformContent {
-    std::string scrambledToken;  // element 0
-    std::string message;         // after the fourth "|"; empty when there is none
-    bool wellFormed = false;     // four "|" were found
-};
-// Reads an inform text (scrambled or not).
-InformContent ParseInformText(std::string_view text);
-
 }  // namespace pd

@@ -9,7 +9,8 @@
 
 #if defined(_WIN32)
 #  if defined(VCIORX2_BUILDING)
-#    define VCIORX2_API extern "C" __declspec(dllexport)
+// The library's exports are exactly the names of its .def file.
+#    define VCIORX2_API extern "C"
 #  else
 #    define VCIORX2_API extern "C" __declspec(dllimport)
 #  endif

@@ -56,32 +56,5 @@ TEST_F(UpdateInfoTest, FlagsAreSetOnlyByOneAndTransientItemsWin) {
               "RequestConfirmationBeforeInstallForce");
 }
 
-// The scrambled form built by hand: byte i (from 1) xor (i + k) for odd i,
-// (i - k) for even i, low 8 bits.
-std::string Scramble(const std::string& plain, uint8_t key) {
-    std::string out = std::string(kInformScrambledPrefix) + static_cast<char>(key);
-    for (size_t at = 0; at < plain.size(); ++at) {
-        const uint32_t i = static_cast<uint32_t>(at + 1);
-        const uint8_t mask = static_cast<uint8_t>(i % 2 ? i + key : i - key);
-        out += static_cast<char>(static_cast<uint8_t>(plain[at]) ^ mask);
-    }
-    return out;
-}
-
-TEST(InformText, PlainAndScrambledForms) {
-    const std::string plain = "junk|TOKEN|a|b|<B>News</B> here";
-    for (const std::string& text : {plain, Scramble(plain, 0), Scramble(plain, 200)}) {
-        const InformContent content = ParseInformText(text);
-        EXPECT_TRUE(content.wellFormed);
-        EXPECT_EQ(content.scrambledToken, "TOKEN");
-        EXPECT_EQ(content.message, "<B>News</B> here");
-    }
-    EXPECT_EQ(ParseInformText("|T|a|b|").message, "");
-    EXPECT_FALSE(ParseInformText("|T|a|b").wellFormed);
-    EXPECT_FALSE(ParseInformText("").wellFormed);
-    EXPECT_EQ(UnscrambleInformText("Scrambled=01"), "Scrambled=01");
-    EXPECT_EQ(UnscrambleInformText("plain"), "plain");
-}
-
 }  // namespace
 }  // namespace pd
