@@ -210,6 +210,66 @@ TEST_F(AgentUpdate, InformPublicationShowsTheNewsOnce) {
     EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
 }
 
+TEST_F(AgentUpdate, InformPublicationWithoutMessageOpensTheAddress) {
+    InstallVersion1();
+    // The address is a program, so that its opening shows in its "starts.log".
+    const std::string opened = work_.File("opened");
+    MakeSampleApp(opened, 2);
+    const std::string message = work_.File("empty.txt");
+    WriteFileBytes(message, "");
+    std::string log;
+    ASSERT_TRUE(RunPackbuilder("inform --out \"" + updates_ + "\\news.txt\" --token " +
+                                   std::string(kTestToken) + " --message-file \"" + message +
+                                   "\" --scramble",
+                               &log))
+        << log;
+    ASSERT_TRUE(RunPackbuilder("publish --out \"" + updates_ + "\\sample.info\" --inform \"" +
+                                   updates_ + "\\news.txt\" --version 2 --url " + base_ +
+                                   " --inform-url \"" + opened + "\\app.exe\"",
+                               &log))
+        << log;
+    StartAgent();
+    ASSERT_TRUE(AgentLogHas("PerformAutoInform() - END TRUE", 60000)) << AgentLog();
+    EXPECT_TRUE(WaitFor([&] { return LinesOf(opened + "\\starts.log").size() == 1; }, 20000));
+    EXPECT_EQ(FindWindowA("ZyRichEditBox", nullptr), nullptr);  // no news window
+    EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "2");
+    EXPECT_EQ(InstalledVersion(), "1");
+    EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
+    EndProcessesIn(opened);
+}
+
+TEST_F(AgentUpdate, DontShutDownLeavesTheProgramAloneAndDoesNotRestartIt) {
+    InstallVersion1();
+    // In the background the engine shows no box when it cannot replace the
+    // running program's file.
+    PublishVersion2("--shutdown none --restart --background");
+    const DWORD firstApp = ProcessesOf(app_).front();
+    StartAgent();
+    ASSERT_TRUE(AgentLogHas("PerformAutoUpdate() - END", 90000)) << AgentLog();
+    EXPECT_NE(AgentLog().find("Method: Don't Shut Down"), std::string::npos) << AgentLog();
+    // Never closed, so never started again by the agent.
+    EXPECT_EQ(ProcessesOf(app_), std::vector<DWORD>{firstApp});
+    EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
+    EXPECT_FALSE(FileExists(installed_ + "\\Setup2.exe"));
+}
+
+TEST_F(AgentUpdate, CheckNowWithTheServerDownSaysWhy) {
+    InstallVersion1("http://127.0.0.1:1/updates", -1);
+    WritePrivateProfileStringA("AutoUpdate", "s2", "No connection to the internet.",
+                               original_.c_str());
+    StartAgent();
+    CheckNow();
+    Answer("Confirm", {"Check for updates of Sample App now?"}, "Yes");
+    // The system reports a connection here (a network interface is up), so
+    // the box names the failed download rather than "s2".
+    Answer("Error", {"Unable to open Internet Connection: http://127.0.0.1:1/updates/sample.info"},
+           "OK");
+    EXPECT_TRUE(AgentLogHas("GetOkToPerformAU = 0 - Error downloading .INFO file", 10000))
+        << AgentLog();
+    EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
+    EXPECT_EQ(InstalledVersion(), "1");
+}
+
 // Publications the agent's tests turn down: nothing is asked, closed or
 // installed, and the agent log names the reason.
 struct Refusal {
