@@ -19,6 +19,7 @@
 #include "packlauncher/stub/version_resource.h"
 #include "packlauncher/trace/agent_log_win.h"
 #include "packlauncher/support/s_lang_id_win.h"
+#include "packlauncher/support/sub.h"
 #include "packlauncher/support/system_folder_win.h"
 #include "packlauncher/trace/zy_debug.h"
 
@@ -50,10 +51,14 @@ std::string ExpandUpdateFolders(const std::string& text, const std::string& targ
 
 // The update cycle's seams: folder macros, and the check of signed
 // publications with the key embedded in the agent's own package (none: every
-// publication is accepted).
+// publication is accepted). An element that is there but holds no valid key
+// is kept as it is: every publication is then refused with "the update key of
+// this agent is not valid", never accepted unsigned.
 void SetUpdateSeams() {
     SetFolderMacroExpander(&ExpandUpdateFolders);
-    static SignedUpdateVerifier verifier{Stub().ownPackage.UpdatePublicKey()};
+    std::string key = Stub().ownPackage.UpdatePublicKey();
+    if (key.empty()) key = SUB::Trim(SUB::Item(Stub().ownPackage.HeaderString(1), 5));
+    static SignedUpdateVerifier verifier{key};
     SetUpdateVerifier(&verifier);
     AgentLog(verifier.KeyEmbedded() ? "UpdateKey=embedded (signed updates only)"
                                     : "UpdateKey=none");

@@ -194,6 +194,10 @@ TEST_F(UpdateVerify, AgentVerifierWithAndWithoutAKey) {
         EXPECT_EQ(sha, "") << refused;
         EXPECT_FALSE(reason.empty()) << refused;
     }
+    // An element that holds no valid key refuses everything.
+    SignedUpdateVerifier broken{"not-a-key"};
+    EXPECT_FALSE(broken.VerifyInfo(info_, &sha, &reason));
+    EXPECT_NE(reason.find("not valid"), std::string::npos) << reason;
     // A download without a verified hash, or of other bytes, is refused.
     EXPECT_FALSE(keyed.VerifyFile(package_, "", &reason));
     WriteAll(package_, ReadAll(package_) + "x");
