@@ -48,6 +48,37 @@ HostAndObject SplitHostAndObject(std::string_view url) {
     return {bare.substr(0, slash), "/" + bare.substr(slash + 1)};
 }
 
+HttpAddress ParseHttpAddress(std::string_view url) {
+    HttpAddress address;
+    std::string_view rest = url;
+    if (SUB::FindNoCase(rest, "https://") == 0) {
+        address.secure = true;
+        address.port = 443;
+        rest.remove_prefix(8);
+    } else if (SUB::FindNoCase(rest, kHttpScheme) == 0) {
+        rest.remove_prefix(kHttpScheme.size());
+    }
+    const size_t slash = rest.find('/');
+    std::string_view authority = rest.substr(0, slash);
+    if (slash != std::string_view::npos) address.object = std::string(rest.substr(slash));
+    const size_t colon = authority.rfind(':');
+    if (colon != std::string_view::npos) {
+        const std::string_view digits = authority.substr(colon + 1);
+        uint32_t port = 0;
+        if (digits.empty() || digits.size() > 5) return address;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return address;
+            port = port * 10 + static_cast<uint32_t>(c - '0');
+        }
+        if (port == 0 || port > 65535) return address;
+        address.port = static_cast<uint16_t>(port);
+        authority = authority.substr(0, colon);
+    }
+    address.host = std::string(authority);
+    address.valid = !address.host.empty();
+    return address;
+}
+
 uint32_t DownloadChunkSize(uint32_t announcedSize) {
     return std::clamp<uint32_t>(announcedSize / 10, 1, kMaxChunkBytes);
 }

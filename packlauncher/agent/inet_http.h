@@ -45,6 +45,20 @@ struct HostAndObject {
 };
 HostAndObject SplitHostAndObject(std::string_view url);
 
+// An address taken apart for a request of its own (the size question):
+// scheme ("http://" when none, "https://" secure), host, port (80 or 443 unless
+// ":port" follows the host) and object ("/" and what follows the host, the
+// query included). `valid` is false for an empty host or a port that is not a
+// number from 1 to 65535.
+struct HttpAddress {
+    bool valid = false;
+    bool secure = false;
+    std::string host;
+    uint16_t port = 80;
+    std::string object = "/";
+};
+HttpAddress ParseHttpAddress(std::string_view url);
+
 // One tenth of the announced size, kept within 1 ... 8192 bytes.
 uint32_t DownloadChunkSize(uint32_t announcedSize);
 

@@ -64,18 +64,54 @@ void PrimeUrl(const std::string& url) {
     inet::InternetHandle request(inet::OpenUrl(session.get(), url.c_str(), nullptr, 0, 0, 0));
 }
 
+namespace {
+
+bool QueryNumber(HINTERNET request, DWORD level, DWORD* value) {
+    DWORD bytes = sizeof *value;
+    return inet::QueryInfo(request, level | HTTP_QUERY_FLAG_NUMBER, value, &bytes, nullptr) !=
+           FALSE;
+}
+
+enum class HeadAnswer { Length, NoLength, NotSupported };
+
+// A HEAD request for `url`: the announced length of a 200 answer.
+HeadAnswer HeadContentLength(HINTERNET session, const std::string& url, int32_t* size) {
+    const HttpAddress address = ParseHttpAddress(WithHttpScheme(url));
+    if (!address.valid) return HeadAnswer::NoLength;
+    inet::InternetHandle connection(inet::Connect(session, address.host.c_str(), address.port,
+                                                  nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) return HeadAnswer::NoLength;
+    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
+    if (address.secure) flags |= INTERNET_FLAG_SECURE;
+    inet::InternetHandle request(inet::OpenRequest(connection.get(), "HEAD",
+                                                   address.object.c_str(), nullptr, nullptr,
+                                                   nullptr, flags, 0));
+    if (!request || !inet::SendRequest(request.get(), nullptr, 0, nullptr, 0)) {
+        return HeadAnswer::NoLength;
+    }
+    DWORD status = 0;
+    if (!QueryNumber(request.get(), HTTP_QUERY_STATUS_CODE, &status)) return HeadAnswer::NoLength;
+    if (status == 405 || status == 501) return HeadAnswer::NotSupported;
+    DWORD length = 0;
+    if (status != 200 || !QueryNumber(request.get(), HTTP_QUERY_CONTENT_LENGTH, &length)) {
+        return HeadAnswer::NoLength;
+    }
+    *size = static_cast<int32_t>(length);
+    return HeadAnswer::Length;
+}
+
+}  // namespace
+
 int32_t HTTP_GetFileSize(const std::string& url) {
-    PrimeUrl(url);
     int32_t size = -1;
     inet::InternetHandle session(
         inet::OpenSession(kPrimeAgent, INTERNET_OPEN_TYPE_PRECONFIG, "", nullptr, 0));
-    if (session) {
+    if (session &&
+        HeadContentLength(session.get(), url, &size) == HeadAnswer::NotSupported) {
+        PrimeUrl(url);
         inet::InternetHandle request(inet::OpenUrl(session.get(), url.c_str(), nullptr, 0, 0, 0));
         DWORD length = 0;
-        DWORD bytes = sizeof length;
-        if (request &&
-            inet::QueryInfo(request.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
-                            &length, &bytes, nullptr)) {
+        if (request && QueryNumber(request.get(), HTTP_QUERY_CONTENT_LENGTH, &length)) {
             size = static_cast<int32_t>(length);
         }
     }

@@ -12,6 +12,7 @@ if(WIN32)
   add_library(pd_stub_signing_win STATIC
     ${CMAKE_CURRENT_LIST_DIR}/cng_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/update_verify_win.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/signed_update_verifier_win.cpp
   )
   target_link_libraries(pd_stub_signing_win PUBLIC pd_stub_signing pd_stub_settings_win kernel32)
 endif()

@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "packlauncher/macros/folder_macros.h"
+#include "packlauncher/macros/macro_provider_win.h"
+#include "packlauncher/signing/signed_update_verifier_win.h"
 #include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/stub/delete_myself_win.h"
 #include "packlauncher/package/own_package_win.h"
 #include "packlauncher/update/update_cycle_win.h"
+#include "packlauncher/update/update_host_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/stub/start_hidden_win.h"
 #include "packlauncher/stub/stub_agent_win.h"
@@ -15,6 +19,7 @@
 #include "packlauncher/stub/version_resource.h"
 #include "packlauncher/trace/agent_log_win.h"
 #include "packlauncher/support/s_lang_id_win.h"
+#include "packlauncher/support/sub.h"
 #include "packlauncher/support/system_folder_win.h"
 #include "packlauncher/trace/zy_debug.h"
 
@@ -36,7 +41,31 @@ std::string OwnFileVersionText() {
         FileVersionOfResource(static_cast<const uint8_t*>(data), SizeofResource(nullptr, found)));
 }
 
+// A program path of the update information with the installation's folders
+// put into its macros, as the update cycle reads it.
+std::string ExpandUpdateFolders(const std::string& text, const std::string& targetDir,
+                                const std::string& sharedDir, const std::string& auxiliaryDir) {
+    SetInstallFolders(targetDir, sharedDir, auxiliaryDir);
+    return ExpandMacros(text, "\\", true, true, true, SystemMacroProvider());
+}
+
+// The update cycle's seams: folder macros, and the check of signed
+// publications with the key embedded in the agent's own package (none: every
+// publication is accepted). An element that is there but holds no valid key
+// is kept as it is: every publication is then refused with "the update key of
+// this agent is not valid", never accepted unsigned.
+void SetUpdateSeams() {
+    SetFolderMacroExpander(&ExpandUpdateFolders);
+    std::string key = Stub().ownPackage.UpdatePublicKey();
+    if (key.empty()) key = SUB::Trim(SUB::Item(Stub().ownPackage.HeaderString(1), 5));
+    static SignedUpdateVerifier verifier{key};
+    SetUpdateVerifier(&verifier);
+    AgentLog(verifier.KeyEmbedded() ? "UpdateKey=embedded (signed updates only)"
+                                    : "UpdateKey=none");
+}
+
 void RunWorkingAgent() {
+    SetUpdateSeams();
     // The plain agent hands a restart's state over on the command line.
     const std::string transient = GetParamStr("/TRANSIENTx=", "");
     if (!transient.empty()) ParseTransientState(transient, Stub().state.transientState);

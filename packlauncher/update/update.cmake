@@ -16,5 +16,8 @@ if(WIN32)
     ${CMAKE_CURRENT_LIST_DIR}/update_host_win.cpp
     ${CMAKE_CURRENT_LIST_DIR}/update_cycle_win.cpp
   )
-  target_link_libraries(pd_stub_start_win PUBLIC pd_stub_update)
+  # The working agent sets the update cycle's two seams at start-up: the folder
+  # macros of program paths and the check of signed publications.
+  target_link_libraries(pd_stub_start_win PUBLIC pd_stub_update pd_stub_macros_win
+                        pd_stub_signing_win)
 endif()

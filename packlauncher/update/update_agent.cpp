@@ -122,7 +122,10 @@ void UpdateAgent::PerformShot() {
     const bool connected = testMode || host_.CheckInternetConnection(&reason);
     host_.Trace(std::string(" TestMode=") + TrueFalseText(testMode) +
                 " InternetConnected=" + TrueFalseText(connected));
-    if (!testMode && !connected) {
+    if (!signatureError_.empty()) {
+        // A refused signature is said as it is, test mode or not.
+        host_.ErrorBox(signatureError_);
+    } else if (!testMode && !connected) {
         host_.ErrorBox(Text("s2") + (reason.empty() ? "" : "<P><P>" + reason));
     } else if (!testMode && !error.empty()) {
         host_.ErrorBox(error);
@@ -231,8 +234,8 @@ bool UpdateAgent::CheckDownloadedFile(const std::string& local, const std::strin
     }
     std::string reason;
     if (!verifier_.VerifyFile(local, publishedSha256_, &reason)) {
-        *error = reason;
-        RefuseFile(local, "Signature check failed: " + reason, state_.checkNowMode == 1);
+        *error = "Signature check failed: " + reason;
+        RefuseFile(local, *error, state_.checkNowMode == 1);
         return false;
     }
     return true;
@@ -304,11 +307,16 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
         // half of it.
         host_.WriteFileReplacing(InfoFilePath(), content);
         publishedSha256_.clear();
+        signatureError_.clear();
         std::string reason;
         if (ok && !verifier_.VerifyInfo(InfoFilePath(), &publishedSha256_, &reason)) {
             ok = false;
-            error = reason;
-            host_.AgentLog("ERROR: Signature check failed: " + reason);
+            publishedSha256_.clear();
+            signatureError_ = "Signature check failed: " + reason;
+            error = signatureError_;
+            // Nothing of a refused publication stays for a later tick to read.
+            host_.RemoveFile(InfoFilePath());
+            host_.AgentLog("ERROR: " + signatureError_);
         }
     } else {
         // A source that is missing, or a transfer cut short (no file under the

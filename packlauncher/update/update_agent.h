@@ -84,6 +84,8 @@ private:
     TestModeCache testMode_;
     // The package hash that the verified information file names.
     std::string publishedSha256_;
+    // Why the last information file was refused by the verifier, "" when not.
+    std::string signatureError_;
 };
 
 }  // namespace pd

@@ -9,188 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "update_e2e_support_win.h"
+#include "update_e2e_fixture_win.h"
 
 namespace pd::e2e {
 namespace {
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string ReplacePort(std::string text) {
-    const size_t at = text.find("@PORT@");
-    if (at != std::string::npos) text.replace(at, 6, Env("PD_E2E_PORT"));
-    return text;
-}
-
-class AgentUpdate : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_FALSE(Env("PD_E2E_PORT").empty()) << "run through with_server.sh";
-        base_ = "http://127.0.0.1:" + Env("PD_E2E_PORT") + "/updates";
-        updates_ = Env("PD_E2E_ROOT") + "\\updates";
-        CreateDirectoryA(updates_.c_str(), nullptr);
-        DeleteFileA((updates_ + "\\sample.info").c_str());
-        MakeSampleApp(work_.File("v1"), 1);
-        MakeSampleApp(work_.File("v2"), 2);
-    }
-
-    void TearDown() override {
-        EndProcessesIn(installed_);
-        if (testMode_) RegDeleteKeyA(HKEY_CURRENT_USER, kTestModeKey);
-        SetEnvironmentVariableA("DVX", nullptr);
-    }
-
-    static constexpr const char* kTestModeKey = "Software\\Velantis\\Instally\\AutoUpdate";
-
-    // A package of `folder` as version `version`, installing into installed_.
-    void BuildPackage(const std::string& out, const std::string& folder, int32_t version,
-                      const std::string& token = kTestToken, const std::string& extra = "",
-                      const std::string& base = "", int32_t probeInterval = 2) {
-        std::string log;
-        ASSERT_TRUE(RunPackbuilder(
-            "build --out \"" + out + "\" --stub \"" + kPacklauncherExe + "\" --dir \"" + folder +
-                "\" --engine \"" + kSetupEngineExe +
-                "\" --program-name \"Sample App\" --target-dir \"" + installed_ +
-                "\" --info-file sample.info --agent SampleUpdate.exe --install-agent --agent-log"
-                " --update-base " +
-                (base.empty() ? base_ : base) + " --token " + token + " --program-version " +
-                std::to_string(version) + " --probe-interval " + std::to_string(probeInterval) +
-                " --reask-interval 0 " + extra,
-            &log))
-            << log;
-    }
-
-    // Installs version 1 with its agent, gives the installation its texts and
-    // starts the program.
-    void InstallVersion1(const std::string& base = "", int32_t probeInterval = 2) {
-        const std::string setup = work_.File("Setup1.exe");
-        BuildPackage(setup, work_.File("v1"), 1, kTestToken, "", base, probeInterval);
-        ASSERT_EQ(RunAndWait(setup, ""), 0);
-        ASSERT_TRUE(FileExists(app_));
-        ASSERT_TRUE(FileExists(installed_ + "\\SampleUpdate.exe"));
-        ASSERT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "1");
-        const char* texts[][2] = {
-            {"s11", "Download the update of PROG_NAME?"},
-            {"s13", "<P>It will be installed next."},
-            {"s14", "Install the update of PROG_NAME now?"},
-            {"s15", "Please close PROG_NAME."},
-            {"s16", "PROG_NAME has been updated."},
-            {"s17", "<P>Start it again?"},
-            {"s21", "No update is available."},
-            {"s22", "Check for updates of PROG_NAME now?"},
-        };
-        for (const auto& text : texts) {
-            WritePrivateProfileStringA("AutoUpdate", text[0], text[1], original_.c_str());
-        }
-        ASSERT_TRUE(StartDetached(app_));
-        ASSERT_TRUE(WaitFor([&] { return ProcessesOf(app_).size() == 1; }, 20000));
-    }
-
-    // Version 2 on the server with its information file.
-    void PublishVersion2(const std::string& options, const std::string& token = kTestToken,
-                         const std::string& extra = "", const std::string& folder = "",
-                         int32_t version = 2) {
-        const std::string where = folder.empty() ? updates_ : folder;
-        const std::string package = where + "\\Setup2.exe";
-        BuildPackage(package, work_.File("v2"), 2, token, extra);
-        std::string log;
-        ASSERT_TRUE(RunPackbuilder("publish --out \"" + where + "\\sample.info\" --package \"" +
-                                       package + "\" --version " + std::to_string(version) +
-                                       " --url \"" + (folder.empty() ? base_ : folder) + "\"" +
-                                       " --program-name \"Sample App\" --running-process \"" +
-                                       app_ + "\" " + options,
-                                   &log))
-            << log;
-    }
-
-    void StartAgent(const std::string& arguments = "") {
-        ASSERT_TRUE(StartDetached(installed_ + "\\SampleUpdate.exe", arguments));
-        ASSERT_TRUE(WaitFor([&] { return !ProcessesOf(agent_).empty(); }, 20000));
-        firstAgent_ = ProcessesOf(agent_).front();
-    }
-
-    // The next box of the stub: its caption and the parts of its text
-    // checked, then `button`.
-    // With `shotName` and PD_E2E_SHOT_DIR set, a screenshot of the box is
-    // taken first (scripts/update-screenshot.sh).
-    void Answer(const std::string& caption, const std::vector<std::string>& parts,
-                const std::string& button, const std::string& shotName = "") {
-        const StubBox box = WaitForStubBox(60000);
-        ASSERT_NE(box.window, nullptr) << "no box for: " << parts.front() << "\n" << AgentLog();
-        if (!shotName.empty()) Screenshot(shotName, box.window);
-        EXPECT_EQ(box.caption, caption);
-        for (const std::string& part : parts) {
-            EXPECT_NE(box.text.find(part), std::string::npos) << box.text;
-        }
-        EXPECT_TRUE(PressBoxButton(box, button));
-        EXPECT_TRUE(WaitFor([&] { return !IsWindow(box.window); }, 10000));
-    }
-
-    // Test mode for today with `folder` as the source, until the end of the test.
-    void TestModeOn(const std::string& folder) {
-        SYSTEMTIME now = {};
-        GetLocalTime(&now);
-        static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-        char today[16] = {};
-        wsprintfA(today, "%02u-%s-%04u", now.wDay, kMonths[now.wMonth - 1], now.wYear);
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kTestModeKey, 0, nullptr, 0, KEY_WRITE,
-                                  nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const auto set = [key](const char* name, const std::string& value) {
-            RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                           static_cast<DWORD>(value.size() + 1));
-        };
-        set("TestMode", "1");
-        set("TestModeDate", today);
-        set("TestModeURL", folder);
-        RegCloseKey(key);
-        testMode_ = true;
-    }
-
-    // The plain agent forwards /TEST=2 to the running working copy.
-    void CheckNow() {
-        ASSERT_TRUE(WaitFor(
-            [] { return FindWindowA(".AutoUpdate.X_SampleUpdate", nullptr) != nullptr; }, 20000));
-        EXPECT_EQ(RunAndWait(installed_ + "\\SampleUpdate.exe", "/TEST=2"), 0);
-    }
-
-    // Writes the rectangle of the box into
-    // "<name>.rect" and waits until "<name>.png" appears beside it.
-    void Screenshot(const std::string& name, HWND box) {
-        const std::string folder = Env("PD_E2E_SHOT_DIR");
-        if (folder.empty()) return;
-        Sleep(1500);  // the box has painted itself
-        RECT area = {};
-        GetWindowRect(box, &area);
-        const std::string rect = std::to_string(area.left - 8) + " " +
-                                 std::to_string(area.top - 8) + " " +
-                                 std::to_string(area.right - area.left + 16) + " " +
-                                 std::to_string(area.bottom - area.top + 16);
-        WriteFileBytes(folder + "\\" + name + ".rect", rect);
-        WaitFor([&] { return FileExists(folder + "\\" + name + ".png"); }, 30000);
-    }
-
-    bool AgentLogHas(const std::string& line, uint32_t limitMs) {
-        return WaitFor([&] { return AgentLog().find(line) != std::string::npos; }, limitMs);
-    }
-    std::string AgentLog() { return ReadWholeFile(installed_ + "\\X_SampleUpdate.log"); }
-    std::string InstalledVersion() { return ReadWholeFile(installed_ + "\\version.txt"); }
-
-    ScratchFolder work_{"update_e2e"};
-    std::string installed_ = work_.File("installed");
-    std::string app_ = installed_ + "\\app.exe";
-    std::string agent_ = installed_ + "\\X_SampleUpdate.exe";
-    std::string original_ = installed_ + "\\sample.original";
-    std::string base_;
-    std::string updates_;
-    DWORD firstAgent_ = 0;
-    bool testMode_ = false;
-};
 
 TEST_F(AgentUpdate, GoodUpdateAsksClosesInstallsRestartsAndHandsOver) {
     InstallVersion1();
@@ -386,6 +208,66 @@ TEST_F(AgentUpdate, InformPublicationShowsTheNewsOnce) {
     EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "2");
     EXPECT_EQ(InstalledVersion(), "1");  // news only: nothing installed
     EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
+}
+
+TEST_F(AgentUpdate, InformPublicationWithoutMessageOpensTheAddress) {
+    InstallVersion1();
+    // The address is a program, so that its opening shows in its "starts.log".
+    const std::string opened = work_.File("opened");
+    MakeSampleApp(opened, 2);
+    const std::string message = work_.File("empty.txt");
+    WriteFileBytes(message, "");
+    std::string log;
+    ASSERT_TRUE(RunPackbuilder("inform --out \"" + updates_ + "\\news.txt\" --token " +
+                                   std::string(kTestToken) + " --message-file \"" + message +
+                                   "\" --scramble",
+                               &log))
+        << log;
+    ASSERT_TRUE(RunPackbuilder("publish --out \"" + updates_ + "\\sample.info\" --inform \"" +
+                                   updates_ + "\\news.txt\" --version 2 --url " + base_ +
+                                   " --inform-url \"" + opened + "\\app.exe\"",
+                               &log))
+        << log;
+    StartAgent();
+    ASSERT_TRUE(AgentLogHas("PerformAutoInform() - END TRUE", 60000)) << AgentLog();
+    EXPECT_TRUE(WaitFor([&] { return LinesOf(opened + "\\starts.log").size() == 1; }, 20000));
+    EXPECT_EQ(FindWindowA("ZyRichEditBox", nullptr), nullptr);  // no news window
+    EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "2");
+    EXPECT_EQ(InstalledVersion(), "1");
+    EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
+    EndProcessesIn(opened);
+}
+
+TEST_F(AgentUpdate, DontShutDownLeavesTheProgramAloneAndDoesNotRestartIt) {
+    InstallVersion1();
+    // In the background the engine shows no box when it cannot replace the
+    // running program's file.
+    PublishVersion2("--shutdown none --restart --background");
+    const DWORD firstApp = ProcessesOf(app_).front();
+    StartAgent();
+    ASSERT_TRUE(AgentLogHas("PerformAutoUpdate() - END", 90000)) << AgentLog();
+    EXPECT_NE(AgentLog().find("Method: Don't Shut Down"), std::string::npos) << AgentLog();
+    // Never closed, so never started again by the agent.
+    EXPECT_EQ(ProcessesOf(app_), std::vector<DWORD>{firstApp});
+    EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
+    EXPECT_FALSE(FileExists(installed_ + "\\Setup2.exe"));
+}
+
+TEST_F(AgentUpdate, CheckNowWithTheServerDownSaysWhy) {
+    InstallVersion1("http://127.0.0.1:1/updates", -1);
+    WritePrivateProfileStringA("AutoUpdate", "s2", "No connection to the internet.",
+                               original_.c_str());
+    StartAgent();
+    CheckNow();
+    Answer("Confirm", {"Check for updates of Sample App now?"}, "Yes");
+    // The system reports a connection here (a network interface is up), so
+    // the box names the failed download rather than "s2".
+    Answer("Error", {"Unable to open Internet Connection: http://127.0.0.1:1/updates/sample.info"},
+           "OK");
+    EXPECT_TRUE(AgentLogHas("GetOkToPerformAU = 0 - Error downloading .INFO file", 10000))
+        << AgentLog();
+    EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
+    EXPECT_EQ(InstalledVersion(), "1");
 }
 
 // Publications the agent's tests turn down: nothing is asked, closed or

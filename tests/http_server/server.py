@@ -13,6 +13,7 @@ import os
 import posixpath
 import socket
 import sys
+import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -20,7 +21,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 # Last-Modified of every generated pattern file.
 PATTERN_MTIME = calendar.timegm((2024, 3, 15, 13, 45, 58, 0, 0, 0))
 
-FAULTS = ("close", "wrong-length", "slow", "error-page", "no-length", "not-found")
+FAULTS = ("close", "wrong-length", "slow", "error-page", "no-length", "not-found", "no-head")
 
 ERROR_PAGE = (
     b"<HTML><HEAD><TITLE>404 Not Found</TITLE></HEAD>\r\n"
@@ -47,9 +48,62 @@ PATTERN_FIRST_BLOCK = bytes(((i * 31 + (i >> 8) * 7 + 11) & 0xFF) for i in range
 PATTERN_SHIFTS = [bytes(((b + s) & 0xFF) for b in range(256)) for s in range(256)]
 
 
+class CountingWriter:
+    """The response stream, counting the bytes the socket accepted."""
+
+    def __init__(self, inner):
+        self.inner = inner
+        self.count = 0
+
+    def write(self, data):
+        written = self.inner.write(data)
+        self.count += len(data)
+        return written
+
+    def flush(self):
+        self.inner.flush()
+
+
+# With --byte-log, bodies go out in pieces of this size through a send buffer
+# of the same size, so the count is close to what the client took off the
+# connection (a client that stops reading leaves at most about two pieces).
+COUNTED_PIECE = 65536
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "PdTestServer/1"
+
+    def setup(self):
+        if self.server.byte_log:
+            self.request.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, COUNTED_PIECE)
+        super().setup()
+        if self.server.byte_log:
+            self.wfile = CountingWriter(self.wfile)
+
+    def handle_one_request(self):
+        if not self.server.byte_log:
+            super().handle_one_request()
+            return
+        self.command = None
+        self.wfile.count = 0
+        started = time.time()
+        try:
+            super().handle_one_request()
+        finally:
+            if self.command is not None:
+                self.log_bytes(started)
+
+    def log_bytes(self, started):
+        """One line per request: start and end (ms since the epoch), method,
+        path, user agent and the bytes sent (headers and body)."""
+        agent = (self.headers.get("User-Agent", "-") if self.headers else "-").replace(" ", "_")
+        line = "%d %d %s %s %s %d\n" % (
+            int(started * 1000), int(time.time() * 1000), self.command, self.path, agent,
+            self.wfile.count)
+        with self.server.byte_log_lock:
+            with open(self.server.byte_log, "a") as f:
+                f.write(line)
 
     def log_message(self, fmt, *args):
         if self.server.verbose:
@@ -95,6 +149,11 @@ class Handler(BaseHTTPRequestHandler):
         if fault and fault not in FAULTS:
             self.send_plain(400, b"unknown fault\r\n", send_body)
             return
+        if fault == "no-head":
+            if not send_body:
+                self.send_plain(405, b"", False)
+                return
+            fault = ""
         found = None if fault == "not-found" else self.find_body(parts)
         if found is None:
             self.send_plain(404, b"not found\r\n", send_body)
@@ -147,6 +206,10 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.flush()
                 time.sleep(delay)
             return
+        if self.server.byte_log:
+            for start in range(0, len(body), COUNTED_PIECE):
+                self.wfile.write(body[start:start + COUNTED_PIECE])
+            return
         self.wfile.write(body)
 
 
@@ -156,12 +219,16 @@ def main():
     parser.add_argument("--port-file", help="file that receives the port number")
     parser.add_argument("--port", type=int, default=0, help="port (default: a free one)")
     parser.add_argument("--verbose", action="store_true", help="log every request")
+    parser.add_argument("--byte-log", help="file that receives a line per request with the "
+                        "bytes sent (for benchmarks)")
     args = parser.parse_args()
 
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.root = os.path.abspath(args.root)
     server.verbose = args.verbose
+    server.byte_log = os.path.abspath(args.byte_log) if args.byte_log else None
+    server.byte_log_lock = threading.Lock()
     port = server.server_address[1]
     if args.port_file:
         temporary = args.port_file + ".tmp"

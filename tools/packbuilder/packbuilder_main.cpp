@@ -1,5 +1,5 @@
 // packbuilder: builds setup packages (disk, span-CD, internet, update agent),
-// inform files, and inspects packages. See `packbuilder --help`.
+// inform files and update information files, signs them, and inspects packages. See `packbuilder --help`.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -9,11 +9,24 @@
 #include "tools/packbuilder/packbuilder_help.h"
 #include "tools/packbuilder/packbuilder_sign_commands.h"
 #include "tools/packbuilder/publish.h"
+#include "tools/packbuilder/sign_information.h"
+
+namespace {
+
+// publish --sign: the private key file read, the information file signed.
+bool SignPublication(const std::string& infoFile, const std::string& publishedFile,
+                     const std::string& keyFile, std::string* error) {
+    std::string privateKey;
+    if (!pd::ReadPrivateKeyFile(keyFile, &privateKey, error)) return false;
+    return pd::SignInformationFile(infoFile, publishedFile, privateKey, error);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     const pd::Words words(argv + std::min(argc, 2), argv + argc);
-    if (command == "publish") return pd::PublishCommand(words);
+    if (command == "publish") return pd::PublishCommand(words, SignPublication);
     for (const std::string& word : words) {
         if (word == "--help" || word == "-h") {
             std::fputs(pd::HelpText(command).c_str(), stdout);

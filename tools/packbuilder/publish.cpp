@@ -40,7 +40,7 @@ struct ParsedWords {
 const std::set<std::string> kValued = {
     "--out",        "--package",      "--inform",       "--version",         "--stamp",
     "--url",        "--program-name", "--shutdown",     "--running-process", "--valid-versions",
-    "--inform-url", "--inform-width", "--inform-height"};
+    "--inform-url", "--inform-width", "--inform-height",  "--sign"};
 const std::set<std::string> kSwitches = {
     "--restart",         "--confirm-download",        "--force-download",
     "--confirm-install", "--force-install",           "--background",
@@ -203,6 +203,16 @@ The news window (with --inform):
                        message the address is opened directly.
   --inform-width N, --inform-height N   the window's size (default 360 x 360).
 
+Signing (for agents built with packbuilder build --update-key):
+  --sign PRIV          sign the written file with the private key file PRIV
+                       (packbuilder keygen). The signature covers the package's
+                       (or news file's) SHA-256 and every key above that decides
+                       what the agent does. Sign last: an agent with the key
+                       refuses the update when the package or any of those keys
+                       changed afterwards, when the signature is missing, or
+                       when it was made with another key. Agents without a key
+                       ignore the signature.
+
 Testing before you publish to everyone: on a test machine set, under
 HKEY_CURRENT_USER\Software\Velantis\Instally\AutoUpdate, the text values
 TestMode=1, TestModeDate=today's date as 13-DEC-2026 and TestModeURL=a folder
@@ -213,7 +223,7 @@ there is nothing to do.
 )";
 }
 
-int PublishCommand(const std::vector<std::string>& words) {
+int PublishCommand(const std::vector<std::string>& words, const PublishSigner& sign) {
     for (const std::string& word : words) {
         if (word == "--help" || word == "-h") {
             std::fputs(PublishHelpText().c_str(), stdout);
@@ -279,14 +289,25 @@ int PublishCommand(const std::vector<std::string>& words) {
     s.informUrl = value("--inform-url");
     error = CheckPublishSettings(s);
     if (!error.empty()) return Fail(error);
+    const std::string keyFile = value("--sign");
+    if (!keyFile.empty() && !sign) return Fail("--sign is not available in this build");
 
     const std::string text = UpdateInformationText(s);
     std::ofstream out(fs::u8path(value("--out")), std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out.flush()) return Fail("cannot write \"" + value("--out") + "\"");
+    out.close();
+    if (!keyFile.empty() && !sign(value("--out"), published, keyFile, &error)) {
+        // An unsigned file would be refused by every agent with the key: none
+        // is left behind.
+        std::error_code ignored;
+        fs::remove(fs::u8path(value("--out")), ignored);
+        return Fail("cannot sign: " + error);
+    }
     std::printf("%s: version %lld, %s %s (%lld bytes), stamp %lld\n", value("--out").c_str(),
                 static_cast<long long>(s.version), s.autoInform ? "news" : "package",
                 published.c_str(), static_cast<long long>(size), static_cast<long long>(s.stamp));
+    if (!keyFile.empty()) std::printf("signed with %s\n", keyFile.c_str());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,14 @@ std::string UpdateInformationText(const PublishSettings& settings);
 // What `packbuilder publish --help` prints.
 std::string PublishHelpText();
 
+// Signs the written information file with the private key file `keyFile`
+// for the published package (or inform file); false with `error` on failure.
+using PublishSigner =
+    std::function<bool(const std::string& infoFile, const std::string& publishedFile,
+                       const std::string& keyFile, std::string* error)>;
+
 // The command: the words after "publish"; the result is the exit code.
-int PublishCommand(const std::vector<std::string>& words);
+// `sign` serves "--sign PRIV" (without one, --sign is refused).
+int PublishCommand(const std::vector<std::string>& words, const PublishSigner& sign = nullptr);
 
 }  // namespace pd

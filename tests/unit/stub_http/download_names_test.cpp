@@ -41,6 +41,36 @@ TEST(SplitHostAndObject, HostBeforeTheFirstSlashObjectAfterIt) {
     }
 }
 
+TEST(ParseHttpAddress, SchemeHostPortAndObject) {
+    struct Case {
+        const char* url;
+        bool valid;
+        bool secure;
+        const char* host;
+        uint16_t port;
+        const char* object;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/updates/app_v2.exe", true, false, "127.0.0.1", 8080,
+         "/updates/app_v2.exe"},
+        {"HTTPS://files.example/a?b=1", true, true, "files.example", 443, "/a?b=1"},
+        {"files.example", true, false, "files.example", 80, "/"},
+        {"http://files.example:65535", true, false, "files.example", 65535, "/"},
+        {"http://files.example:0/a", false, false, "", 80, "/a"},
+        {"http://files.example:65536/a", false, false, "", 80, "/a"},
+        {"http://files.example:8x/a", false, false, "", 80, "/a"},
+        {"http:///a", false, false, "", 80, "/a"},
+    };
+    for (const Case& c : cases) {
+        const HttpAddress address = ParseHttpAddress(c.url);
+        EXPECT_EQ(address.valid, c.valid) << c.url;
+        EXPECT_EQ(address.secure, c.secure) << c.url;
+        EXPECT_EQ(address.host, c.host) << c.url;
+        if (c.valid) EXPECT_EQ(address.port, c.port) << c.url;
+        EXPECT_EQ(address.object, c.object) << c.url;
+    }
+}
+
 TEST(DownloadChunkSize, OneTenthWithinOneAndEightKilobytes) {
     const std::pair<uint32_t, uint32_t> cases[] = {
         {0, 1},

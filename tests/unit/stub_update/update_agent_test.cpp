@@ -214,5 +214,69 @@ TEST_F(PackageDownload, LocalSourceIsCopiedBesideTheAgent) {
     EXPECT_EQ(host_.status, "Downloading UPDATE File...");
 }
 
+// Signed publications: a refusal stops the update before anything is asked,
+// closed or installed; the refused file is deleted and the reason logged, and
+// in check-now mode the user is told the reason.
+using SignedPublication = UpdateAgentTest;
+
+TEST_F(SignedPublication, RefusedInformationOrPackageTouchesNothing) {
+    const struct {
+        const char* refuseInfo;
+        const char* refuseFile;
+        bool checkNow;
+        bool testMode;
+        bool packageFetched;
+    } cases[] = {
+        {"not signed", "", false, false, false},
+        {"not signed", "", true, false, false},
+        {"not signed", "", true, true, false},
+        {"", "hash differs", false, false, true},
+        {"", "hash differs", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.refuseInfo) + c.refuseFile + (c.checkNow ? " check-now" : "") +
+                     (c.testMode ? " test mode" : ""));
+        host_.events.clear();
+        host_.logs.clear();
+        host_.files.clear();
+        verifier_.refuseInfo = c.refuseInfo;
+        verifier_.refuseFile = c.refuseFile;
+        verifier_.fileCheckedAgainst.clear();
+        host_.testMode = {c.testMode ? "1" : "0", "13-DEC-2026", "C:\\Pub", "13-DEC-2026"};
+        host_.files["C:\\Pub\\app.info"] = host_.server[kInfoUrl];
+        host_.files["C:\\Pub\\app_v2.exe"] = package_;
+        original_.SetVersionOriginal(1);
+        original_.SetStamp(5);
+        if (c.checkNow) {
+            HandleAgentCommand(31, 2, state_, commandSettings_);
+            agent_.Tick();
+        } else {
+            ProbeNow();
+        }
+        const std::string reason = std::string("Signature check failed: ") + c.refuseInfo +
+                                   c.refuseFile;
+        EXPECT_TRUE(Logged("ERROR: " + reason)) << Events();
+        EXPECT_EQ(Happened("error: " + reason), c.checkNow) << Events();
+        // A refused information file is deleted; a verified one stays.
+        EXPECT_EQ(host_.FileExists("C:\\App\\app.info"), *c.refuseInfo == '\0');
+        EXPECT_FALSE(host_.FileExists(kLocalPackage));
+        EXPECT_EQ(IndexOf("download http://srv/pub/app_v2.exe") >= 0,
+                  c.packageFetched && !c.testMode)
+            << Events();
+        if (c.packageFetched) EXPECT_EQ(verifier_.fileCheckedAgainst, verifier_.signedSha);
+        for (const char* never : {"close ", "quit ", "terminate ", "engine ", "start "}) {
+            EXPECT_EQ(IndexOf(never), -1) << never << "\n" << Events();
+        }
+        EXPECT_EQ(original_.VersionOriginal(), 1);
+        EXPECT_TRUE(host_.running.count(kProgram) == 1);
+    }
+}
+
+TEST_F(SignedPublication, SignedUpdateGoesAheadWithTheSignedHash) {
+    ProbeNow();
+    EXPECT_EQ(verifier_.fileCheckedAgainst, verifier_.signedSha);
+    EXPECT_GE(IndexOf("engine "), 0) << Events();
+}
+
 }  // namespace
 }  // namespace pd

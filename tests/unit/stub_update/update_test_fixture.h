@@ -56,6 +56,24 @@ private:
     MemoryProfileStore memory_;
 };
 
+// A verifier whose answers the test sets; it records the hash it was given.
+class ScriptedVerifier : public UpdateVerifier {
+public:
+    std::string refuseInfo, refuseFile;  // the reason to refuse with, "" to accept
+    std::string signedSha = "5a5a";
+    std::string fileCheckedAgainst;
+    bool VerifyInfo(const std::string&, std::string* sha, std::string* reason) override {
+        *sha = refuseInfo.empty() ? signedSha : "";
+        *reason = refuseInfo;
+        return refuseInfo.empty();
+    }
+    bool VerifyFile(const std::string&, const std::string& sha, std::string* reason) override {
+        fileCheckedAgainst = sha;
+        *reason = refuseFile;
+        return refuseFile.empty();
+    }
+};
+
 class UpdateAgentTest : public ::testing::Test {
 protected:
     static constexpr const char* kInfoUrl = "http://srv/pub/app.info";
@@ -162,7 +180,7 @@ protected:
     StubState state_;
     TOriginalSettings original_{store_, [] { return OriginalPath(); }};
     UpdateInfoFile info_{store_, [] { return std::string("C:\\App\\app.info"); }};
-    AcceptingVerifier verifier_;
+    ScriptedVerifier verifier_;
     InMemoryAgentSettings commandSettings_;
     UpdateAgent agent_{state_, original_, info_, host_, verifier_};
 };

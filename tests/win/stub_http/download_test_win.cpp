@@ -131,6 +131,10 @@ TEST_F(DownloadTest, AnAddressWithoutSchemeIsOpenedWithHttp) {
 TEST_F(DownloadTest, AnnouncedSizeOfAUrl) {
     EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/pattern/50000/setup.exe")), 50000);
     EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/pattern/50000/setup.exe?fault=no-length")), -1);
+    // Asked with HEAD; a server that refuses HEAD is asked with GET; a
+    // missing file has no size, not the length of the server's error page.
+    EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/fault/no-head/pattern/50000/setup.exe")), 50000);
+    EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/missing/setup.exe")), -1);
     EXPECT_EQ(HTTP_GetFileSize("http://127.0.0.1:1/setup.exe"), -1);
 }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "packlauncher/signing/cng_win.h"
+#include "packlauncher/signing/signed_update_verifier_win.h"
 #include "packlauncher/signing/update_verify_win.h"
 #include "tools/packbuilder/sign_information.h"
 
@@ -114,12 +115,16 @@ TEST_F(UpdateVerify, RefusesChangedUnsignedAndStrangersUpdates) {
         EXPECT_FALSE(reason.empty()) << edit.what;
     }
 
-    // Another key's signature.
+    // Another key's signature. A copy keeps the vector's time stamp, which
+    // the system's profile cache may take for an unchanged file: it is
+    // flushed after each copy.
     ASSERT_TRUE(CopyFileA(Vector("signed_other.info").c_str(), info_.c_str(), FALSE));
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, info_.c_str());
     std::string reason;
     EXPECT_FALSE(Accepted(&reason));
     // The right signature, but another key in the agent.
     ASSERT_TRUE(CopyFileA(Vector("signed_openssl.info").c_str(), info_.c_str(), FALSE));
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, info_.c_str());
     std::string hash;
     EXPECT_FALSE(VerifyUpdateInformation(info_, PublicKey("other.public"), &hash, &reason));
     EXPECT_FALSE(VerifyUpdateInformation(info_, "not a key", &hash, &reason));
@@ -157,6 +162,50 @@ TEST(CngKeys, NewKeysSignAndVerify) {
     ASSERT_TRUE(CngSignP256(privateKey, digest, &signature, &reason)) << reason;
     EXPECT_TRUE(CngVerifyP256(privateKey.substr(0, 64), digest, signature));
     EXPECT_FALSE(CngVerifyP256(privateKey.substr(0, 64), Sha256Of("massage"), signature));
+}
+
+// The verifier the working agent sets: without a key it accepts anything, as
+// an agent that knows nothing of signatures; with one it hands on the signed
+// hash and holds the download to it.
+TEST_F(UpdateVerify, AgentVerifierWithAndWithoutAKey) {
+    const std::string unsignedInfo = folder_ + "\\unsigned.info";
+    ASSERT_TRUE(CopyFileA(Vector("unsigned.info").c_str(), unsignedInfo.c_str(), FALSE));
+    std::string sha = "stale", reason;
+
+    SignedUpdateVerifier none{""};
+    EXPECT_FALSE(none.KeyEmbedded());
+    EXPECT_TRUE(none.VerifyInfo(unsignedInfo, &sha, &reason));
+    EXPECT_EQ(sha, "");
+    EXPECT_TRUE(none.VerifyFile(package_, "", &reason));
+
+    SignedUpdateVerifier keyed{PublicKey("test.public")};
+    EXPECT_TRUE(keyed.KeyEmbedded());
+    ASSERT_TRUE(keyed.VerifyInfo(info_, &sha, &reason)) << reason;
+    EXPECT_EQ(sha.size(), 64u);
+    EXPECT_TRUE(keyed.VerifyFile(package_, sha, &reason)) << reason;
+
+    // Refusals: each leaves no hash to check a download against.
+    const std::string otherInfo = folder_ + "\\other.info";
+    ASSERT_TRUE(CopyFileA(Vector("signed_other.info").c_str(), otherInfo.c_str(), FALSE));
+    for (const std::string& refused : {unsignedInfo, otherInfo}) {
+        sha = "stale";
+        reason.clear();
+        EXPECT_FALSE(keyed.VerifyInfo(refused, &sha, &reason)) << refused;
+        EXPECT_EQ(sha, "") << refused;
+        EXPECT_FALSE(reason.empty()) << refused;
+    }
+    // An element that holds no valid key refuses everything.
+    SignedUpdateVerifier broken{"not-a-key"};
+    EXPECT_FALSE(broken.VerifyInfo(info_, &sha, &reason));
+    EXPECT_NE(reason.find("not valid"), std::string::npos) << reason;
+    // A download without a verified hash, or of other bytes, is refused.
+    EXPECT_FALSE(keyed.VerifyFile(package_, "", &reason));
+    WriteAll(package_, ReadAll(package_) + "x");
+    ASSERT_TRUE(keyed.VerifyInfo(info_, &sha, &reason)) << reason;
+    EXPECT_FALSE(keyed.VerifyFile(package_, sha, &reason));
+    EXPECT_NE(reason.find("differs from the signed one"), std::string::npos) << reason;
+    DeleteFileA(unsignedInfo.c_str());
+    DeleteFileA(otherInfo.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// Signed updates end to end: version 1 is installed from a package whose agent
+// carries the publisher's public key (packbuilder build --update-key), and
+// version 2 is published with packbuilder publish --sign. A correctly signed
+// update installs; a publication changed after signing, unsigned or signed
+// with another key is refused before anything is asked, closed or installed.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "update_e2e_fixture_win.h"
+
+namespace pd::e2e {
+namespace {
+
+class SignedUpdate : public AgentUpdate {
+protected:
+    void SetUp() override {
+        AgentUpdate::SetUp();
+        if (HasFatalFailure()) return;
+        std::string log;
+        for (const std::string& name : {publisher_, stranger_}) {
+            ASSERT_TRUE(RunPackbuilder("keygen --out \"" + name + "\"", &log)) << log;
+        }
+    }
+
+    // Version 1 with an agent that accepts only updates signed by the publisher.
+    void InstallSigned(int32_t probeInterval = 2) {
+        InstallVersion1("", probeInterval, KeyOption());
+        firstApp_ = ProcessesOf(app_).front();
+    }
+
+    // Version 2 (whose agent carries the same key) signed with `key`.
+    void PublishSigned(const std::string& options, const std::string& key,
+                       const std::string& folder = "") {
+        PublishVersion2(options + " --sign \"" + key + ".private\"", kTestToken, KeyOption(),
+                        folder);
+    }
+
+    std::string KeyOption() const { return "--update-key \"" + publisher_ + ".public\""; }
+
+    // Nothing was asked, shut down or installed, and nothing of the download is left.
+    void ExpectNothingHappened() {
+        EXPECT_EQ(ProcessesOf(app_), std::vector<DWORD>{firstApp_});
+        EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
+        EXPECT_EQ(InstalledVersion(), "1");
+        EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "1");
+        EXPECT_EQ(AgentLog().find("Shut Down Process()"), std::string::npos) << AgentLog();
+        for (const std::string& name : FilesBelow(installed_)) {
+            EXPECT_EQ(name.find("Setup2.exe"), std::string::npos) << name;
+        }
+    }
+
+    std::string publisher_ = work_.File("publisher");
+    std::string stranger_ = work_.File("stranger");
+    DWORD firstApp_ = 0;
+};
+
+TEST_F(SignedUpdate, CorrectlySignedUpdateInstalls) {
+    InstallSigned();
+    PublishSigned("--shutdown terminate --restart", publisher_);
+    StartAgent();
+    ASSERT_TRUE(AgentLogHas("PerformAutoUpdate() - END    Result=TRUE", 90000)) << AgentLog();
+    EXPECT_NE(AgentLog().find("UpdateKey=embedded"), std::string::npos);
+    EXPECT_EQ(InstalledVersion(), "2");
+    EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "2");
+    EXPECT_TRUE(WaitFor([&] { return LinesOf(installed_ + "\\starts.log").size() == 2; }, 20000));
+    EXPECT_EQ(AgentLog().find("Signature check failed"), std::string::npos) << AgentLog();
+}
+
+// Publications broken after (or instead of) signing.
+struct Tampering {
+    const char* name;
+    const char* reason;    // the agent log's reason
+    const char* doneLine;  // the agent log line that ends the attempt
+    bool strangersKey;     // signed with another key
+    void (*tweak)(const std::string& infoFile, const std::string& package);
+};
+
+class SignedRefusal : public SignedUpdate, public ::testing::WithParamInterface<Tampering> {};
+
+TEST_P(SignedRefusal, NothingIsShutDownOrInstalled) {
+    const Tampering& tampering = GetParam();
+    InstallSigned();
+    PublishSigned("--shutdown terminate --restart",
+                  tampering.strangersKey ? stranger_ : publisher_);
+    if (tampering.tweak != nullptr) {
+        tampering.tweak(updates_ + "\\sample.info", updates_ + "\\Setup2.exe");
+    }
+    StartAgent();
+    ASSERT_TRUE(AgentLogHas(std::string("ERROR: Signature check failed: ") + tampering.reason,
+                            60000))
+        << AgentLog();
+    ASSERT_TRUE(AgentLogHas(tampering.doneLine, 20000)) << AgentLog();
+    EXPECT_EQ(FindWindowA("ZyMsgBox", nullptr), nullptr);  // not asked for: no box
+    ExpectNothingHappened();
+}
+
+constexpr char kInfoRefused[] = "GetOkToPerformAU = 0 - Error downloading .INFO file";
+constexpr char kNoMatch[] =
+    "the signature of the update information does not match its contents and the agent's key";
+
+INSTANTIATE_TEST_SUITE_P(
+    Publications, SignedRefusal,
+    ::testing::Values(
+        Tampering{"PackageChangedAfterSigning", "the SHA-256 of",
+                  "PerformAutoUpdate() - END    Result=FALSE", false,
+                  [](const std::string&, const std::string& package) {
+                      // One byte in the middle: same size, same token.
+                      std::string bytes = ReadWholeFile(package);
+                      bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
+                      WriteFileBytes(package, bytes);
+                  }},
+        Tampering{"RunningProcessChanged", kNoMatch, kInfoRefused, false,
+                  [](const std::string& info, const std::string&) {
+                      WritePrivateProfileStringA("NewSetup", "RunningProcess",
+                                                 "C:\\windows\\system32\\notepad.exe",
+                                                 info.c_str());
+                  }},
+        Tampering{"SignatureRemoved", "the update information is not signed", kInfoRefused,
+                  false,
+                  [](const std::string& info, const std::string&) {
+                      WritePrivateProfileStringA("Signature", nullptr, nullptr, info.c_str());
+                  }},
+        Tampering{"SignedWithAnotherKey", kNoMatch, kInfoRefused, true, nullptr}),
+    [](const ::testing::TestParamInfo<Tampering>& info) { return std::string(info.param.name); });
+
+// Asked for by the user, a refusal is said in a box.
+TEST_F(SignedUpdate, CheckNowTellsTheUserWhyTheUpdateWasRefused) {
+    InstallSigned(-1);  // the agent never probes on its own
+    const std::string folder = work_.File("pub");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    PublishSigned("--shutdown terminate --restart", stranger_, folder);
+    TestModeOn(folder);
+    StartAgent();
+    CheckNow();
+    Answer("Confirm", {"Check for updates of Sample App now?"}, "Yes");
+    Answer("Error", {"Signature check failed: ", kNoMatch}, "OK");
+    EXPECT_TRUE(AgentLogHas(kInfoRefused, 10000)) << AgentLog();
+    ExpectNothingHappened();
+}
+
+}  // namespace
+}  // namespace pd::e2e
