@@ -252,8 +252,10 @@ TEST_F(StationCapture, AUserFileNameIsCutAtItsLastFullStop) {
     Click(window, kSave);
     HWND dialog = WaitForWindow("Enter file Name", 10000, station.pid());
     ASSERT_NE(dialog, nullptr);
+    // The window can be found before its dialog has filled in its fields.
+    EXPECT_TRUE(WaitFor([&] { return ControlText(dialog, 1217) == "JPG"; }, 5000))
+        << ControlText(dialog, 1217);
     EXPECT_EQ(ControlText(dialog, 1215), kOutputFolder);
-    EXPECT_EQ(ControlText(dialog, 1217), "JPG");
     SendMessageA(GetDlgItem(dialog, 1214), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("card.7.png"));
     PressButton(dialog, IDOK);
     const std::string file = std::string(kOutputFolder) + "card.7.JPG";
