@@ -88,24 +88,42 @@ std::string SetLine(int control, int value) {
 }
 std::string CmdLine(int opcode) { return SetLine(11, opcode); }
 
+struct TitleSearch {
+    const char* title;
+    DWORD pid;
+    int count;
+};
+
+// Window callbacks are CALLBACK functions: on x86 a lambda converts only to a
+// cdecl pointer.
+BOOL CALLBACK CountTitledWindow(HWND window, LPARAM param) {
+    auto* s = reinterpret_cast<TitleSearch*>(param);
+    char text[64] = {};
+    GetWindowTextA(window, text, sizeof text);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == s->pid && lstrcmpA(text, s->title) == 0) ++s->count;
+    return TRUE;
+}
+
+struct PageSearch {
+    int mark;
+    HWND page;
+};
+
+BOOL CALLBACK FindPageWithMark(HWND child, LPARAM param) {
+    auto* s = reinterpret_cast<PageSearch*>(param);
+    if (GetDlgItem(child, s->mark) != nullptr) {
+        s->page = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The station's top-level windows with this title.
 int CountWindows(const char* title, DWORD pid) {
-    struct Search {
-        const char* title;
-        DWORD pid;
-        int count;
-    } search{title, pid, 0};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            char text[64] = {};
-            GetWindowTextA(window, text, sizeof text);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s->pid && lstrcmpA(text, s->title) == 0) ++s->count;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TitleSearch search{title, pid, 0};
+    EnumWindows(&CountTitledWindow, reinterpret_cast<LPARAM>(&search));
     return search.count;
 }
 
@@ -155,21 +173,8 @@ protected:
     // Makes page `index` the current one and returns its window.
     HWND ShowPage(HWND sheet, int index) {
         SendMessageA(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
-        struct Search {
-            int mark;
-            HWND page;
-        } search{kPageMarks[index], nullptr};
-        EnumChildWindows(
-            sheet,
-            [](HWND child, LPARAM param) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(param);
-                if (GetDlgItem(child, s->mark) != nullptr) {
-                    s->page = child;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        PageSearch search{kPageMarks[index], nullptr};
+        EnumChildWindows(sheet, &FindPageWithMark, reinterpret_cast<LPARAM>(&search));
         return search.page;
     }
 

@@ -63,15 +63,17 @@ void EndProcessesIn(const std::string& folder) {
     });
 }
 
+// A window callback must be a CALLBACK function: on x86 a lambda converts only
+// to a cdecl pointer.
+BOOL CALLBACK CloseWindowOfProcess(HWND window, LPARAM id) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == static_cast<DWORD>(id)) PostMessageA(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
 void CloseWindowsOf(DWORD processId) {
-    EnumWindows(
-        [](HWND window, LPARAM id) -> BOOL {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == static_cast<DWORD>(id)) PostMessageA(window, WM_CLOSE, 0, 0);
-            return TRUE;
-        },
-        static_cast<LPARAM>(processId));
+    EnumWindows(&CloseWindowOfProcess, static_cast<LPARAM>(processId));
 }
 
 bool StartDetached(const std::string& exe, const std::string& arguments) {
