@@ -11,13 +11,13 @@
 namespace pd::e2e {
 namespace {
 
-// version.dll is not among them: Wine's own user32.dll imports it (Windows'
-// does not), so under a forced order every windowed program here would load a
-// planted version.dll before any of its code runs, and Wine's user32 then
-// calls into it. The stub itself neither imports nor loads the version
-// library (it reads its version from its own resource).
-constexpr const char* kPlantedNames[] = {"zlib1.dll", "wininet.dll", "riched32.dll", "psapi.dll",
-                                         "bcrypt.dll"};
+// version.dll and zlib1.dll are not among them: Wine's own user32.dll imports
+// both (Windows' imports neither), so under a forced order every windowed
+// program here loads planted copies of them before any of its code runs, and
+// Wine's user32 then calls into them. The stub itself neither imports nor
+// loads either (zlib is linked in, the version is read from the stub's own
+// resource); the build's import check guards that.
+constexpr const char* kPlantedNames[] = {"wininet.dll", "riched32.dll", "psapi.dll", "bcrypt.dll"};
 
 class PlantedInstall : public ::testing::Test {
 protected:
