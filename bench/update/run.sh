@@ -26,7 +26,8 @@
 #     10 s. Reference: the sample program (a window and its message loop, no
 #     timer) over the same span. The share of one core is extrapolated from
 #     that span as it is; Wine's own server process is shown apart (it serves
-#     every program of the prefix).
+#     every program of the prefix), with the agent and then for as long
+#     without it.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -237,16 +238,26 @@ while [ "$elapsed" -lt "$idle_s" ]; do
 done
 rss_series="$rss_series $(rss_kb "$agent_pid")"
 a1=$(cpu_ticks "$agent_pid"); s1=$(cpu_ticks "$app_pid"); w1=$(cpu_ticks "$server_proc")
+# The Wine server over the same span without the agent: its share of the
+# server's work is the difference.
 stop_agents
+sleep 5
+v0=$(cpu_ticks "$server_proc")
+sleep "$idle_s"
+v1=$(cpu_ticks "$server_proc")
 [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
 
-awk -v a="$((a1 - a0))" -v s="$((s1 - s0))" -v w="$((w1 - w0))" -v hz="$hz" -v idle="$idle_s" \
+awk -v a="$((a1 - a0))" -v s="$((s1 - s0))" -v w="$((w1 - w0))" -v v="$((v1 - v0))" \
+    -v hz="$hz" -v idle="$idle_s" \
     -v rss="$rss_series" -v app="${app_pid:-}" -v srv="${server_proc:-}" 'BEGIN {
   n = split(rss, r, " ")
   printf "3. idle for %d s (ticks with nothing due)\n", idle
   printf "   agent:          %.2f s CPU = %.4f%% of one core\n", a / hz, a / hz / idle * 100
   if (app != "") printf "   sample program: %.2f s CPU = %.4f%% (an idle window, the reference)\n", s / hz, s / hz / idle * 100
-  if (srv != "") printf "   wineserver (serves every program of the prefix): %.2f s = %.4f%%\n", w / hz, w / hz / idle * 100
+  if (srv != "") {
+    printf "   wineserver (serves every program of the prefix): %.2f s = %.4f%% with the agent,\n", w / hz, w / hz / idle * 100
+    printf "              %.2f s = %.4f%% over the next %d s without it (difference: the agent'"'"'s part)\n", v / hz, v / hz / idle * 100, idle
+  }
   printf "   agent resident memory every 10 s (KB):%s\n", rss
   printf "   first to last: %+d KB. CPU time counts in 1/%d s, so %d s resolve %.4f%% of a core.\n", r[n] - r[1], hz, idle, 1 / hz / idle * 100
 }'

@@ -83,9 +83,8 @@ HeadAnswer HeadContentLength(HINTERNET session, const std::string& url, int32_t*
     if (!connection) return HeadAnswer::NoLength;
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
     if (address.secure) flags |= INTERNET_FLAG_SECURE;
-    inet::InternetHandle request(inet::OpenRequest(connection.get(), "HEAD",
-                                                   address.object.c_str(), nullptr, nullptr,
-                                                   nullptr, flags, 0));
+    inet::InternetHandle request(inet::OpenRequest(connection.get(), "HEAD", address.object.c_str(),
+                                                   nullptr, nullptr, nullptr, flags, 0));
     if (!request || !inet::SendRequest(request.get(), nullptr, 0, nullptr, 0)) {
         return HeadAnswer::NoLength;
     }
@@ -106,8 +105,7 @@ int32_t HTTP_GetFileSize(const std::string& url) {
     int32_t size = -1;
     inet::InternetHandle session(
         inet::OpenSession(kPrimeAgent, INTERNET_OPEN_TYPE_PRECONFIG, "", nullptr, 0));
-    if (session &&
-        HeadContentLength(session.get(), url, &size) == HeadAnswer::NotSupported) {
+    if (session && HeadContentLength(session.get(), url, &size) == HeadAnswer::NotSupported) {
         PrimeUrl(url);
         inet::InternetHandle request(inet::OpenUrl(session.get(), url.c_str(), nullptr, 0, 0, 0));
         DWORD length = 0;

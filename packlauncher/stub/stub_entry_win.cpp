@@ -5,23 +5,23 @@
 
 #include "packlauncher/macros/folder_macros.h"
 #include "packlauncher/macros/macro_provider_win.h"
+#include "packlauncher/package/own_package_win.h"
+#include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/signing/signed_update_verifier_win.h"
 #include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/stub/delete_myself_win.h"
-#include "packlauncher/package/own_package_win.h"
-#include "packlauncher/update/update_cycle_win.h"
-#include "packlauncher/update/update_host_win.h"
-#include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/stub/start_hidden_win.h"
 #include "packlauncher/stub/stub_agent_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/stub/stub_win.h"
 #include "packlauncher/stub/version_resource.h"
-#include "packlauncher/trace/agent_log_win.h"
 #include "packlauncher/support/s_lang_id_win.h"
 #include "packlauncher/support/sub.h"
 #include "packlauncher/support/system_folder_win.h"
+#include "packlauncher/trace/agent_log_win.h"
 #include "packlauncher/trace/zy_debug.h"
+#include "packlauncher/update/update_cycle_win.h"
+#include "packlauncher/update/update_host_win.h"
 
 namespace pd {
 

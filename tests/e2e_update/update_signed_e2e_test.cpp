@@ -86,8 +86,8 @@ TEST_P(SignedRefusal, NothingIsShutDownOrInstalled) {
         tampering.tweak(updates_ + "\\sample.info", updates_ + "\\Setup2.exe");
     }
     StartAgent();
-    ASSERT_TRUE(AgentLogHas(std::string("ERROR: Signature check failed: ") + tampering.reason,
-                            60000))
+    ASSERT_TRUE(
+        AgentLogHas(std::string("ERROR: Signature check failed: ") + tampering.reason, 60000))
         << AgentLog();
     ASSERT_TRUE(AgentLogHas(tampering.doneLine, 20000)) << AgentLog();
     EXPECT_EQ(FindWindowA("ZyMsgBox", nullptr), nullptr);  // not asked for: no box
@@ -100,27 +100,28 @@ constexpr char kNoMatch[] =
 
 INSTANTIATE_TEST_SUITE_P(
     Publications, SignedRefusal,
-    ::testing::Values(
-        Tampering{"PackageChangedAfterSigning", "the SHA-256 of",
-                  "PerformAutoUpdate() - END    Result=FALSE", false,
-                  [](const std::string&, const std::string& package) {
-                      // One byte in the middle: same size, same token.
-                      std::string bytes = ReadWholeFile(package);
-                      bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
-                      WriteFileBytes(package, bytes);
-                  }},
-        Tampering{"RunningProcessChanged", kNoMatch, kInfoRefused, false,
-                  [](const std::string& info, const std::string&) {
-                      WritePrivateProfileStringA("NewSetup", "RunningProcess",
-                                                 "C:\\windows\\system32\\notepad.exe",
-                                                 info.c_str());
-                  }},
-        Tampering{"SignatureRemoved", "the update information is not signed", kInfoRefused,
-                  false,
-                  [](const std::string& info, const std::string&) {
-                      WritePrivateProfileStringA("Signature", nullptr, nullptr, info.c_str());
-                  }},
-        Tampering{"SignedWithAnotherKey", kNoMatch, kInfoRefused, true, nullptr}),
+    ::testing::Values(Tampering{"PackageChangedAfterSigning", "the SHA-256 of",
+                                "PerformAutoUpdate() - END    Result=FALSE", false,
+                                [](const std::string&, const std::string& package) {
+                                    // One byte in the middle: same size, same token.
+                                    std::string bytes = ReadWholeFile(package);
+                                    bytes[bytes.size() / 2] =
+                                        static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
+                                    WriteFileBytes(package, bytes);
+                                }},
+                      Tampering{"RunningProcessChanged", kNoMatch, kInfoRefused, false,
+                                [](const std::string& info, const std::string&) {
+                                    WritePrivateProfileStringA("NewSetup", "RunningProcess",
+                                                               "C:\\windows\\system32\\notepad.exe",
+                                                               info.c_str());
+                                }},
+                      Tampering{"SignatureRemoved", "the update information is not signed",
+                                kInfoRefused, false,
+                                [](const std::string& info, const std::string&) {
+                                    WritePrivateProfileStringA("Signature", nullptr, nullptr,
+                                                               info.c_str());
+                                }},
+                      Tampering{"SignedWithAnotherKey", kNoMatch, kInfoRefused, true, nullptr}),
     [](const ::testing::TestParamInfo<Tampering>& info) { return std::string(info.param.name); });
 
 // Asked for by the user, a refusal is said in a box.

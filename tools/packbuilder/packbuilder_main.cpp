@@ -1,5 +1,6 @@
 // packbuilder: builds setup packages (disk, span-CD, internet, update agent),
-// inform files and update information files, signs them, and inspects packages. See `packbuilder --help`.
+// inform files and update information files, signs them, and inspects packages. See `packbuilder
+// --help`.
 #include <algorithm>
 #include <cstdio>
 #include <string>

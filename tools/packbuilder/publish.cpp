@@ -37,10 +37,20 @@ struct ParsedWords {
     std::set<std::string> switches;
 };
 
-const std::set<std::string> kValued = {
-    "--out",        "--package",      "--inform",       "--version",         "--stamp",
-    "--url",        "--program-name", "--shutdown",     "--running-process", "--valid-versions",
-    "--inform-url", "--inform-width", "--inform-height",  "--sign"};
+const std::set<std::string> kValued = {"--out",
+                                       "--package",
+                                       "--inform",
+                                       "--version",
+                                       "--stamp",
+                                       "--url",
+                                       "--program-name",
+                                       "--shutdown",
+                                       "--running-process",
+                                       "--valid-versions",
+                                       "--inform-url",
+                                       "--inform-width",
+                                       "--inform-height",
+                                       "--sign"};
 const std::set<std::string> kSwitches = {
     "--restart",         "--confirm-download",        "--force-download",
     "--confirm-install", "--force-install",           "--background",

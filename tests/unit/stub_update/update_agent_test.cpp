@@ -227,10 +227,8 @@ TEST_F(SignedPublication, RefusedInformationOrPackageTouchesNothing) {
         bool testMode;
         bool packageFetched;
     } cases[] = {
-        {"not signed", "", false, false, false},
-        {"not signed", "", true, false, false},
-        {"not signed", "", true, true, false},
-        {"", "hash differs", false, false, true},
+        {"not signed", "", false, false, false}, {"not signed", "", true, false, false},
+        {"not signed", "", true, true, false},   {"", "hash differs", false, false, true},
         {"", "hash differs", true, false, true},
     };
     for (const auto& c : cases) {
@@ -253,8 +251,8 @@ TEST_F(SignedPublication, RefusedInformationOrPackageTouchesNothing) {
         } else {
             ProbeNow();
         }
-        const std::string reason = std::string("Signature check failed: ") + c.refuseInfo +
-                                   c.refuseFile;
+        const std::string reason =
+            std::string("Signature check failed: ") + c.refuseInfo + c.refuseFile;
         EXPECT_TRUE(Logged("ERROR: " + reason)) << Events();
         EXPECT_EQ(Happened("error: " + reason), c.checkNow) << Events();
         // A refused information file is deleted; a verified one stays.

@@ -1,8 +1,7 @@
 // The agent's checks of signed updates (CNG) under Wine, on the vectors
 // signed with OpenSSL on Linux and on files signed here with CNG.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <fstream>
 #include <iterator>
@@ -80,8 +79,7 @@ TEST(CngSha256, AgreesWithThePortableHash) {
 
 TEST_F(UpdateVerify, AcceptsTheUpdateSignedWithOpenSsl) {
     std::string hash, reason;
-    ASSERT_TRUE(VerifyUpdateInformation(info_, PublicKey("test.public"), &hash, &reason))
-        << reason;
+    ASSERT_TRUE(VerifyUpdateInformation(info_, PublicKey("test.public"), &hash, &reason)) << reason;
     Sha256Digest digest{};
     ASSERT_TRUE(CngSha256File(package_, &digest, &reason)) << reason;
     EXPECT_EQ(hash, ToHex(digest));
