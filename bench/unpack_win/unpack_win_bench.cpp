@@ -49,13 +49,13 @@ double Now() {
 }
 
 // Text-like bytes: about as compressible as source text.
-Bytes TextLike(size_t size, uint32_t seed) {
+Bytes TextLike(size_t size, uint32_t variant) {
     static const char* const words[] = {"package", "volume", "stub", "trailer", "block",
                                         "inflate", "record", "header", "engine", "setup",
                                         "the", "a", "of", "and", "to", "file"};
     Bytes bytes;
     bytes.reserve(size + 16);
-    uint32_t state = seed * 2654435761u + 1;
+    uint32_t state = variant * 2654435761u + 1;
     while (bytes.size() < size) {
         state ^= state << 13;
         state ^= state >> 17;
