@@ -34,7 +34,9 @@ public:
             "\\\\server\\share", "Scrambled=01", "http://", "HTTP://", "<html>", "<head>",
             "<title>", "</title>", "404", "IIS", "0", "-1", "99999999999999999999",
             "9223372036854775807", "-9223372036854775808", "4294967296", "/hide", "/TEST=",
-            "/OriginExe=", "/TargetDir=", "/TH_ID=", "\x00", "\xff", "\x80"};
+            "/OriginExe=", "/TargetDir=", "/TH_ID=", "\x00", "\xff", "\x80", "..\\",
+            "<InstallDir>", "<Date=", "<Date=7>", "<WinDir>", "<RunTimeDir_", "<AbsoluteDir>",
+            "<Windows Directory>", "\x81\\"};
         const size_t size = bytes.size();
         switch (Below(7)) {
             case 0:  // flip bits
