@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "portraitdesk/imaging/image_output_win.h"
 #include "portraitdesk/res/settings_pages_ids.h"
 #include "portraitdesk/ui/data_exchange_win.h"
@@ -147,28 +149,19 @@ std::optional<LRESULT> CPropAdjust::OnMessage(UINT message, WPARAM wParam, LPARA
     }
     const std::optional<SpinClick> click = SpinClickOf(message, lParam);
     if (!click) return ui::SheetPage::OnMessage(message, wParam, lParam);
-    switch (click->id) {
-        case IDC_LIVE_RED_SPIN:
-            rules_.Spin(FleshSpin::LiveRed, click->delta);
-            break;
-        case IDC_LIVE_BLUE_SPIN:
-            rules_.Spin(FleshSpin::LiveBlue, click->delta);
-            break;
-        case IDC_LIVE_COLOR_SPIN:
-            rules_.Spin(FleshSpin::LiveColour, click->delta);
-            break;
-        case IDC_FLASH_RED_SPIN:
-            rules_.Spin(FleshSpin::FlashRed, click->delta);
-            break;
-        case IDC_FLASH_BLUE_SPIN:
-            rules_.Spin(FleshSpin::FlashBlue, click->delta);
-            break;
-        case IDC_FLASH_COLOR_SPIN:
-            rules_.Spin(FleshSpin::FlashColour, click->delta);
-            break;
-        default:
-            return std::nullopt;
-    }
+    // Each spin and the value of the page it steps.
+    static constexpr struct {
+        int id;
+        FleshSpin spin;
+    } kSpins[] = {
+        {IDC_LIVE_RED_SPIN, FleshSpin::LiveRed},     {IDC_LIVE_BLUE_SPIN, FleshSpin::LiveBlue},
+        {IDC_LIVE_COLOR_SPIN, FleshSpin::LiveColour}, {IDC_FLASH_RED_SPIN, FleshSpin::FlashRed},
+        {IDC_FLASH_BLUE_SPIN, FleshSpin::FlashBlue},  {IDC_FLASH_COLOR_SPIN, FleshSpin::FlashColour},
+    };
+    const auto found = std::find_if(std::begin(kSpins), std::end(kSpins),
+                                    [&](const auto& entry) { return entry.id == click->id; });
+    if (found == std::end(kSpins)) return std::nullopt;
+    rules_.Spin(found->spin, click->delta);
     Refresh();
     return 1;  // the page set the position itself
 }
