@@ -1,4 +1,5 @@
 #include "packlauncher/agent/comm_utils.h"
+#include "packlauncher/support/number_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,9 +80,7 @@ void TBytesRate::UpdateRate(uint32_t count, uint32_t nowTick) {
     if (ticks_.front() != 0 && elapsed != 0 && nowTick - lastRefresh_ > kRefreshMs) {
         const double kbPerSecond =
             static_cast<double>(bytes) / (static_cast<double>(elapsed) / 1000.0) / 1024.0;
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f", kbPerSecond);
-        rateText_ = text;
+        rateText_ = FixedPoint(kbPerSecond, 2);
         lastRefresh_ = nowTick;
     }
 }

@@ -2,13 +2,14 @@
 
 #include <mutex>
 
+#include "packlauncher/support/small_lock.h"
 #include "packlauncher/support/sub.h"
 
 namespace pd {
 
 namespace {
 
-std::mutex g_pendingLock;
+SmallLock g_pendingLock;
 std::string g_pending;  // "window=|kind|...|\n" per report
 
 // Index of a kind's "before" delay; -1 for kinds without delays.
@@ -86,7 +87,7 @@ std::string FormatWindowReport(uintptr_t window, int32_t kind, uintptr_t sender,
 }
 
 void AppendPendingReport(const std::string& report) {
-    std::lock_guard<std::mutex> lock(g_pendingLock);
+    std::lock_guard<SmallLock> lock(g_pendingLock);
     g_pending += report;
     g_pending += '\n';
 }
@@ -95,7 +96,7 @@ std::vector<std::string> TakePendingReports(uintptr_t window) {
     const std::string key = std::to_string(window) + "=";
     std::vector<std::string> taken;
     std::string kept;
-    std::lock_guard<std::mutex> lock(g_pendingLock);
+    std::lock_guard<SmallLock> lock(g_pendingLock);
     size_t from = 0;
     while (from < g_pending.size()) {
         size_t end = g_pending.find('\n', from);

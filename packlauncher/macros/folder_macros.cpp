@@ -1,8 +1,8 @@
 #include "packlauncher/macros/folder_macros.h"
+#include "packlauncher/support/number_text.h"
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace pd {
@@ -38,17 +38,9 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string TwoDigits(int32_t value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d", static_cast<int>(value % 100));
-    return buffer;
-}
+std::string TwoDigits(int32_t value) { return ZeroPadded(value % 100, 2); }
 
-std::string FourDigits(int32_t value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d", static_cast<int>(value));
-    return buffer;
-}
+std::string FourDigits(int32_t value) { return ZeroPadded(value, 4); }
 
 // Days from 1 January 1970 to the given date (proleptic Gregorian calendar).
 int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {

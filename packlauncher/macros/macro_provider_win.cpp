@@ -9,13 +9,14 @@
 #include "packlauncher/macros/folder_macros.h"
 #include "packlauncher/macros/special_folders.h"
 #include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/support/small_lock.h"
 
 namespace pd {
 
 namespace {
 
 struct ProcessInputs {
-    std::mutex lock;
+    SmallLock lock;
     std::string install[3];
     bool originSet = false;
     std::string originExe;
@@ -211,7 +212,7 @@ public:
 
 std::string OriginExe() {
     ProcessInputs& inputs = Inputs();
-    std::lock_guard<std::mutex> guard(inputs.lock);
+    std::lock_guard<SmallLock> guard(inputs.lock);
     if (!inputs.originSet) {
         inputs.originExe = GetParamStr("/OriginExe=", "");
         if (inputs.originExe.empty()) inputs.originExe = OwnExePath();
@@ -222,7 +223,7 @@ std::string OriginExe() {
 
 std::string InstallFolder(int index) {
     ProcessInputs& inputs = Inputs();
-    std::lock_guard<std::mutex> guard(inputs.lock);
+    std::lock_guard<SmallLock> guard(inputs.lock);
     return inputs.install[index];
 }
 
@@ -302,7 +303,7 @@ const MacroProvider& SystemMacroProvider() {
 void SetInstallFolders(const std::string& application, const std::string& common,
                        const std::string& auxiliary) {
     ProcessInputs& inputs = Inputs();
-    std::lock_guard<std::mutex> guard(inputs.lock);
+    std::lock_guard<SmallLock> guard(inputs.lock);
     inputs.install[0] = Bare(application);
     inputs.install[1] = Bare(common);
     inputs.install[2] = Bare(auxiliary);
@@ -310,7 +311,7 @@ void SetInstallFolders(const std::string& application, const std::string& common
 
 void SetOriginExe(const std::string& path) {
     ProcessInputs& inputs = Inputs();
-    std::lock_guard<std::mutex> guard(inputs.lock);
+    std::lock_guard<SmallLock> guard(inputs.lock);
     inputs.originExe = path;
     inputs.originSet = true;
 }

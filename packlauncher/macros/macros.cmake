@@ -7,6 +7,7 @@ add_library(pd_stub_macros STATIC
   ${CMAKE_CURRENT_LIST_DIR}/special_folders.cpp
 )
 target_include_directories(pd_stub_macros PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(pd_stub_macros PUBLIC pd_stub_lists)
 
 if(WIN32)
   add_library(pd_stub_macros_win STATIC ${CMAKE_CURRENT_LIST_DIR}/macro_provider_win.cpp)

@@ -12,10 +12,12 @@ namespace pd {
 
 namespace {
 
-std::optional<std::string>& LanguageEntryCache() {
-    static std::optional<std::string> entry;
-    return entry;
-}
+// Module state made before the program starts, so that no first use needs a
+// guard.
+std::optional<std::string> g_languageEntry;
+const std::string kNoHeader;
+
+std::optional<std::string>& LanguageEntryCache() { return g_languageEntry; }
 
 std::string EntryFor(std::string_view table, std::string_view language) {
     const int32_t count = SUB::Count(table);
@@ -73,8 +75,7 @@ void TGFileInfo::Load(const PackageBytes& file) {
 }
 
 const std::string& TGFileInfo::HeaderString(int32_t index) const {
-    static const std::string none;
-    if (index < 1 || index > 3) return none;
+    if (index < 1 || index > 3) return kNoHeader;
     return headers_[index - 1];
 }
 

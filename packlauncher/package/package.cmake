@@ -4,6 +4,7 @@
 find_package(ZLIB REQUIRED)
 
 add_library(pd_stub_unpack STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/crc32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/package_checksum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/token_scramble.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unpack_record.cpp

@@ -1,6 +1,9 @@
 #include "packlauncher/package/token_scramble.h"
 
+#include <atomic>
+#include <ctime>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace pd {
@@ -35,9 +38,18 @@ uint8_t SumExcept(const std::vector<uint8_t>& bytes, size_t skipped) {
     return static_cast<uint8_t>(sum);
 }
 
+// A number that no caller can count on, so that a text which does not
+// unscramble never matches a token. It needs no strength: a counter mixed with
+// the clock and an address, stirred by the SplitMix64 finaliser.
 std::string RandomDecimal() {
-    static std::mt19937 generator{std::random_device{}()};
-    return std::to_string(std::uniform_int_distribution<int32_t>(0, 99998)(generator));
+    static std::atomic<uint64_t> counter{0};
+    uint64_t z = counter.fetch_add(0x9E3779B97F4A7C15ull) ^
+                 static_cast<uint64_t>(std::time(nullptr)) * 0xD1B54A32D192ED03ull ^
+                 reinterpret_cast<uintptr_t>(&counter);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return std::to_string(z % 99999);
 }
 
 }  // namespace

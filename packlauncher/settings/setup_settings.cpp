@@ -1,7 +1,7 @@
 #include "packlauncher/settings/setup_settings.h"
+#include "packlauncher/support/number_text.h"
 
 #include <array>
-#include <cstdio>
 #include <utility>
 
 #include "packlauncher/support/sub.h"
@@ -71,18 +71,12 @@ std::string ReadableStubTime(int64_t stubSeconds, std::string_view timeSeparator
     const int64_t day = FloorDiv(stubSeconds, kSecondsPerDay);
     const int64_t secondOfDay = stubSeconds - day * kSecondsPerDay;
     const CivilDate date = CivilFromDays(day - kUnixEpochDay);
-    char datePart[48];
-    std::snprintf(datePart, sizeof datePart, "%02d-%s-%04lld ", date.day,
-                  kMonthNames[static_cast<size_t>(date.month - 1)],
-                  static_cast<long long>(date.year));
-    const auto twoDigits = [](int64_t value) {
-        char text[8];
-        std::snprintf(text, sizeof text, "%02d", static_cast<int>(value));
-        return std::string(text);
-    };
+    const std::string datePart = ZeroPadded(date.day, 2) + "-" +
+                                 kMonthNames[static_cast<size_t>(date.month - 1)] + "-" +
+                                 ZeroPadded(date.year, 4) + " ";
     const std::string separator(timeSeparator);
-    return datePart + twoDigits(secondOfDay / 3600) + separator + twoDigits(secondOfDay / 60 % 60) +
-           separator + twoDigits(secondOfDay % 60);
+    return datePart + ZeroPadded(secondOfDay / 3600, 2) + separator +
+           ZeroPadded(secondOfDay / 60 % 60, 2) + separator + ZeroPadded(secondOfDay % 60, 2);
 }
 
 TOriginalSettings::TOriginalSettings(ProfileStore& store, std::function<std::string()> filePath,

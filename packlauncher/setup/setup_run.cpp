@@ -1,7 +1,7 @@
 #include "packlauncher/setup/setup_run.h"
+#include "packlauncher/support/number_text.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "packlauncher/package/package_format.h"
 #include "packlauncher/support/sub.h"
@@ -22,15 +22,7 @@ constexpr size_t kAgentByteFromEnd = kTrailerSize - kTrailerAgentByte;
 
 std::string Megabytes(int64_t bytes) {
     const double value = bytes < 0 ? 0.0 : static_cast<double>(bytes) / kBytesPerMegabyte;
-    const char* format = value > 10.0 ? "%.1f" : value >= 1.0 ? "%.2f" : "%.3f";
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    std::string result = text;
-    // The decimal point is "." whatever the C locale says.
-    for (char& c : result) {
-        if (c == ',') c = '.';
-    }
-    return result;
+    return FixedPoint(value, value > 10.0 ? 1 : value >= 1.0 ? 2 : 3);
 }
 
 std::string TempSpaceQuestion(const LanguageLookup& text, bool showTempDriveInfo,

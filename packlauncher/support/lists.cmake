@@ -1,9 +1,10 @@
-# Separated lists (SUB), the command-line lookup and the language names and
+# Separated lists (SUB), number texts, the command-line lookup and the language names and
 # texts (SLangId, LangRes0): portable in both trees (pd_stub_lists); the parts that
 # ask Windows (own command line and path, thread locale, language file) in the
 # Windows tree (pd_stub_lists_win).
 add_library(pd_stub_lists STATIC
   ${CMAKE_CURRENT_LIST_DIR}/sub.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/number_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/s_lang_id.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lang_res0.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../stub/command_line.cpp

@@ -1,6 +1,6 @@
 #include "packlauncher/trace/agent_log.h"
+#include "packlauncher/support/number_text.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "packlauncher/trace/zy_debug_forwarder.h"
@@ -11,11 +11,7 @@ namespace {
 
 bool IsPathDelimiter(char c) { return c == '\\' || c == '/' || c == ':'; }
 
-std::string TwoDigits(int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", static_cast<int>(value));
-    return text;
-}
+std::string TwoDigits(int32_t value) { return ZeroPadded(value, 2); }
 
 }  // namespace
 
@@ -39,9 +35,7 @@ std::string FormatAgentLogLine(const AgentLogStamp& stamp, const AgentLogSeparat
                        separators.date + TwoDigits(stamp.year % 100) + " " + TwoDigits(stamp.hour) +
                        separators.time + TwoDigits(stamp.minute) + separators.time +
                        TwoDigits(stamp.second) + " ";
-    char thread[16];
-    std::snprintf(thread, sizeof thread, "%5lu", static_cast<unsigned long>(threadId));
-    line.append(thread).append(prefix).append(text).append("\r\n");
+    line.append(SpacePadded(threadId, 5)).append(prefix).append(text).append("\r\n");
     return line;
 }
 

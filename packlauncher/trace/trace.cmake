@@ -9,6 +9,7 @@ add_library(pd_stub_trace STATIC
   ${CMAKE_CURRENT_LIST_DIR}/agent_log.cpp
 )
 target_include_directories(pd_stub_trace PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(pd_stub_trace PUBLIC pd_stub_lists)
 
 if(WIN32)
   add_library(pd_stub_trace_win STATIC

@@ -1,6 +1,6 @@
 #include "packlauncher/update/update_rules.h"
+#include "packlauncher/support/number_text.h"
 
-#include <cstdio>
 
 #include "packlauncher/support/sub.h"
 
@@ -23,10 +23,7 @@ constexpr int64_t kSizeTolerance = 100;
 
 std::string TestModeDateText(int32_t year, int32_t month, int32_t day) {
     if (month < 1 || month > 12) return "";
-    char text[32];
-    std::snprintf(text, sizeof(text), "%02d-%s-%04d", static_cast<int>(day), kMonths[month - 1],
-                  static_cast<int>(year));
-    return text;
+    return ZeroPadded(day, 2) + "-" + kMonths[month - 1] + "-" + ZeroPadded(year, 4);
 }
 
 bool TestModeIsOn(std::string_view testMode, std::string_view testModeDate,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "packlauncher/package/crc32.h"
 #include "packlauncher/package/package_format.h"
 
 namespace pd {
@@ -54,6 +55,26 @@ TEST(ChecksumPasses, MatchesOr1234OnEitherSide) {
     for (const Case& c :
          {Case{5, 5, true}, Case{5, 6, false}, Case{1234, 6, true}, Case{5, 1234, true}}) {
         EXPECT_EQ(ChecksumPasses(c.computed, c.stored), c.passes) << c.computed << " " << c.stored;
+    }
+}
+
+TEST(Crc32Update, AgreesWithZlibAtEveryLengthAndAlignment) {
+    const char check[] = "123456789";
+    EXPECT_EQ(Crc32Update(0, reinterpret_cast<const uint8_t*>(check), 9), 0xCBF43926u);
+
+    std::vector<uint8_t> bytes(300);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 151 + 7);
+    for (size_t offset = 0; offset < 8; ++offset) {
+        for (size_t length = 0; length + offset <= bytes.size(); length += 13) {
+            const uint8_t* data = bytes.data() + offset;
+            const auto expected = static_cast<uint32_t>(crc32(0, data, static_cast<uInt>(length)));
+            EXPECT_EQ(Crc32Update(0, data, length), expected) << offset << " " << length;
+            // Continued in two pieces, split anywhere.
+            const size_t split = length / 3;
+            EXPECT_EQ(Crc32Update(Crc32Update(0, data, split), data + split, length - split),
+                      expected)
+                << offset << " " << length;
+        }
     }
 }
 
