@@ -20,12 +20,12 @@ const std::string kNoHeader;
 std::optional<std::string>& LanguageEntryCache() { return g_languageEntry; }
 
 std::string EntryFor(std::string_view table, std::string_view language) {
-    const int32_t count = SUB::Count(table);
-    for (int32_t i = 0; i < count; ++i) {
-        const std::string entry = SUB::Item(table, i);
-        if (SUB::SameText(SUB::Trim(SUB::Item(entry, 0)), SUB::Trim(language))) return entry;
+    const std::string wanted = SUB::Trim(language);
+    std::vector<std::string> entries = SUB::Items(table);
+    for (std::string& entry : entries) {
+        if (SUB::SameText(SUB::Trim(SUB::Item(entry, 0)), wanted)) return std::move(entry);
     }
-    if (count == 1) return SUB::Item(table, 0);
+    if (entries.size() == 1) return std::move(entries.front());
     return {};
 }
 

@@ -54,6 +54,16 @@ std::string SUB::Item(std::string_view list, int32_t index, std::string_view mis
     return std::string(list.substr(start + 1, end - start - 1));
 }
 
+std::vector<std::string> SUB::Items(std::string_view list) {
+    std::vector<std::string> items;
+    if (Count(list) == 0) return items;
+    const char separator = list.front();
+    for (size_t start = 1; start < list.size(); start = list.find(separator, start) + 1) {
+        items.emplace_back(list.substr(start, list.find(separator, start) - start));
+    }
+    return items;
+}
+
 int64_t SUB::ItemInt(std::string_view list, int32_t index, int64_t missing) {
     const int32_t count = Count(list);
     if (index == -1) index = count - 1;

@@ -33,6 +33,11 @@ public:
     // has no such element.
     static std::string Item(std::string_view list, int32_t index, std::string_view missing = {});
 
+    // Every element in order, taken in one pass (empty for a text that is not
+    // a well-formed list). Walking a long list with Item would read it once per
+    // element.
+    static std::vector<std::string> Items(std::string_view list);
+
     // Element `index` read as a decimal integer (see ToInt64), or `missing` when
     // the element is absent or not a number.
     static int64_t ItemInt(std::string_view list, int32_t index, int64_t missing);

@@ -38,6 +38,14 @@ TEST(SubItem, MalformedOrEmptyListsGiveTheDefault) {
     EXPECT_EQ(SUB::Item("||", -1, "d"), "");
 }
 
+TEST(SubItems, TakesTheSameElementsAsItemInOnePass) {
+    for (const char* list : {"|alpha|beta=2||gamma|", "||", "|||", ",x,y,z,", "x|y|x", "|a|b", "|", ""}) {
+        const std::vector<std::string> items = SUB::Items(list);
+        ASSERT_EQ(static_cast<int32_t>(items.size()), SUB::Count(list)) << list;
+        for (int32_t i = 0; i < SUB::Count(list); ++i) EXPECT_EQ(items[i], SUB::Item(list, i)) << list;
+    }
+}
+
 TEST(SubItemInt, ReadsNumbersAndFallsBackForGaps) {
     // The agent's transient state: a missing or non-numeric item keeps its old value.
     const char* state = "|1|255|x||-4|";
