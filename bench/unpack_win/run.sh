@@ -5,20 +5,17 @@
 #   2. the 200 MB mixed package of bench/unpack: extracted under Wine by the
 #      setup run's unpacking against the native extraction of the same file.
 #
-# How to run (from the repository root), with Release trees:
-#   cmake -S . -B build/bench-win -DCMAKE_BUILD_TYPE=Release \
-#         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-#   cmake --build build/bench-win --target unpack_win_bench -j2
-#   cmake -S . -B build/bench-native -DCMAKE_BUILD_TYPE=Release
-#   cmake --build build/bench-native --target unpack_bench -j2
-#   DISPLAY=:N bench/unpack_win/run.sh build/bench-win build/bench-native
+# scripts/bench.sh runs it with the Windows tree (build/win); the native
+# Release tree is build/bench, where unpack_bench is built when missing:
+#   DISPLAY=:N bench/unpack_win/run.sh [WIN_TREE [NATIVE_TREE]]
 set -u
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-win="$(cd "${1:-$root/build/bench-win}" && pwd)"
-native="$(cd "${2:-$root/build/bench-native}" && pwd)"
+win="$(cd "${1:-$root/build/win}" && pwd)"
+native="$(cd "${2:-$root/build/bench}" && pwd)"
 bench_exe="$win/bin/unpack_win_bench.exe"
 [ -f "$win/bin/unpack_win_bench.exe" ] || bench_exe="$win/bench/unpack_win/unpack_win_bench.exe"
 native_exe="$native/bench/unpack/unpack_bench"
+[ -x "$native_exe" ] || cmake --build "$native" --target unpack_bench -j 2 >/dev/null
 [ -x "$win/wine-run.sh" ] && [ -f "$bench_exe" ] && [ -x "$native_exe" ] || {
   echo "run.sh: build unpack_win_bench in $win and unpack_bench in $native first" >&2
   exit 2
