@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "packlauncher/support/system_folder_win.h"
+
 namespace pd {
 
 namespace {
@@ -53,15 +55,7 @@ void Bind(HMODULE module, const char* name, Fn* fn) {
 const Cng& Library() {
     static const Cng cng = [] {
         Cng c;
-        constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
-        HMODULE module = LoadLibraryExA("bcrypt.dll", nullptr, kSearchSystem32);
-        if (module == nullptr) {
-            // Systems without the search flags: the full path of the system folder.
-            char folder[MAX_PATH + 1] = {};
-            const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-            if (length > 0 && length <= MAX_PATH)
-                module = LoadLibraryA((std::string(folder, length) + "\\bcrypt.dll").c_str());
-        }
+        const HMODULE module = LoadSystemLibrary("bcrypt.dll");
         if (module == nullptr) return c;
         Bind(module, "BCryptOpenAlgorithmProvider", &c.open);
         Bind(module, "BCryptCloseAlgorithmProvider", &c.close);

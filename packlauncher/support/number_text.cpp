@@ -83,7 +83,7 @@ std::string FixedPoint(double value, int decimals) {
     if (fraction.size() < static_cast<size_t>(decimals)) {
         fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
     }
-    if (decimals > 0) text.append(".").append(fraction, 0, static_cast<size_t>(decimals));
+    if (decimals > 0) text.append(".").append(fraction);
     return text;
 }
 

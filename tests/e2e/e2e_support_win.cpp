@@ -105,6 +105,15 @@ HWND WaitForWindow(const std::string& title, DWORD timeoutMs, DWORD pid) {
     }
 }
 
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
 bool WaitVisible(HWND window, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     while (!IsWindowVisible(window)) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ HWND WaitForWindow(const std::string& title, DWORD timeoutMs, DWORD pid = 0);
 bool WaitVisible(HWND window, DWORD timeoutMs);
 // Waits until the window is gone.
 bool WaitWindowGone(HWND window, DWORD timeoutMs);
+// Waits until `condition` holds, checking every 50 ms; false after timeoutMs.
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs);
 
 // The message text of a message box (its longest static text).
 std::string MessageBoxText(HWND box);

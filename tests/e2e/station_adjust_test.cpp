@@ -8,7 +8,6 @@
 #include <commctrl.h>
 #include <prsht.h>
 
-#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -51,15 +50,6 @@ constexpr int kPasswordEdit = 1128;
 
 const char kOutputFolder[] = "C:\\users\\Public\\pd-e2e-adjust\\";
 
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(50);
-    }
-    return true;
-}
-
 void WriteSetting(const char* key, const std::string& value) {
     WritePrivateProfileStringA(kStationIniSection, key, value.c_str(), kStationIni);
 }
@@ -73,14 +63,6 @@ bool HasInOrder(const std::string& log, size_t from, std::initializer_list<std::
         at += line.size();
     }
     return true;
-}
-
-size_t Count(const std::string& text, const std::string& what, size_t from = 0) {
-    size_t count = 0;
-    for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 std::string SetLine(int control, int value) {

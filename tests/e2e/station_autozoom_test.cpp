@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <sstream>
 
 #include "station_test_support_win.h"
@@ -53,15 +52,6 @@ bool WaitRunEnded(const std::string& log, size_t detectionOffBefore, DWORD timeo
         if (GetTickCount() - start >= timeoutMs) return false;
         Sleep(100);
     }
-}
-
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(50);
-    }
-    return true;
 }
 
 class StationAutoZoom : public StationScenario {

@@ -7,7 +7,6 @@
 #include <commctrl.h>
 
 #include <atomic>
-#include <functional>
 #include <cstdio>
 #include <sstream>
 #include <thread>
@@ -29,15 +28,6 @@ const char kOutputFolder[] = "C:\\users\\Public\\pd-e2e-output\\";
 void Click(HWND window, int id) {
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
-}
-
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(50);
-    }
-    return true;
 }
 
 bool InReview(HWND window) { return IsWindowVisible(GetDlgItem(window, kSave)) != FALSE; }

@@ -108,6 +108,25 @@ protected:
             << log;
     }
 
+    // An inform publication of version 2: the scrambled inform file with
+    // `message` (empty: none) and its information file, whose inform options
+    // (the address to open and so on) are `informOptions`.
+    void PublishInform(const std::string& message, const std::string& informOptions) {
+        const std::string messageFile = work_.File("news-message.txt");
+        WriteFileBytes(messageFile, message);
+        std::string log;
+        ASSERT_TRUE(RunPackbuilder("inform --out \"" + updates_ + "\\news.txt\" --token " +
+                                       std::string(kTestToken) + " --message-file \"" +
+                                       messageFile + "\" --scramble",
+                                   &log))
+            << log;
+        ASSERT_TRUE(RunPackbuilder("publish --out \"" + updates_ + "\\sample.info\" --inform \"" +
+                                       updates_ + "\\news.txt\" --version 2 --url " + base_ +
+                                       " " + informOptions,
+                                   &log))
+            << log;
+    }
+
     void StartAgent(const std::string& arguments = "") {
         ASSERT_TRUE(StartDetached(installed_ + "\\SampleUpdate.exe", arguments));
         ASSERT_TRUE(WaitFor([&] { return !ProcessesOf(agent_).empty(); }, 20000));

@@ -185,19 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, ShutDown, ::testing::Values("quit", "terminate
 
 TEST_F(AgentUpdate, InformPublicationShowsTheNewsOnce) {
     InstallVersion1();
-    const std::string message = work_.File("news.txt");
-    WriteFileBytes(message, "Version 2 is out.");
-    std::string log;
-    ASSERT_TRUE(RunPackbuilder("inform --out \"" + updates_ + "\\news.txt\" --token " +
-                                   std::string(kTestToken) + " --message-file \"" + message +
-                                   "\" --scramble",
-                               &log))
-        << log;
-    ASSERT_TRUE(RunPackbuilder("publish --out \"" + updates_ + "\\sample.info\" --inform \"" +
-                                   updates_ + "\\news.txt\" --version 2 --url " + base_ +
-                                   " --inform-url http://127.0.0.1:1/get --inform-width 420",
-                               &log))
-        << log;
+    PublishInform("Version 2 is out.", "--inform-url http://127.0.0.1:1/get --inform-width 420");
     StartAgent();
     HWND news = nullptr;
     ASSERT_TRUE(WaitFor(
@@ -215,19 +203,7 @@ TEST_F(AgentUpdate, InformPublicationWithoutMessageOpensTheAddress) {
     // The address is a program, so that its opening shows in its "starts.log".
     const std::string opened = work_.File("opened");
     MakeSampleApp(opened, 2);
-    const std::string message = work_.File("empty.txt");
-    WriteFileBytes(message, "");
-    std::string log;
-    ASSERT_TRUE(RunPackbuilder("inform --out \"" + updates_ + "\\news.txt\" --token " +
-                                   std::string(kTestToken) + " --message-file \"" + message +
-                                   "\" --scramble",
-                               &log))
-        << log;
-    ASSERT_TRUE(RunPackbuilder("publish --out \"" + updates_ + "\\sample.info\" --inform \"" +
-                                   updates_ + "\\news.txt\" --version 2 --url " + base_ +
-                                   " --inform-url \"" + opened + "\\app.exe\"",
-                               &log))
-        << log;
+    PublishInform("", "--inform-url \"" + opened + "\\app.exe\"");
     StartAgent();
     ASSERT_TRUE(AgentLogHas("PerformAutoInform() - END TRUE", 60000)) << AgentLog();
     EXPECT_TRUE(WaitFor([&] { return LinesOf(opened + "\\starts.log").size() == 1; }, 20000));
