@@ -8,13 +8,19 @@
 //       one-file package (the fixed pauses of the run), against a bare Win32
 //       loop that makes the same folders and writes the same files with
 //       CreateFile, WriteFile, SetFileTime and CloseHandle; target ratio <= 1.3.
+//       The bare loop inflates nothing, so a second reference is the same loop
+//       inflating each file from its zlib stream in memory first: where files
+//       are cheap to create, inflating the 100 MB is most of what separates the
+//       unpacker from the bare loop.
 //   unpack_win_bench --extract PKG DIR
-//       the best of three extractions of PKG (less the fixed pauses), in
+//       the best of five extractions of PKG (less the fixed pauses), in
 //       seconds on the last line (the unpacker alone, without a window, on
 //       the line before); run.sh compares it with the native one.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +42,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr int32_t kFiles = 5000;
 constexpr int32_t kFolders = 50;
 constexpr size_t kFileSize = 20 * 1024;
-constexpr int32_t kRounds = 3;
+constexpr int32_t kRounds = 5;
 // 1 January 2020, 12:00 (local).
 constexpr uint32_t kDosDateTime = (40u << 9 | 1u << 5 | 1u) << 16 | (12u << 11);
 
@@ -158,8 +164,10 @@ double TimeFilesOnly(const std::string& package, const std::string& folder) {
 }
 
 // The reference: the same folders and files, each file created, written,
-// dated and closed through one handle.
-double TimeBareLoop(const pd::PackageContents& contents, const std::string& folder) {
+// dated and closed through one handle. contentOf(i) gives file i's bytes.
+template <typename ContentOf>
+double TimeBareLoop(const pd::PackageContents& contents, const std::string& folder,
+                    ContentOf contentOf) {
     FILETIME local = {};
     FILETIME utc = {};
     DosDateTimeToFileTime(static_cast<WORD>(kDosDateTime >> 16),
@@ -170,18 +178,51 @@ double TimeBareLoop(const pd::PackageContents& contents, const std::string& fold
     for (int32_t i = 0; i < kFolders; ++i) {
         CreateDirectoryA((folder + "\\d" + std::to_string(i)).c_str(), nullptr);
     }
-    for (const pd::PackageFile& file : contents.files) {
-        const std::string path = folder + "\\" + file.name;
+    for (size_t i = 0; i < contents.files.size(); ++i) {
+        const Bytes* content = contentOf(i);
+        if (content == nullptr) return -1;
+        const std::string path = folder + "\\" + contents.files[i].name;
         HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) return -1;
         DWORD written = 0;
-        WriteFile(handle, file.content.data(), static_cast<DWORD>(file.content.size()), &written,
-                  nullptr);
+        WriteFile(handle, content->data(), static_cast<DWORD>(content->size()), &written, nullptr);
         SetFileTime(handle, nullptr, nullptr, &utc);
         CloseHandle(handle);
     }
     return Now() - start;
+}
+
+double TimeBareLoop(const pd::PackageContents& contents, const std::string& folder) {
+    return TimeBareLoop(contents, folder, [&](size_t i) { return &contents.files[i].content; });
+}
+
+// Each file's content as one zlib stream at the package's level.
+std::vector<Bytes> CompressedContents(const pd::PackageContents& contents) {
+    std::vector<Bytes> streams;
+    for (const pd::PackageFile& file : contents.files) {
+        uLongf size = compressBound(static_cast<uLong>(file.content.size()));
+        Bytes stream(size);
+        if (compress2(stream.data(), &size, file.content.data(),
+                      static_cast<uLong>(file.content.size()), contents.level) != Z_OK) {
+            return {};
+        }
+        stream.resize(size);
+        streams.push_back(std::move(stream));
+    }
+    return streams;
+}
+
+// The bare loop, inflating each file from its stream in memory before writing it.
+double TimeBareLoopInflating(const pd::PackageContents& contents,
+                             const std::vector<Bytes>& streams, const std::string& folder) {
+    Bytes content(kFileSize);
+    return TimeBareLoop(contents, folder, [&](size_t i) -> const Bytes* {
+        uLongf size = static_cast<uLongf>(content.size());
+        const bool good = uncompress(content.data(), &size, streams[i].data(),
+                                     static_cast<uLong>(streams[i].size())) == Z_OK;
+        return good && size == content.size() ? &content : nullptr;
+    });
 }
 
 std::string TempFolder() {
@@ -207,20 +248,26 @@ int RunManyFiles() {
     const pd::PackageContents contents = Contents(kFiles);
     const std::string package = root + "\\many.exe";
     if (!WritePackageFile(contents, package)) return 1;
+    const std::vector<Bytes> streams = CompressedContents(contents);
     const double pauses = FixedPauses(root);
     double bestBare = 1e30;
+    double bestBareInflating = 1e30;
     double bestUnpack = 1e30;
     double bestFilesOnly = 1e30;
-    bool good = pauses >= 0;
+    bool good = pauses >= 0 && streams.size() == contents.files.size();
     // Alternating rounds, each into a fresh folder; removing one is not timed.
     for (int32_t round = 0; round < kRounds && good; ++round) {
         const std::string bare = root + "\\bare" + std::to_string(round);
         const std::string unpacked = root + "\\unpacked" + std::to_string(round);
         const double bareSeconds = TimeBareLoop(contents, bare);
+        DeleteTree(bare);
+        const double bareInflatingSeconds = TimeBareLoopInflating(contents, streams, bare);
         const double unpackSeconds = TimeExtraction(package, unpacked);
         const double filesOnlySeconds = TimeFilesOnly(package, unpacked + "_files");
-        good = bareSeconds > 0 && unpackSeconds > 0 && filesOnlySeconds > 0;
+        good = bareSeconds > 0 && bareInflatingSeconds > 0 && unpackSeconds > 0 &&
+               filesOnlySeconds > 0;
         bestBare = std::min(bestBare, bareSeconds);
+        bestBareInflating = std::min(bestBareInflating, bareInflatingSeconds);
         bestUnpack = std::min(bestUnpack, unpackSeconds - pauses);
         bestFilesOnly = std::min(bestFilesOnly, filesOnlySeconds);
         DeleteTree(bare);
@@ -235,6 +282,9 @@ int RunManyFiles() {
     std::printf("%-44s %8.3f s  bare loop %8.3f s  ratio %6.3f\n",
                 "  of which the unpacker alone (no window)", bestFilesOnly, bestBare,
                 bestFilesOnly / bestBare);
+    std::printf("%-44s %8.3f s  inflating %8.3f s  ratio %6.3f\n",
+                "  against the bare loop that also inflates", bestUnpack, bestBareInflating,
+                bestUnpack / bestBareInflating);
     return 0;
 }
 
