@@ -29,7 +29,7 @@
 
 #include "packlauncher/package/package_format.h"
 #include "packlauncher/package/unpack.h"
-#include "packlauncher/package/unpack_host_win.h"
+#include "packlauncher/setup/unpack_host_win.h"
 #include "packlauncher/setup/setup_run_unpack_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/stub/stub_context_win.h"

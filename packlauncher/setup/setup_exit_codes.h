@@ -22,7 +22,12 @@ inline constexpr int32_t kExitVolumeMissing = 93;
 // An internet package: no connection, a failed download, or a setup file with
 // another token.
 inline constexpr int32_t kExitDownloadFailed = 94;
-// The package was unpacked but its start file could not be started.
+// The package was unpacked but its start file could not be started, or the
+// package names no start file at all.
 inline constexpr int32_t kExitEngineNotStarted = 95;
+// The stub could not start its own work: the span-CD launcher could not copy
+// itself to the temporary folder or start that copy, or the setup's window
+// could not be made (its class name is the setup's path, and Windows limits it).
+inline constexpr int32_t kExitLaunchFailed = 96;
 
 }  // namespace pd

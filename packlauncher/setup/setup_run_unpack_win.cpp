@@ -8,7 +8,7 @@
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/package/progress_throttle.h"
 #include "packlauncher/package/unpack.h"
-#include "packlauncher/package/unpack_host_win.h"
+#include "packlauncher/setup/unpack_host_win.h"
 #include "packlauncher/msgbox/zy_msg_box.h"
 #include "packlauncher/support/progress_modes.h"
 

@@ -16,7 +16,7 @@
 #include "packlauncher/settings/setup_settings_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/stub/stub_context_win.h"
-#include "packlauncher/package/unpack_host_win.h"
+#include "packlauncher/setup/unpack_host_win.h"
 #include "packlauncher/settings/utils_win.h"
 #include "packlauncher/process/wait_win.h"
 #include "packlauncher/trace/zy_debug.h"

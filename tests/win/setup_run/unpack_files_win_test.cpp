@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "packlauncher/package/unpack_host_win.h"
+#include "packlauncher/setup/unpack_host_win.h"
 #include "setup_run_win_test_support.h"
 
 namespace pd {

@@ -1,4 +1,4 @@
-#include "packlauncher/package/unpack_host_win.h"
+#include "packlauncher/setup/unpack_host_win.h"
 
 #include <winioctl.h>
 
