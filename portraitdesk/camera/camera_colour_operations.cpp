@@ -4,6 +4,8 @@
 
 #include "portraitdesk/camera/camera_operations.h"
 #include "portraitdesk/camera/flash_bands.h"
+#include "portraitdesk/camera/flash_iris_level.h"
+#include "portraitdesk/camera/live_gain.h"
 
 namespace pd {
 namespace {
@@ -18,8 +20,6 @@ constexpr int32_t kGainFlashOddStatus = 1;
 constexpr int32_t kGainFlashEvenStatus = 2;
 // The iris status of position n reads n + 4.
 constexpr int32_t kIrisStatusOffset = 4;
-constexpr int32_t kFirstIrisLevel = 1;
-constexpr int32_t kLastBandedIrisLevel = 32;
 
 constexpr char kWhiteBalanceInstructions[] =
     "1.Position white or gray object in front of camera close to subject \r\n"
@@ -28,9 +28,6 @@ constexpr char kWhiteBalanceInstructions[] =
     "4.Repeat if necessary";
 
 int32_t LowByte(int32_t value) { return value & 0xFF; }
-
-// Half the level, rounded up (toward positive infinity).
-int32_t HalfRoundedUp(int32_t level) { return level > 0 ? (level + 1) / 2 : level / 2; }
 
 }  // namespace
 
@@ -90,12 +87,13 @@ void CameraOperations::ApplyLiveSettings() {
         // Locked gains plus the operator's offsets.
         SendCommand(vc::VcCmdWhiteHold);
         WaitForStatus(kStatusWhiteBalance, kWhiteHoldStatus);
-        SetControl(vc::VcCtlData, settings_.redPreviewOffset + settings_.redLockGain);
+        SetControl(vc::VcCtlData, LiveGain(settings_.redPreviewOffset, settings_.redLockGain));
         Pause(20);
         SendCommand(vc::VcCmdSetRedGain);
         Pause(20);
         for (int i = 0; i < 2; ++i) {
-            SetControl(vc::VcCtlData, settings_.bluePreviewOffset + settings_.blueLockGain);
+            SetControl(vc::VcCtlData,
+                       LiveGain(settings_.bluePreviewOffset, settings_.blueLockGain));
             Pause(100);
             SendCommand(vc::VcCmdSetBlueGain);
             Pause(50);
@@ -149,7 +147,9 @@ void CameraOperations::PrepareFlashExposure() {
     WaitForStatus(kStatusExposure, kExposureFlashStatus);
     SendCommand(vc::VcCmdShutterFlash);
     WaitForStatus(kStatusShutter, kShutterFlashStatus);
-    if (settings_.flashIrisLevel % 2 != 0) {
+    // A stored level outside 1..32 has no iris position of its own.
+    const int32_t level = FlashIrisLevelForCapture(settings_.flashIrisLevel);
+    if (level % 2 != 0) {
         SendCommand(vc::VcCmdGainFlashOdd);
         WaitForStatus(kStatusGain, kGainFlashOddStatus);
     } else {
@@ -158,7 +158,7 @@ void CameraOperations::PrepareFlashExposure() {
     }
     SendCommandWithData(vc::VcCmdSetChroma, settings_.flashChromaLevel);
     // Iris positions are half as fine as the flash iris levels.
-    const int32_t irisPosition = HalfRoundedUp(settings_.flashIrisLevel);
+    const int32_t irisPosition = FlashIrisPosition(level);
     SendCommand(vc::VcCmdIrisPosition + irisPosition);
     WaitForStatus(kStatusIris, irisPosition + kIrisStatusOffset);
     SendCommandWithData(vc::VcCmdSetSharpness, settings_.flashSharpness);
@@ -173,9 +173,7 @@ void CameraOperations::PrepareFlashColour() {
     // by the band of the flash iris level limited to 1..32; the stored band stays.
     int32_t band = state_.distanceBand;
     if (band < kFirstDistanceBand || band > kLastDistanceBand) {
-        int32_t level = settings_.flashIrisLevel;
-        if (level < kFirstIrisLevel) level = kFirstIrisLevel;
-        if (level > kLastBandedIrisLevel) level = kLastBandedIrisLevel;
+        const int32_t level = FlashIrisLevelForCapture(settings_.flashIrisLevel);
         band = DistanceBandFromIrisLevel(level).value_or(kLastDistanceBand);
     }
     const FlashLight light =

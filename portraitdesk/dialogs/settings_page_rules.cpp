@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "portraitdesk/camera/live_gain.h"
 #include "portraitdesk/camera/vc_controls.h"
 #include "portraitdesk/imaging/image_output.h"
 
@@ -9,7 +10,6 @@ namespace pd {
 namespace {
 
 constexpr int32_t kWhiteHoldStatus = 5;
-constexpr SpinRange kGainRange{0, 255};  // what the gain registers hold
 
 int32_t Limit(int32_t value, SpinRange range) {
     return std::clamp(value, range.minimum, range.maximum);
@@ -76,9 +76,7 @@ void FleshTonesRules::ClearLiveOffsets() {
 }
 
 void FleshTonesRules::SendLiveGain(int32_t opcode, int32_t offset, int32_t lockGain) {
-    const int64_t gain = int64_t{offset} + lockGain;
-    camera_.SendCommandWithData(opcode, static_cast<int32_t>(std::clamp<int64_t>(
-                                            gain, kGainRange.minimum, kGainRange.maximum)));
+    camera_.SendCommandWithData(opcode, LiveGain(offset, lockGain));
 }
 
 void FleshTonesRules::Spin(FleshSpin spin, int32_t delta) {

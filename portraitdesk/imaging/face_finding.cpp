@@ -107,9 +107,9 @@ void FaceFinder::AutoZoomStep() {
     } else if (m > upper) {
         ZoomOut(measured - target >= kLargeStepThreshold ? kLargeZoomStep : kSmallZoomStep);
     } else {
-        // The zoom was read at the start of this step: show that reading.
+        // The motor may still be moving: read the zoom again for the read-out.
         autoZoomActive_ = false;
-        host_.ShowZoomReadout();
+        RefreshZoomReadout();
         StopFaceFinding();
     }
 }

@@ -3,6 +3,7 @@
 // the column opens.
 #include <cstdio>
 
+#include "portraitdesk/camera/flash_iris_level.h"
 #include "portraitdesk/camera/vc_controls.h"
 #include "portraitdesk/imaging/subject_distance.h"
 #include "portraitdesk/res/resource.h"
@@ -49,8 +50,8 @@ bool CIDSNAP01Dlg::OnSetCursor(HWND window, UINT mouseMessage) {
     ZoomButton button = ZoomButton::None;
     if (window == Item(IDC_ZOOM_IN)) button = ZoomButton::In;
     if (window == Item(IDC_ZOOM_OUT)) button = ZoomButton::Out;
-    return zoomKeys_.Cursor(button, mouseMessage == WM_LBUTTONDOWN,
-                            mouseMessage == WM_MOUSEMOVE) == CursorVerdict::Handled;
+    return zoomKeys_.Cursor(button, mouseMessage == WM_LBUTTONDOWN, mouseMessage == WM_MOUSEMOVE) ==
+           CursorVerdict::Handled;
 }
 
 void CIDSNAP01Dlg::SendCommand(int32_t opcode, int32_t size) {
@@ -78,9 +79,8 @@ void CIDSNAP01Dlg::OnIrisButton(bool brighter) {
     }
     if (settings_.flashCapture == 1) {
         // The flash level runs from 1 to 26; the read-out shows the distance it suits.
-        int32_t& level = settings_.flashIrisLevel;
-        level = brighter ? std::min(26, std::max(level, 1) + 1) : std::max(1, level - 1);
-        UpdateSubjectDistance(level, camera_);
+        settings_.flashIrisLevel = FlashIrisLevelAfterStep(settings_.flashIrisLevel, brighter);
+        UpdateSubjectDistance(settings_.flashIrisLevel, camera_);
         FillControls();
         return;
     }

@@ -44,8 +44,10 @@ TEST(PrepareFlashExposureTest, OddAndEvenFlashIrisLevels) {
         int32_t irisCommand;
         int32_t irisStatus;
     };
-    for (const Case& c : {Case{17, 58, 1, 49, 13}, Case{20, 59, 2, 50, 14}, Case{1, 58, 1, 41, 5},
-                          Case{32, 59, 2, 56, 20}}) {
+    // A stored level outside 1..32 is prepared as the nearest of 1 and 32.
+    for (const Case& c :
+         {Case{17, 58, 1, 49, 13}, Case{20, 59, 2, 50, 14}, Case{1, 58, 1, 41, 5},
+          Case{32, 59, 2, 56, 20}, Case{INT32_MAX, 59, 2, 56, 20}, Case{INT32_MIN, 58, 1, 41, 5}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         Station station;
         station.settings.flashIrisLevel = c.level;

@@ -67,7 +67,8 @@ class AutoZoomTable : public ::testing::TestWithParam<ZoomCase> {};
 TEST_P(AutoZoomTable, OneStepTowardsTheTarget) {
     const ZoomCase c = GetParam();
     RunningStation station;
-    station.AnswerZoom(5000);
+    // The motor is still moving: a second read finds it further on.
+    station.camera.controls().Answer(vc::VcCmdReadZoom, vc::VcCtlData, {5000, 5030});
     station.camera.AnswerFaces({PreviewFace(c.previewEyeDistance)});
     station.finder.FaceFindingStep();
 
@@ -76,10 +77,12 @@ TEST_P(AutoZoomTable, OneStepTowardsTheTarget) {
         EXPECT_TRUE(station.finder.AutoZoomActive());
         EXPECT_TRUE(station.state.faceFindingOn);
     } else {
+        // The read-out shows the zoom read again once the target is reached.
         EXPECT_EQ(
             station.log,
             Concat(
-                {{"face"}, ReadZoom(5000), {"zoom readout"}, StopFaceFinding()}));
+                {{"face"}, ReadZoom(5000), ReadZoom(5030), {"zoom readout"}, StopFaceFinding()}));
+        EXPECT_EQ(station.settings.zoomPosition, 5030);
         EXPECT_FALSE(station.finder.AutoZoomActive());
         EXPECT_FALSE(station.state.faceFindingOn);
     }
