@@ -18,7 +18,9 @@ set(PD_STOCK_WINDOWS_DLLS
 option(PD_IMPORT_CHECK_STRICT
   "Fail the build when a shipped program imports a DLL outside its allow-list (OFF: warn only)" ON)
 
-#   pd_ship_program(target [ALLOW dll...] [WARN_ONLY] [NO_DEBUGLINK])
+#   pd_ship_program(target [ALLOW dll...] [DENY dll...] [WARN_ONLY] [NO_DEBUGLINK])
+# DENY: stock DLLs the target must not import either (the stub keeps comctl32
+# out: loading it loads the theme library by name, from beside the program).
 # WARN_ONLY: the target's foreign imports are reported but do not fail the build
 # (for a target whose remaining imports are being moved to run-time loading).
 # NO_DEBUGLINK: no .gnu_debuglink section (the .debug file is still written), for
@@ -27,8 +29,11 @@ function(pd_ship_program target)
   if(NOT WIN32)
     return()
   endif()
-  cmake_parse_arguments(S "WARN_ONLY;NO_DEBUGLINK" "" "ALLOW" ${ARGN})
+  cmake_parse_arguments(S "WARN_ONLY;NO_DEBUGLINK" "" "ALLOW;DENY" ${ARGN})
   set(allow ${PD_STOCK_WINDOWS_DLLS} ${S_ALLOW})
+  if(S_DENY)
+    list(REMOVE_ITEM allow ${S_DENY})
+  endif()
   list(JOIN allow "," allow)
   set(warn "")
   if(S_WARN_ONLY OR NOT PD_IMPORT_CHECK_STRICT)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "packlauncher/process/wait_win.h"
+#include "packlauncher/support/system_folder_win.h"
 
 namespace pd {
 
@@ -29,8 +30,7 @@ TProgBar& StubProgBar(TProgBar::PlainCallback callback) {
 
 ProgressBarControl::ProgressBarControl(HWND owner, int32_t x, int32_t y, int32_t width,
                                        int32_t height) {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
+    InitCommonControlsFromSystem(ICC_PROGRESS_CLASS);
     hwnd_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, x, y, width, height,
                             owner, nullptr, GetModuleHandleA(nullptr), nullptr);
 }

@@ -3,6 +3,7 @@
 // reaches the viewer; then the stub runs its role.
 #include <windows.h>
 
+#include "packlauncher/stub/dll_search_win.h"
 #include "packlauncher/stub/stub_entry_win.h"
 #include "packlauncher/trace/zy_debug_win.h"
 

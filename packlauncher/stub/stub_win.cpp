@@ -7,14 +7,15 @@
 
 #include "packlauncher/agent/inet_http.h"
 #include "packlauncher/agent/inet_http_binding_win.h"
-#include "packlauncher/stub/command_line_win.h"
-#include "packlauncher/update/update_cycle_win.h"
+#include "packlauncher/msgbox/zy_msg_box.h"
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
+#include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/stub/stub_context_win.h"
+#include "packlauncher/support/system_folder_win.h"
 #include "packlauncher/trace/agent_log_win.h"
 #include "packlauncher/trace/zy_debug.h"
-#include "packlauncher/msgbox/zy_msg_box.h"
+#include "packlauncher/update/update_cycle_win.h"
 
 namespace pd {
 
@@ -167,8 +168,7 @@ void WinMain() {
     const int64_t sleep = GetParamInt("/SleepX=", -1);
     if (sleep >= 0) stub.state.autoUpdateTimerCount = static_cast<int32_t>(-sleep);
 
-    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
+    InitCommonControlsFromSystem(ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES);
 
     WNDCLASSA windowClass = {};
     windowClass.style = CS_DBLCLKS;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 namespace pd {
@@ -16,7 +17,17 @@ namespace pd {
 std::string SystemFolderPath(const char* name);
 
 // Loads the DLL `name` from the system folder only; its own imports are looked
-// up from there too. nullptr when it is missing.
+// up there too, never in the program's or the current folder. nullptr when it
+// is missing.
 HMODULE LoadSystemLibrary(const char* name);
+
+// Loads the common controls the way the program's manifest asks for them
+// (version 6 from the side-by-side store when the manifest names it, else the
+// system folder's copy), never from the program's folder, and registers the
+// window classes of `classes` (ICC_... flags). False when the library or its
+// initialisation is missing. Programs that start from folders others can write
+// to call this instead of importing the library: an import would load it, and
+// with it the theme library by name, before any of the program's code runs.
+bool InitCommonControlsFromSystem(uint32_t classes);
 
 }  // namespace pd

@@ -11,13 +11,16 @@
 namespace pd::e2e {
 namespace {
 
+// uxtheme.dll is loaded by the common controls by its bare name: a program
+// that imports them loads a planted theme library before any of its code runs.
 // version.dll and zlib1.dll are not among them: Wine's own user32.dll imports
 // both (Windows' imports neither), so under a forced order every windowed
 // program here loads planted copies of them before any of its code runs, and
 // Wine's user32 then calls into them. The stub itself neither imports nor
 // loads either (zlib is linked in, the version is read from the stub's own
 // resource); the build's import check guards that.
-constexpr const char* kPlantedNames[] = {"wininet.dll", "riched32.dll", "psapi.dll", "bcrypt.dll"};
+constexpr const char* kPlantedNames[] = {"wininet.dll", "riched32.dll", "psapi.dll", "bcrypt.dll",
+                                         "uxtheme.dll"};
 
 class PlantedInstall : public ::testing::Test {
 protected:
@@ -43,13 +46,15 @@ protected:
 };
 
 // The scenario runs with Windows' load order for the planted names (set by
-// the test's environment). A careless program beside the DLLs loads one.
+// the test's environment). A careless program beside the DLLs loads them.
 TEST_F(PlantedInstall, NoDllBesideTheSetupIsLoadedAndTheInstallCompletes) {
     const std::string probe = downloads_ + "\\probe.exe";
     ASSERT_TRUE(CopyFileA(PD_PLANTED_PROBE_EXE, probe.c_str(), FALSE));
     RunAndWait(probe, "");
-    ASSERT_TRUE(Loaded("bcrypt.dll")) << "Windows' load order is not in force";
-    DeleteFileA((downloads_ + "\\bcrypt.dll.loaded").c_str());
+    for (const char* name : {"bcrypt.dll", "uxtheme.dll"}) {
+        ASSERT_TRUE(Loaded(name)) << "Windows' load order is not in force for " << name;
+        DeleteFileA((downloads_ + "\\" + name + ".loaded").c_str());
+    }
     DeleteFileA(probe.c_str());
 
     RunningProcess setup(setup_, "/hide /TargetDir=\"" + target_ + "\"");

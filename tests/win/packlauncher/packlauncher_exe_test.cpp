@@ -102,6 +102,45 @@ TEST(PacklauncherExe, CarriesIconManifestAndVersion) {
     EXPECT_STREQ("PACKLAUNCHER.EXE", text);
 }
 
+// The DLLs the file imports at load time (ordinary and delay-load tables),
+// lower case.
+std::vector<std::string> ImportedDlls(const char* path) {
+    std::vector<std::string> names;
+    LOADED_IMAGE image = {};
+    if (!MapAndLoad(path, nullptr, &image, FALSE, TRUE)) return names;
+    const auto text = [&image](DWORD rva) {
+        const char* name = static_cast<const char*>(
+            ImageRvaToVa(image.FileHeader, image.MappedAddress, rva, nullptr));
+        std::string lower = name != nullptr ? name : "?";
+        for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        return lower;
+    };
+    ULONG size = 0;
+    auto* imports = static_cast<const IMAGE_IMPORT_DESCRIPTOR*>(
+        ImageDirectoryEntryToData(image.MappedAddress, FALSE, IMAGE_DIRECTORY_ENTRY_IMPORT, &size));
+    for (; imports != nullptr && imports->Name != 0; ++imports)
+        names.push_back(text(imports->Name));
+    auto* delayed = static_cast<const IMAGE_DELAYLOAD_DESCRIPTOR*>(ImageDirectoryEntryToData(
+        image.MappedAddress, FALSE, IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT, &size));
+    for (; delayed != nullptr && delayed->DllNameRVA != 0; ++delayed) {
+        names.push_back(text(delayed->DllNameRVA));
+    }
+    UnMapAndLoad(&image);
+    return names;
+}
+
+// Loading the common controls loads the theme library by bare name: imported,
+// either would be loaded from beside the setup before the stub restricts the
+// library search.
+TEST(PacklauncherExe, ImportsNeitherTheCommonControlsNorTheThemeLibrary) {
+    const std::vector<std::string> imports = ImportedDlls(kExePath);
+    ASSERT_FALSE(imports.empty());
+    for (const std::string& name : imports) {
+        EXPECT_NE(name, "comctl32.dll");
+        EXPECT_NE(name, "uxtheme.dll");
+    }
+}
+
 // zyviewer.exe with its standard output in a file: the stub's trace goes only
 // to the viewer window.
 class ViewerRun {
