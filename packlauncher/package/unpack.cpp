@@ -180,7 +180,18 @@ bool Unpacker::AskForNextVolume(const std::string& path, int32_t volume) {
 
 bool Unpacker::UnpackVolume(const std::string& path, int32_t volume) {
     const std::unique_ptr<PackageBytes> bytes = files_.OpenRead(path);
-    if (!bytes) return true;
+    if (!bytes) {
+        // The first volume's absence leaves the checksum flag false. A later
+        // one that is there but cannot be opened (a folder in its place, a
+        // locked or denied file) would otherwise leave volume 1's flag and
+        // trailer standing, and the set would go on without its files.
+        if (volume == 1) return true;
+        result_.checksumGood = false;
+        const std::string why = files_.LastErrorText();
+        return Fail(UnpackError::DamagedVolume,
+                    "The package is damaged: volume " + std::to_string(volume) + " (" + path +
+                        ") cannot be read." + (why.empty() ? std::string() : " " + why));
+    }
     const VolumeTrailer found = ReadVolumeTrailer(*bytes);
     const PackageTrailer& trailer = found.trailer;
     lastTrailer_ = trailer;

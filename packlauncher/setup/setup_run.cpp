@@ -1,9 +1,9 @@
 #include "packlauncher/setup/setup_run.h"
-#include "packlauncher/support/number_text.h"
 
 #include <cctype>
 
 #include "packlauncher/package/package_format.h"
+#include "packlauncher/support/number_text.h"
 #include "packlauncher/support/sub.h"
 
 namespace pd {
@@ -96,6 +96,23 @@ char ChooseTempDrive(char tempDrive, const std::vector<DriveMeasure>& measured) 
         }
     }
     return best == home ? '\0' : best;
+}
+
+bool SitsInDriveRoot(std::string_view folder) {
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) {
+        folder.remove_suffix(1);
+    }
+    const size_t slash = folder.find_last_of("\\/");
+    if (slash == std::string_view::npos) return false;  // relative: not a root
+    const std::string_view parent = folder.substr(0, slash);
+    if (parent.empty()) return true;  // "\X": the current drive's root
+    if (parent.size() == 2 && parent[1] == ':') return true;
+    // "\\server\share": a share's root.
+    if (parent.size() > 2 && (parent[0] == '\\' || parent[0] == '/') &&
+        (parent[1] == '\\' || parent[1] == '/')) {
+        return parent.find_first_of("\\/", 2) == parent.find_last_of("\\/");
+    }
+    return false;
 }
 
 bool IsShortcutFileName(std::string_view path) {

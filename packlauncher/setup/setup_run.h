@@ -48,6 +48,12 @@ inline constexpr std::string_view kDownloadQuestionDefault =
 inline constexpr std::string_view kNoConnectionDefault =
     "No valid Internet Connection.<p>Can not Download File!";  // s12
 inline constexpr std::string_view kBadTokenText = "Bad Secret Token!";
+// A whole package that marks no file to start (the packager's mistake).
+inline constexpr std::string_view kNoStartFileText =
+    "This package names no setup program to start.<P>Nothing was installed.";
+// The setup's window could not be made.
+inline constexpr std::string_view kNoWindowText =
+    "The setup could not open its window.<P>Nothing was installed.";
 // The error marker of a refused download: never shown.
 inline constexpr std::string_view kRefusedMarker = "!";
 
@@ -106,6 +112,11 @@ char ChooseTempDrive(char tempDrive, const std::vector<DriveMeasure>& measured);
 // The base of the other drive's temp folders: "X:\TEMP", or "X:\TEMP\TEMP"
 // when "X:\TEMP" already exists.
 std::string AltTempBase(char letter, bool tempFolderExists);
+
+// Whether `folder` lies directly in a drive's root ("C:\SETUP_1", "\SETUP_1",
+// "\\server\share\SETUP_1"), where every user may see and change what is
+// made with the root's permissions.
+bool SitsInDriveRoot(std::string_view folder);
 
 // Whether a shortcut path read from the ".original" file may be deleted after
 // an installation: only a file whose name ends in ".lnk" (any case). The path

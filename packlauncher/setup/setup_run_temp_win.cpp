@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "packlauncher/setup/private_folder_win.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
@@ -29,7 +30,7 @@ std::string RootOf(const std::string& path) { return path.substr(0, 3); }
 // cannot be written there.
 std::optional<uint64_t> MeasureDrive(char letter) {
     std::string candidate = std::string(1, letter) + ":\\TEMP";
-    if (!CreateDirectoryA(candidate.c_str(), nullptr)) {
+    if (!CreatePrivateFolder(candidate)) {
         // "X:\TEMP" is there already: probe in a fresh folder inside it.
         candidate = FolderExists(candidate) ? MakeFreshFolder(candidate + "\\TEMP", RandomSuffix)
                                             : std::string();
@@ -75,7 +76,7 @@ std::string MakeFreshFolder(const std::string& base, const RandomNumberSource& r
         const std::optional<int32_t> suffix = random();
         if (!suffix) return {};
         const std::string folder = base + std::to_string(*suffix);
-        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+        if (CreatePrivateFolder(folder)) return folder;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
     }
     return {};

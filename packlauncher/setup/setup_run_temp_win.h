@@ -26,7 +26,9 @@ bool PickTempDrive();
 // A folder on a shared drive ("C:\TEMP_12345") can be prepared by another
 // local user before we use it: its number comes from the system's
 // cryptographic generator, the folder must be made by us (an existing one is
-// never taken over), and a new number is drawn on a collision.
+// never taken over), and a new number is drawn on a collision. It is made
+// private (private_folder_win.h): the drive root's permissions would let any
+// signed-in user change what goes into it.
 inline constexpr int kFreshFolderTries = 20;
 using RandomNumberSource = std::function<std::optional<int32_t>()>;
 

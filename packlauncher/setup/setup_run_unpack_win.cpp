@@ -1,15 +1,15 @@
 #include "packlauncher/setup/setup_run_unpack_win.h"
 
+#include "packlauncher/msgbox/zy_msg_box.h"
+#include "packlauncher/package/progress_throttle.h"
+#include "packlauncher/package/unpack.h"
+#include "packlauncher/settings/setup_settings_win.h"
 #include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
 #include "packlauncher/setup/setup_run_window_win.h"
-#include "packlauncher/settings/setup_settings_win.h"
-#include "packlauncher/stub/stub_context_win.h"
-#include "packlauncher/package/progress_throttle.h"
-#include "packlauncher/package/unpack.h"
 #include "packlauncher/setup/unpack_host_win.h"
-#include "packlauncher/msgbox/zy_msg_box.h"
+#include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/support/progress_modes.h"
 
 namespace pd {
@@ -114,11 +114,20 @@ SetupUnpackOutcome UnpackSetupPackage(const std::string& package, const std::str
     outcome.status = StatusOf(result.error);
     outcome.errorText = result.errorText;
     outcome.exitCode = ExitCodeOf(result);
-    // An unpacker that does not stop at a close request still finished: the run
-    // must not start anything either.
-    if (outcome.status == SetupUnpackStatus::Complete && Stub().state.abortRequested) {
-        outcome.status = SetupUnpackStatus::Stopped;
+    if (Stub().state.abortRequested) outcome = StoppedByClose(outcome);
+    return outcome;
+}
+
+SetupUnpackOutcome StoppedByClose(SetupUnpackOutcome outcome) {
+    // Damage found before the close, a failed write and a cancelled disk
+    // prompt were met first and keep their box and exit code.
+    if (outcome.status == SetupUnpackStatus::Damaged) return outcome;
+    if (outcome.status == SetupUnpackStatus::Stopped && outcome.exitCode != kExitSetupOk) {
+        return outcome;
     }
+    outcome.status = SetupUnpackStatus::Stopped;
+    outcome.startEntry.clear();
+    outcome.exitCode = kExitSetupOk;
     return outcome;
 }
 

@@ -23,6 +23,12 @@ struct SetupUnpackOutcome {
     int32_t exitCode = 0;
 };
 
+// The outcome once the user has asked to close: nothing starts, no box, exit
+// code 0, unless an error met before the close (damage, a failed write, a
+// cancelled disk prompt) already ended the run. A close during the integrity
+// pass cuts that pass short, so its failed checksum is no sign of damage.
+SetupUnpackOutcome StoppedByClose(SetupUnpackOutcome outcome);
+
 SetupUnpackOutcome UnpackSetupPackage(const std::string& package, const std::string& folder,
                                       const std::string& agentName);
 

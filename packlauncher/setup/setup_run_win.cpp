@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "packlauncher/agent/inet_http.h"
-#include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/package/own_package_win.h"
+#include "packlauncher/process/wait_win.h"
+#include "packlauncher/settings/setup_settings_win.h"
+#include "packlauncher/settings/utils_win.h"
 #include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
@@ -13,12 +15,10 @@
 #include "packlauncher/setup/setup_run_temp_win.h"
 #include "packlauncher/setup/setup_run_unpack_win.h"
 #include "packlauncher/setup/setup_run_window_win.h"
-#include "packlauncher/settings/setup_settings_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
-#include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/setup/unpack_host_win.h"
-#include "packlauncher/settings/utils_win.h"
-#include "packlauncher/process/wait_win.h"
+#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
@@ -119,23 +119,41 @@ bool RunSetupEngine(const std::string& tempFolder, const std::string& package,
     if (!foreground || CheckTempSpace(folder, info)) {
         ShowMainWindow(foreground);
         Wait(kSettleMs);
-        const SetupUnpackOutcome outcome = UnpackSetupPackage(package, folder, agentName);
+        SetupUnpackOutcome outcome = UnpackSetupPackage(package, folder, agentName);
         Wait(kSettleMs);
+        // A close during either pause or the unpacking is the user's: the run
+        // ends quietly, whatever the unpacker made of the cut-short work.
+        if (stub.state.abortRequested) outcome = StoppedByClose(outcome);
         // A run that ends here because of an error says so in its exit code.
         stub.exitCode = outcome.exitCode;
         if (outcome.status == SetupUnpackStatus::Damaged) {
             SetupErrorBox(OwnLanguageText("s7", kBadCrcDefault) + "<P><P>" + outcome.errorText);
+        } else if (outcome.status == SetupUnpackStatus::Stopped) {
+            // Reported already (a write failure, a cancelled disk prompt) or closed.
         } else if (!outcome.checksumGood || !info.Trailer().HasMagic()) {
             // A package whose trailer cannot be found (cut short, overwritten)
             // would otherwise end silently as if there were nothing to install.
             stub.exitCode = kExitBadPackage;
             SetupErrorBox(OwnLanguageText("s7", kBadCrcDefault));
-        } else if (outcome.status == SetupUnpackStatus::Complete && !outcome.startEntry.empty()) {
+        } else if (outcome.startEntry.empty()) {
+            // A whole package that marks nothing to start installs nothing.
+            stub.exitCode = kExitEngineNotStarted;
+            SetupErrorBox(std::string(kNoStartFileText));
+        } else {
             confirmed = StartEngine(folder, outcome.startEntry, extraParams, foreground);
         }
     }
     if (!altFolder.empty()) DeleteFolderTree(altFolder);
     return confirmed;
+}
+
+void ReportNoSetupWindow() {
+    StubContext& stub = Stub();
+    stub.exitCode = kExitLaunchFailed;
+    TraceLine("The setup's window could not be made: " + std::to_string(GetLastError()));
+    if (stub.facts.thisIsAutoUpdateProg) return;
+    stub.quiet = stub.quiet || HasSwitch("/hide") || stub.ownPackage.HiddenByDefault();
+    SetupErrorBox(std::string(kNoWindowText));
 }
 
 void PerformSetup(HWND window) {

@@ -26,6 +26,11 @@ bool RunSetupEngine(const std::string& tempFolder, const std::string& package,
 void DownloadAndRunSetup(const std::string& tempFolder, const std::string& source,
                          const std::string& fileName);
 
+// The setup role's window could not be made (its class name is the setup's
+// path, which Windows limits): exit code 96 and, unless the run is quiet, a
+// box that says so. An update agent ends with the code only.
+void ReportNoSetupWindow();
+
 // Clears the close request before a download (both the window's and the
 // download's flag).
 void ClearAbortRequest();

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "packlauncher/setup/private_folder_win.h"
+#include "packlauncher/setup/setup_run.h"
 #include "packlauncher/stub/command_line_win.h"
 
 namespace pd {
@@ -76,7 +78,13 @@ std::string GetSetupTempDir() {
     if (folder.empty()) {
         folder = UserTempFolder() + "\\SETUP_" + std::to_string(OwnDosTime());
         if (GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFolderTree(folder);
-        CreateDirectoryA(folder.c_str(), nullptr);
+        // Without a usable temporary folder ("\SETUP_n", an over-long TEMP) the
+        // folder lands in a drive's root, open to every signed-in user.
+        if (SitsInDriveRoot(folder)) {
+            CreatePrivateFolder(folder);
+        } else {
+            CreateDirectoryA(folder.c_str(), nullptr);
+        }
     }
     return folder;
 }

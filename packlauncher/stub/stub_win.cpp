@@ -195,6 +195,8 @@ void WinMain() {
     if (stub.mainWnd != nullptr) {
         ShowWindow(stub.mainWnd, SW_HIDE);
         RunMessageLoop();
+    } else {
+        ReportNoSetupWindow();
     }
 
     if (stub.mainWnd != nullptr) KillTimer(stub.mainWnd, kStubTimer);

@@ -2,6 +2,8 @@
 // stub's own code into a temporary folder.
 #include "packlauncher/package/unpack.h"
 
+#include <optional>
+
 #include "tests/unit/package/unpack_test_support.h"
 #include "tools/packbuilder/package_inspect.h"
 
@@ -134,30 +136,44 @@ TEST_F(UnpackTest, ASpanCdSetContinuesInItsNextVolume) {
     }
 }
 
-// A later volume that lost its end (a bad copy) or carries a foreign trailer
-// ends the run like a failed checksum: nothing is left and nothing starts.
-TEST_F(UnpackTest, ALaterVolumeWithoutItsTrailerEndsTheRunLikeABadChecksum) {
+// A later volume that lost its end (a bad copy), carries a foreign trailer or
+// cannot be opened at all (a folder stands in its place) ends the run like a
+// failed checksum: nothing is left and nothing starts.
+TEST_F(UnpackTest, ALaterVolumeThatIsCutOrUnreadableEndsTheRunLikeABadChecksum) {
     PackageContents contents = SampleContents(9);
     contents.flags = kFlagMoreVolumes | kFlagSpanCd;
     const std::string first = WritePkg(Build(contents), "setup.exe.001");
     // Large enough (over 51200 bytes) that no additive checksum is computed.
     const std::vector<uint8_t> second = SecondVolume("|part2.txt|0|", Pattern(60000, 6));
-    const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
-        {"cut by 100 bytes", {second.begin(), second.end() - 100}},
-        {"cut to nothing", {}},
+    // A third volume that a run going past volume 2 would unpack.
+    WritePkg(SecondVolume("|part3.txt|0|", Pattern(500, 7)), "setup.exe.003");
+    struct Case {
+        const char* what;
+        std::optional<std::vector<uint8_t>> volume;  // none: a folder of that name
+    };
+    const std::vector<Case> cases = {
+        {"cut by 100 bytes", std::vector<uint8_t>(second.begin(), second.end() - 100)},
+        {"cut to nothing", std::vector<uint8_t>()},
         {"wrong magic",
          [&second] {
              std::vector<uint8_t> bytes = second;
              bytes[bytes.size() - kTrailerSize + 12] ^= 1;
              return bytes;
          }()},
+        {"a folder in its place", std::nullopt},
     };
-    for (const auto& [what, volume] : cases) {
-        SCOPED_TRACE(what);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         fs::remove_all(root_ / "target");
-        WritePkg(volume, "setup.exe.002");
+        fs::remove_all(root_ / "setup.exe.002");
+        if (c.volume) {
+            WritePkg(*c.volume, "setup.exe.002");
+        } else {
+            fs::create_directory(root_ / "setup.exe.002");
+        }
         const UnpackResult result = Unpack(first);
         EXPECT_EQ(result.error, UnpackError::DamagedVolume) << result.errorText;
+        EXPECT_NE(result.errorText.find("volume 2"), std::string::npos) << result.errorText;
         EXPECT_FALSE(result.checksumGood);
         EXPECT_EQ(result.startEntry, "");
         EXPECT_EQ(TargetFiles(), std::vector<std::string>{});

@@ -154,6 +154,27 @@ TEST(IsShortcutFileName, OnlyShortcutFilesMayBeRemoved) {
     for (const auto& c : cases) EXPECT_EQ(c.removable, IsShortcutFileName(c.path)) << c.path;
 }
 
+// A folder made directly in a drive's (or share's) root gets private
+// permissions; one in a user's own folder keeps what it inherits.
+TEST(SitsInDriveRoot, OnlyFoldersDirectlyInARoot) {
+    const struct {
+        const char* folder;
+        bool inRoot;
+    } cases[] = {
+        {"C:\\SETUP_123", true},
+        {"\\SETUP_123", true},
+        {"D:\\TEMP_12345\\", true},
+        {"\\\\server\\share\\SETUP_1", true},
+        {"C:\\Users\\me\\AppData\\Local\\Temp\\SETUP_123", false},
+        {"D:\\TEMP\\TEMP_12345", false},
+        {"\\\\server\\share\\temp\\SETUP_1", false},
+        {"SETUP_123", false},
+        {"C:SETUP_123", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.inRoot, SitsInDriveRoot(c.folder)) << c.folder;
+}
+
 TEST(DownloadAddress, SourceUsedAsItIs) {
     EXPECT_EQ("https://host/dl/setup.exe", DownloadAddress("https://host/dl", "setup.exe"));
     EXPECT_EQ("host/setup.exe", DownloadAddress("host", "setup.exe"));

@@ -1,13 +1,20 @@
 // The setup run's folders on shared drives: a fresh folder is always one this
-// run made, and deleting a folder never follows a link out of it.
+// run made and only its user may enter it, and deleting a folder never follows
+// a link out of it.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "packlauncher/setup/private_folder_win.h"
+#include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_temp_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 
@@ -51,6 +58,115 @@ TEST(MakeFreshFolder, NeverTakesOverAFolderThatExistsAlready) {
     EXPECT_TRUE(Exists(planted));  // the other folder is left as it was
     EXPECT_EQ(MakeFreshFolder(base, Numbers({12345})), "");
     EXPECT_EQ(MakeFreshFolder(base + "missing\\x_", Numbers({11111})), "");
+}
+
+std::string SidText(PSID sid) {
+    char* text = nullptr;
+    if (!ConvertSidToStringSidA(sid, &text)) return "?";
+    const std::string result = text;
+    LocalFree(text);
+    return result;
+}
+
+std::string OwnUserSid() {
+    HANDLE token = nullptr;
+    EXPECT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE] = {};
+    DWORD size = 0;
+    EXPECT_TRUE(GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size));
+    CloseHandle(token);
+    return SidText(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
+}
+
+// The principals a DACL lets in; every entry must allow full access.
+std::multiset<std::string> AllowedPrincipals(PACL dacl) {
+    std::multiset<std::string> allowed;
+    for (DWORD i = 0; dacl != nullptr && i < dacl->AceCount; ++i) {
+        ACCESS_ALLOWED_ACE* ace = nullptr;
+        if (!GetAce(dacl, i, reinterpret_cast<void**>(&ace))) continue;
+        EXPECT_EQ(ace->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+        EXPECT_EQ(ace->Mask & FILE_ALL_ACCESS, static_cast<DWORD>(FILE_ALL_ACCESS));
+        allowed.insert(SidText(&ace->SidStart));
+    }
+    return allowed;
+}
+
+const std::set<std::string> kOwnerOnly = {"S-1-5-18", "S-1-5-32-544"};  // SYSTEM, Administrators
+
+// The descriptor a private folder is made with: protected (nothing inherited
+// from the drive's root), full access for exactly the user, SYSTEM and the
+// Administrators.
+TEST(PrivateFolder, ItsDescriptorLetsInOnlyTheUserSystemAndAdministrators) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(
+        PrivateFolderSddl().c_str(), SDDL_REVISION_1, &descriptor, nullptr));
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(GetSecurityDescriptorControl(descriptor, &control, &revision));
+    EXPECT_NE(control & SE_DACL_PROTECTED, 0);
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL dacl = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted));
+    ASSERT_TRUE(present);
+    EXPECT_EQ(AllowedPrincipals(dacl),
+              (std::multiset<std::string>{"S-1-5-18", "S-1-5-32-544", OwnUserSid()}));
+    LocalFree(descriptor);
+}
+
+// The folder's DACL as the system reports it: the user may enter, and nobody
+// but the user, SYSTEM and the Administrators. (Wine keeps no descriptor on a
+// file: it reports one made from the Unix permissions, where the protection
+// and the Administrators do not show, but everyone else's access does.)
+void ExpectPrivate(const std::string& folder) {
+    SCOPED_TRACE(folder);
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(GetNamedSecurityInfoA(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, &dacl, nullptr, &descriptor),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_NE(dacl, nullptr);
+    const std::multiset<std::string> allowed = AllowedPrincipals(dacl);
+    EXPECT_EQ(allowed.count(OwnUserSid()), 1u);
+    for (const std::string& sid : allowed) {
+        EXPECT_TRUE(sid == OwnUserSid() || kOwnerOnly.count(sid) == 1) << sid;
+    }
+    LocalFree(descriptor);
+}
+
+TEST(MakeFreshFolder, MakesAFolderOnlyItsUserMayEnter) {
+    const std::string base = Scratch("private_folder") + "\\TEMP_";
+    const std::string folder = MakeFreshFolder(base, Numbers({34567}));
+    ASSERT_EQ(folder, base + "34567");
+    ExpectPrivate(folder);
+    DeleteFolderTree(folder);
+}
+
+// Without a usable temporary folder (TEMP longer than Windows' paths) the
+// setup folder lands in the current drive's root: it is private there too.
+TEST(GetSetupTempDir, AFolderInADriveRootIsPrivate) {
+    char oldTemp[MAX_PATH] = {};
+    char oldTmp[MAX_PATH] = {};
+    char oldDirectory[MAX_PATH] = {};
+    GetEnvironmentVariableA("TEMP", oldTemp, MAX_PATH);
+    GetEnvironmentVariableA("TMP", oldTmp, MAX_PATH);
+    GetCurrentDirectoryA(MAX_PATH, oldDirectory);
+    const std::string overLong = "C:\\" + std::string(300, 't');
+    SetEnvironmentVariableA("TEMP", overLong.c_str());
+    SetEnvironmentVariableA("TMP", overLong.c_str());
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    SetCurrentDirectoryA(std::string(windows, 3).c_str());  // the system drive's root
+
+    const std::string folder = GetSetupTempDir();
+    SetEnvironmentVariableA("TEMP", oldTemp);
+    SetEnvironmentVariableA("TMP", oldTmp);
+    ASSERT_TRUE(SitsInDriveRoot(folder)) << folder;
+    ASSERT_TRUE(Exists(folder)) << folder;
+    ExpectPrivate(folder);
+    DeleteSetupTempDirIfMade();
+    SetCurrentDirectoryA(oldDirectory);
+    EXPECT_FALSE(Exists(folder));
 }
 
 TEST(MakeFreshFolder, SystemNumbersStayInTheirRange) {
