@@ -1,5 +1,6 @@
 #include "portraitdesk/dialogs/enter_file_name_win.h"
 
+#include "portraitdesk/imaging/output_file_name.h"
 #include "portraitdesk/res/output_dialog_ids.h"
 #include "portraitdesk/ui/data_exchange_win.h"
 
@@ -21,17 +22,27 @@ void CDialogEnterFileName::DoDataExchange(ui::DataExchange& dx) {
     ui::ExchangeText(dx, IDC_ENTER_FILE_TYPE, fileType_);
 }
 
-// An empty name keeps the dialog open, and so does a name with a folder part:
-// the file must land in the folder shown above it.
+// An empty name keeps the dialog open; so does a name no file can have, and
+// the dialog says why under the name.
 void CDialogEnterFileName::OnOK() {
     if (!UpdateData(true)) return;
-    if (fileName_.empty() || !IsPlainFileName(fileName_)) {
-        SetFocus(Item(IDC_ENTER_FILE_NAME));
-        SendMessageA(Item(IDC_ENTER_FILE_NAME), EM_SETSEL, 0, -1);
+    if (fileName_.empty()) {
+        SelectName();
+        return;
+    }
+    const OutputNameProblem problem = CheckEnteredFileName(path_, fileName_, captureType_);
+    SetItemText(IDC_ENTER_FILE_PROBLEM, OutputNameProblemText(problem));
+    if (problem != OutputNameProblem::None) {
+        SelectName();
         return;
     }
     fileName_ = CutAtLastFullStop(fileName_);
     EndDialog(IDOK);
+}
+
+void CDialogEnterFileName::SelectName() {
+    SetFocus(Item(IDC_ENTER_FILE_NAME));
+    SendMessageA(Item(IDC_ENTER_FILE_NAME), EM_SETSEL, 0, -1);
 }
 
 std::optional<std::string> EnterFileNamePrompt::AskFileName(const std::string& folder,

@@ -1,7 +1,8 @@
 // "Enter file Name": the modal dialog in which the operator names the JPG or
 // BMP file of a capture. The caller sets the folder and the capture type; on
 // OK the entered name comes back cut at its last full stop (the output step
-// adds the extension of the chosen type).
+// adds the extension of the chosen type). A name no file can have is refused
+// with the reason shown under it.
 #pragma once
 
 #include <windows.h>
@@ -30,6 +31,8 @@ protected:
     void OnOK() override;
 
 private:
+    void SelectName();
+
     std::string path_;
     std::string fileName_;
     std::string fileType_;

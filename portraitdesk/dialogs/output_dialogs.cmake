@@ -5,6 +5,8 @@
 add_library(pd_output STATIC
   ${PROJECT_SOURCE_DIR}/portraitdesk/imaging/image_output.cpp
   ${PROJECT_SOURCE_DIR}/portraitdesk/imaging/image_output.h
+  ${PROJECT_SOURCE_DIR}/portraitdesk/imaging/output_file_name.cpp
+  ${PROJECT_SOURCE_DIR}/portraitdesk/imaging/output_file_name.h
 )
 target_include_directories(pd_output PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pd_output PUBLIC pd_imaging pd_settings)

@@ -7,6 +7,7 @@
 #include "portraitdesk/imaging/image_output_win.h"
 #include "portraitdesk/res/settings_pages_ids.h"
 #include "portraitdesk/ui/data_exchange_win.h"
+#include "portraitdesk/ui/integer_entry.h"
 
 namespace pd {
 namespace {
@@ -154,9 +155,12 @@ std::optional<LRESULT> CPropAdjust::OnMessage(UINT message, WPARAM wParam, LPARA
         int id;
         FleshSpin spin;
     } kSpins[] = {
-        {IDC_LIVE_RED_SPIN, FleshSpin::LiveRed},     {IDC_LIVE_BLUE_SPIN, FleshSpin::LiveBlue},
-        {IDC_LIVE_COLOR_SPIN, FleshSpin::LiveColour}, {IDC_FLASH_RED_SPIN, FleshSpin::FlashRed},
-        {IDC_FLASH_BLUE_SPIN, FleshSpin::FlashBlue},  {IDC_FLASH_COLOR_SPIN, FleshSpin::FlashColour},
+        {IDC_LIVE_RED_SPIN, FleshSpin::LiveRed},
+        {IDC_LIVE_BLUE_SPIN, FleshSpin::LiveBlue},
+        {IDC_LIVE_COLOR_SPIN, FleshSpin::LiveColour},
+        {IDC_FLASH_RED_SPIN, FleshSpin::FlashRed},
+        {IDC_FLASH_BLUE_SPIN, FleshSpin::FlashBlue},
+        {IDC_FLASH_COLOR_SPIN, FleshSpin::FlashColour},
     };
     const auto found = std::find_if(std::begin(kSpins), std::end(kSpins),
                                     [&](const auto& entry) { return entry.id == click->id; });
@@ -255,9 +259,10 @@ CCaptureType::CCaptureType(SettingsPagesHost& host)
 void CCaptureType::DoDataExchange(ui::DataExchange& dx) {
     CaptureTypeFields& f = rules_.fields();
     ui::ExchangeRadio(dx, {IDC_CAPTURE_CLIPBOARD, IDC_CAPTURE_JPG, IDC_CAPTURE_BMP}, f.captureType);
-    ui::ExchangeText(dx, IDC_COMPRESSION_FACTOR, f.compressionFactor);
-    ui::ValidateRange(dx, IDC_COMPRESSION_FACTOR, f.compressionFactor,
-                      kCompressionTypedRange.minimum, kCompressionTypedRange.maximum);
+    // A rejected entry leaves the member at the last factor accepted, which
+    // closing the page, "Select Path" and leaving the page then store.
+    ui::ExchangeText(dx, IDC_COMPRESSION_FACTOR, f.compressionFactor,
+                     kCompressionTypedRange.minimum, kCompressionTypedRange.maximum);
     ui::ExchangeRadio(dx, {IDC_FIXED_FILE_NAME, IDC_USER_FILE_NAME}, f.fileNaming);
     ui::ExchangeText(dx, IDC_OUTPUT_PATH, f.path);
 }
@@ -320,11 +325,10 @@ bool CCaptureType::OnKillActive() {
 void CCaptureType::CloseOrDestroy() {
     CaptureTypeFields& f = rules_.fields();
     f.path = ItemText(IDC_OUTPUT_PATH);
-    BOOL parsed = FALSE;
-    const UINT typed = GetDlgItemInt(hwnd(), IDC_COMPRESSION_FACTOR, &parsed, FALSE);
-    if (parsed && typed <= static_cast<UINT>(kCompressionTypedRange.maximum)) {
-        f.compressionFactor = static_cast<int32_t>(typed);
-    }
+    const ui::IntegerEntry typed =
+        ui::ReadIntegerEntry(ItemText(IDC_COMPRESSION_FACTOR), kCompressionTypedRange.minimum,
+                             kCompressionTypedRange.maximum);
+    if (typed.status == ui::IntegerEntryStatus::Accepted) f.compressionFactor = typed.value;
     rules_.Close();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "portraitdesk/imaging/bitmap_file_save.h"
+#include "portraitdesk/imaging/output_file_name.h"
 
 namespace pd {
 
@@ -25,9 +26,10 @@ OutputTarget ResolveOutputTarget(const StationSettings& settings, const std::str
     target.qualityFactor = jpeg ? settings.compressionFactor : 0;
     if (NeedsEnteredName(settings)) {
         target.formatCode = jpeg ? kFormatJpegEnteredName : kFormatBmp;
-        target.outputName = enteredName + (jpeg ? kJpgExtension : kBmpExtension);
-        // A name that would climb out of "Path" is not written anywhere.
-        if (IsPlainFileName(enteredName)) {
+        target.outputName = enteredName + EnteredNameExtension(settings.captureType);
+        // A name no file can have (one that would climb out of "Path" among
+        // them) is not written anywhere; the dialog refuses such names.
+        if (CheckOutputFileName(settings.path, target.outputName) == OutputNameProblem::None) {
             target.fileName = JoinOutputFolder(settings.path, target.outputName);
         }
     } else if (jpeg) {
@@ -45,8 +47,8 @@ std::string CutAtLastFullStop(const std::string& name) {
     return stop == std::string::npos ? name : name.substr(0, stop);
 }
 
-bool IsPlainFileName(const std::string& name) {
-    return name.find_first_of("\\/:") == std::string::npos;
+const char* EnteredNameExtension(int32_t captureType) {
+    return captureType == kCaptureToJpg ? kJpgExtension : kBmpExtension;
 }
 
 std::string JoinOutputFolder(const std::string& folder, const std::string& name) {

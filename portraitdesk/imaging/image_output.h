@@ -72,18 +72,19 @@ bool NeedsEnteredName(const StationSettings& settings);
 
 // The target for these settings. `enteredName` is the operator's answer when
 // NeedsEnteredName (already cut at its last full stop) and is ignored
-// otherwise. An entered name that would leave "Path" (it holds a backslash, a
-// slash or a colon) gives a file target with an empty fileName: the save then
-// fails with the format's message and nothing is written.
+// otherwise. An entered name that no file can have (output_file_name.h: one
+// that would leave "Path" among them) gives a file target with an empty
+// fileName: the save then fails with the format's message and nothing is
+// written.
 OutputTarget ResolveOutputTarget(const StationSettings& settings,
                                  const std::string& enteredName = {});
 
 // "card.7.png" -> "card.7", ".jpg" -> "", "card" -> "card".
 std::string CutAtLastFullStop(const std::string& name);
 
-// True for a name that stays inside the output folder: no backslash, slash or
-// colon. (An empty name is plain too; the dialog refuses it on its own.)
-bool IsPlainFileName(const std::string& name);
+// The extension an entered name is saved with: ".JPG" for JPG output,
+// ".BMP" otherwise.
+const char* EnteredNameExtension(int32_t captureType);
 
 // "Path" followed by `name`; a non-empty folder without a closing backslash
 // gets one, so the file never lands beside the folder instead of in it.

@@ -7,21 +7,10 @@
 
 #include "portraitdesk/imaging/bitmap_clipboard_win.h"
 #include "portraitdesk/imaging/bitmap_file_save.h"
+#include "portraitdesk/settings/settings_stores.h"
 
 namespace pd {
 namespace {
-
-// Frees the picture when the output step ends, however it ends.
-class FreeOnExit {
-public:
-    explicit FreeOnExit(BitmapRecord& picture) : picture_(picture) {}
-    ~FreeOnExit() { picture_.Free(); }
-    FreeOnExit(const FreeOnExit&) = delete;
-    FreeOnExit& operator=(const FreeOnExit&) = delete;
-
-private:
-    BitmapRecord& picture_;
-};
 
 int32_t CopyToClipboard(HWND mainWindow, const BitmapRecord& picture) {
     const int32_t result = CopyBitmapToClipboard(mainWindow, picture);
@@ -43,15 +32,14 @@ int32_t SaveToFile(HWND mainWindow, const OutputTarget& target, const BitmapReco
 
 OutputOutcome OutputCapture(HWND mainWindow, const StationSettings& settings, BitmapRecord& picture,
                             FileNamePrompt& prompt) {
-    FreeOnExit freeOnExit(picture);
     OutputOutcome outcome;
-
     std::string enteredName;
     if (NeedsEnteredName(settings)) {
         const std::optional<std::string> answer =
             prompt.AskFileName(settings.path, settings.captureType);
         if (!answer) {
             outcome.cancelled = true;
+            outcome.kept = true;
             return outcome;
         }
         enteredName = *answer;
@@ -69,6 +57,9 @@ OutputOutcome OutputCapture(HWND mainWindow, const StationSettings& settings, Bi
         case OutputDestination::None:
             break;
     }
+    // The picture goes once it is out; a failed output keeps it for another try.
+    outcome.kept = target.destination != OutputDestination::None && outcome.result < 1;
+    if (!outcome.kept) picture.Free();
     return outcome;
 }
 
@@ -86,7 +77,14 @@ bool SelectOutputPath(HWND owner, StationSettings& settings, int32_t captureType
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     if (!GetSaveFileNameA(&dialog)) return false;
 
-    settings.path = FolderOfChosenFile(chosen.data());
+    const std::string folder = FolderOfChosenFile(chosen.data());
+    // A longer folder would be saved but read back cut short: every later
+    // save would then go to a folder that does not exist.
+    if (folder.size() > kLongestSettingText) {
+        MessageBoxA(owner, kFolderTooLongText, kSelectPathCaption, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    settings.path = folder;
     return true;
 }
 

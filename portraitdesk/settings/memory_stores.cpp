@@ -5,9 +5,6 @@
 namespace pd {
 namespace {
 
-// Both stores hand back at most 254 characters (a 255-byte buffer).
-constexpr size_t kMaxTextLength = 254;
-
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 class MemoryRegistryKey : public RegistryKey {
@@ -28,7 +25,7 @@ public:
         if (!store_.exists || it == store_.values.end()) return false;
         const std::string* text = std::get_if<std::string>(&it->second);
         if (text == nullptr) return false;
-        value = text->substr(0, kMaxTextLength);
+        value = text->substr(0, kLongestSettingText);
         return true;
     }
     bool SetDword(const std::string& name, uint32_t value) override {
@@ -56,7 +53,7 @@ bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b)
 std::string MemoryIniStore::ReadText(const std::string& key, const std::string& defaultText) {
     auto it = values.find(key);
     const std::string& text = it == values.end() ? defaultText : it->second;
-    return text.substr(0, kMaxTextLength);
+    return text.substr(0, kLongestSettingText);
 }
 
 bool MemoryIniStore::WriteText(const std::string& key, const std::string& value) {

@@ -3,11 +3,16 @@
 // (registry_store_win.h); tests use the in-memory stores (memory_stores.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace pd {
+
+// The longest text either store reads back (a 255-byte buffer with its
+// terminator): a longer value is saved whole but read back cut.
+constexpr size_t kLongestSettingText = 254;
 
 // One section of an INI file.
 class IniStore {

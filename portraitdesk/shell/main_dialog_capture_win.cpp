@@ -2,6 +2,7 @@
 // controls, Save and Don't Save, the full-size view, and the badge partner's
 // attach, park and resume.
 #include <windows.h>
+// After windows.h.
 #include <commctrl.h>
 
 #include <cstdio>
@@ -25,23 +26,22 @@ std::string FormatInt(int32_t value) {
 RECT ToRect(const CropRect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
 
 // The controls of the live picture that a review hides.
-constexpr int kCameraControls[] = {
-    IDC_AUTOCROP_GROUP, IDC_AUTOCROP_ON,      IDC_AUTOCROP_SETTINGS, IDC_ZOOM_GROUP,
-    IDC_ZOOM_IN,        IDC_ZOOM_OUT,         IDC_ZOOM_READOUT,      IDC_BRIGHTNESS_GROUP,
-    IDC_IRIS,           IDC_DARKER,           IDC_BRIGHTNESS_LABEL,  IDC_BRIGHTNESS_VALUE,
-    IDC_CAPTURE,        IDC_FLASH_GROUP,      IDC_FLASH_OFF,         IDC_FLASH_ON,
-    IDC_ADJUST,         IDC_AUTO_WHITE};
+constexpr int kCameraControls[] = {IDC_AUTOCROP_GROUP, IDC_AUTOCROP_ON,      IDC_AUTOCROP_SETTINGS,
+                                   IDC_ZOOM_GROUP,     IDC_ZOOM_IN,          IDC_ZOOM_OUT,
+                                   IDC_ZOOM_READOUT,   IDC_BRIGHTNESS_GROUP, IDC_IRIS,
+                                   IDC_DARKER,         IDC_BRIGHTNESS_LABEL, IDC_BRIGHTNESS_VALUE,
+                                   IDC_CAPTURE,        IDC_FLASH_GROUP,      IDC_FLASH_OFF,
+                                   IDC_FLASH_ON,       IDC_ADJUST,           IDC_AUTO_WHITE};
 
 // The review's colour controls.
-constexpr int kColourControls[] = {IDC_RED_SLIDER,  IDC_BLUE_SLIDER, IDC_COLOR_GROUP,
-                                   IDC_RED_VALUE,   IDC_BLUE_VALUE,  IDC_RED_LABEL,
-                                   IDC_BLUE_LABEL,  IDC_COLOR_DEFAULT, IDC_VIEW_FULL_IMAGE};
+constexpr int kColourControls[] = {IDC_RED_SLIDER, IDC_BLUE_SLIDER,   IDC_COLOR_GROUP,
+                                   IDC_RED_VALUE,  IDC_BLUE_VALUE,    IDC_RED_LABEL,
+                                   IDC_BLUE_LABEL, IDC_COLOR_DEFAULT, IDC_VIEW_FULL_IMAGE};
 
 }  // namespace
 
 int8_t& CIDSNAP01Dlg::RedCorrectionInUse() {
-    return settings_.flashCapture == 1 ? settings_.redFlashCorrection
-                                       : settings_.redLiveCorrection;
+    return settings_.flashCapture == 1 ? settings_.redFlashCorrection : settings_.redLiveCorrection;
 }
 
 int8_t& CIDSNAP01Dlg::BlueCorrectionInUse() {
@@ -92,18 +92,13 @@ void CIDSNAP01Dlg::OnCapture() {
     displayRect_ = crop.displayRect;
 
     const bool review = settings_.previewCapture == 1;
-    if (review) {
-        SetItemText(IDC_RED_VALUE, FormatInt(RedCorrectionInUse()));
-        SetItemText(IDC_BLUE_VALUE, FormatInt(BlueCorrectionInUse()));
-        SendDlgItemMessageA(hwnd(), IDC_RED_SLIDER, TBM_SETPOS, TRUE, -RedCorrectionInUse());
-        SendDlgItemMessageA(hwnd(), IDC_BLUE_SLIDER, TBM_SETPOS, TRUE, -BlueCorrectionInUse());
-        ShowCameraControls(false);
-    }
+    if (review) ShowReviewControls();
     StopPreview();
     RepaintCapture();
 
-    if (!review) {
-        OutputImage();
+    if (review) {
+        EnterReview();
+    } else if (OutputImage()) {
         ResumeLivePreview();
         SendMessageA(partnerWindow_, UM_CAPTURE_SAVED, 0, 0);
         if (settings_.flashCapture == 1) {
@@ -111,10 +106,24 @@ void CIDSNAP01Dlg::OnCapture() {
             EnableWindow(Item(IDC_CAPTURE), TRUE);
         }
     } else {
+        // Not output (a cancelled name or a failed save): the capture waits in
+        // the review, where "Save" tries again and "Don't Save" drops it.
+        keptForReview_ = true;
+        ShowReviewControls();
         EnterReview();
     }
     EnableWindow(Item(IDC_CAPTURE), TRUE);
-    if (!review && partnerAttached_) Park();
+    if (!review && !keptForReview_ && partnerAttached_) Park();
+}
+
+// The correction pair in use on the review's colour controls, which replace
+// the camera controls.
+void CIDSNAP01Dlg::ShowReviewControls() {
+    SetItemText(IDC_RED_VALUE, FormatInt(RedCorrectionInUse()));
+    SetItemText(IDC_BLUE_VALUE, FormatInt(BlueCorrectionInUse()));
+    SendDlgItemMessageA(hwnd(), IDC_RED_SLIDER, TBM_SETPOS, TRUE, -RedCorrectionInUse());
+    SendDlgItemMessageA(hwnd(), IDC_BLUE_SLIDER, TBM_SETPOS, TRUE, -BlueCorrectionInUse());
+    ShowCameraControls(false);
 }
 
 // Recolours the working bitmap from the untouched snapshot with the correction
@@ -123,7 +132,7 @@ void CIDSNAP01Dlg::RepaintCapture() {
     camera_.previewRunning = false;
     RecolorFromSnapshot(workingBitmap_, pixelSnapshot_,
                         {RedCorrectionInUse(), BlueCorrectionInUse()});
-    if (settings_.previewCapture == 1) {
+    if (settings_.previewCapture == 1 || keptForReview_) {
         const CropRect& destination = fullImageView_ ? sourceRect_ : displayRect_;
         display_.ShowPicture(workingBitmap_, ToRect(sourceRect_), ToRect(destination));
         KillTimer(hwnd(), kPreviewTimerId);
@@ -154,8 +163,8 @@ void CIDSNAP01Dlg::ShowCameraControls(bool show) {
         EnableWindow(Item(IDC_RED_SLIDER), unlocked);
         EnableWindow(Item(IDC_BLUE_SLIDER), unlocked);
         EnableWindow(Item(IDC_COLOR_DEFAULT), unlocked);
-        const auto placements = ColourControlsLayout(
-            dpiClass_, settings_.displayWidth, settings_.displayHeight, settings_.cropHeight);
+        const auto placements = ColourControlsLayout(dpiClass_, settings_.displayWidth,
+                                                     settings_.displayHeight, settings_.cropHeight);
         for (const ControlPlacement& p : placements) {
             SetWindowPos(Item(p.id), HWND_TOP, p.x, p.y, p.width, p.height,
                          (p.keepSize ? SWP_NOSIZE : 0) | SWP_SHOWWINDOW);
@@ -178,9 +187,11 @@ void CIDSNAP01Dlg::OnDontSave() {
 }
 
 void CIDSNAP01Dlg::OnSave() {
+    // A capture that could not be output stays in the review, nothing lost;
+    // the camera's live settings come back once it is out.
+    if (!OutputImage()) return;
     pixelSnapshot_ = {};
     if (settings_.flashCapture == 1) operations_.AfterCapture(false);
-    OutputImage();
     RedrawWindow(hwnd(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     // The review buttons are gone before the partner hears of the picture: it
@@ -199,6 +210,7 @@ void CIDSNAP01Dlg::HideReviewButtons() {
 
 // The common end of Save and Don't Save: back to the live picture.
 void CIDSNAP01Dlg::EndReview() {
+    keptForReview_ = false;
     HideReviewButtons();
     EnableWindow(Item(IDC_FLASH_OFF), TRUE);
     EnableWindow(Item(IDC_FLASH_ON), TRUE);
@@ -207,10 +219,13 @@ void CIDSNAP01Dlg::EndReview() {
     ResumeLivePreview();
 }
 
-void CIDSNAP01Dlg::OutputImage() {
+bool CIDSNAP01Dlg::OutputImage() {
     EnterFileNamePrompt prompt(hwnd());
     const OutputOutcome outcome = OutputCapture(hwnd(), settings_, workingBitmap_, prompt);
-    if (!outcome.enteredOutputName.empty()) outputFileName_ = outcome.enteredOutputName;
+    if (!outcome.enteredOutputName.empty() && !outcome.kept) {
+        outputFileName_ = outcome.enteredOutputName;
+    }
+    return !outcome.kept;
 }
 
 void CIDSNAP01Dlg::OnViewFullImage() {

@@ -14,9 +14,9 @@
 #include "portraitdesk/camera/camera_state.h"
 #include "portraitdesk/camera/vc_library_port_win.h"
 #include "portraitdesk/camera/win32_services_win.h"
+#include "portraitdesk/dialogs/adjust_sheet_win.h"
 #include "portraitdesk/dialogs/auto_crop_host.h"
 #include "portraitdesk/dialogs/auto_crop_win.h"
-#include "portraitdesk/dialogs/adjust_sheet_win.h"
 #include "portraitdesk/dialogs/settings_pages_host.h"
 #include "portraitdesk/imaging/bitmap_record.h"
 #include "portraitdesk/imaging/face_finding.h"
@@ -106,7 +106,9 @@ private:
     void Park();
     void OnColourTrackbar(HWND trackbar);
     void OnColourDefault();
-    void OutputImage();
+    // false when the capture was kept (a cancelled name or a failed output).
+    bool OutputImage();
+    void ShowReviewControls();
     // The correction pair in use: the flash pair with the flash on.
     int8_t& RedCorrectionInUse();
     int8_t& BlueCorrectionInUse();
@@ -190,6 +192,8 @@ private:
     bool firstTick_ = true;
     bool previewTickEnabled_ = false;
     bool fullImageView_ = false;
+    // A capture without review that could not be output is reviewed instead.
+    bool keptForReview_ = false;
     bool partnerAttached_ = false;
     HWND partnerWindow_ = nullptr;
     int32_t dpiClass_ = 0;

@@ -2,13 +2,22 @@
 
 #include <commctrl.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include "dialog_win.h"
+#include "integer_entry.h"
 
 namespace ui {
+namespace {
+
+std::string RangeMessage(int32_t minimum, int32_t maximum) {
+    char message[96];
+    std::snprintf(message, sizeof message, "Enter an integer between %d and %d.",
+                  static_cast<int>(minimum), static_cast<int>(maximum));
+    return message;
+}
+
+}  // namespace
 
 void DataExchange::Fail(int controlId, const std::string& message) {
     if (failed_) return;
@@ -38,19 +47,34 @@ void ExchangeText(DataExchange& dx, int controlId, int32_t& value) {
         dx.dialog().SetItemText(controlId, text);
         return;
     }
-    const std::string text = dx.dialog().ItemText(controlId);
-    const char* begin = text.c_str();
-    while (*begin == ' ' || *begin == '\t') ++begin;
-    char* end = nullptr;
-    errno = 0;
-    const long long parsed = std::strtoll(begin, &end, 10);
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    if (end == begin || *end != '\0' || errno == ERANGE || parsed < INT32_MIN ||
-        parsed > INT32_MAX) {
+    const IntegerEntry entry =
+        ReadIntegerEntry(dx.dialog().ItemText(controlId), INT32_MIN, INT32_MAX);
+    if (entry.status != IntegerEntryStatus::Accepted) {
         dx.Fail(controlId, "Please enter an integer.");
         return;
     }
-    value = static_cast<int32_t>(parsed);
+    value = entry.value;
+}
+
+void ExchangeText(DataExchange& dx, int controlId, int32_t& value, int32_t minimum,
+                  int32_t maximum) {
+    if (dx.failed()) return;
+    if (!dx.saving()) {
+        ExchangeText(dx, controlId, value);
+        return;
+    }
+    const IntegerEntry entry = ReadIntegerEntry(dx.dialog().ItemText(controlId), minimum, maximum);
+    switch (entry.status) {
+        case IntegerEntryStatus::Accepted:
+            value = entry.value;
+            break;
+        case IntegerEntryStatus::OutOfRange:
+            dx.Fail(controlId, RangeMessage(minimum, maximum));
+            break;
+        case IntegerEntryStatus::NotAnInteger:
+            dx.Fail(controlId, "Please enter an integer.");
+            break;
+    }
 }
 
 void ExchangeControl(DataExchange& dx, int controlId, HWND& control) {
@@ -86,8 +110,7 @@ void ExchangeRadio(DataExchange& dx, int firstId, int32_t& value) {
             if (dx.saving()) {
                 if (SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
             } else {
-                SendMessageA(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED,
-                             0);
+                SendMessageA(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
             }
             ++index;
         }
@@ -124,12 +147,7 @@ void ExchangeSlider(DataExchange& dx, int controlId, int32_t& value) {
 void ValidateRange(DataExchange& dx, int controlId, int32_t value, int32_t minimum,
                    int32_t maximum) {
     if (dx.failed() || !dx.saving()) return;
-    if (value < minimum || value > maximum) {
-        char message[96];
-        std::snprintf(message, sizeof message, "Enter an integer between %d and %d.",
-                      static_cast<int>(minimum), static_cast<int>(maximum));
-        dx.Fail(controlId, message);
-    }
+    if (value < minimum || value > maximum) dx.Fail(controlId, RangeMessage(minimum, maximum));
 }
 
 }  // namespace ui

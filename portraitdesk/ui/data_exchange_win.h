@@ -51,6 +51,14 @@ void ExchangeRadio(DataExchange& dx, std::initializer_list<int> buttonIds, int32
 // A trackbar and its position.
 void ExchangeSlider(DataExchange& dx, int controlId, int32_t& value);
 
+// An edit control and an integer member that must lie in minimum..maximum.
+// The member changes only when the text is such an integer: otherwise "Please
+// enter an integer." or, for any integer outside the range however long,
+// "Enter an integer between MIN and MAX.", and the member keeps the last value
+// accepted.
+void ExchangeText(DataExchange& dx, int controlId, int32_t& value, int32_t minimum,
+                  int32_t maximum);
+
 // Range check after reading an integer: "Enter an integer between MIN and MAX."
 void ValidateRange(DataExchange& dx, int controlId, int32_t value, int32_t minimum,
                    int32_t maximum);

@@ -8,7 +8,9 @@
 namespace ui {
 namespace {
 const char kSheetProperty[] = "ui.SheetDialog";
-}
+// The sheet's own buttons: OK, Cancel, "Apply Now" and Help.
+constexpr int kSheetButtons[] = {IDOK, IDCANCEL, 0x3021, IDHELP};
+}  // namespace
 
 void SheetPage::SetModified(bool modified) {
     HWND sheet = GetParent(hwnd());
@@ -118,9 +120,10 @@ bool SheetDialog::Create(HWND parent) {
         return false;
     }
     ShowWindow(hwnd_, SW_HIDE);
+    RemoveButtonRow();
     SetPropA(hwnd_, kSheetProperty, this);
-    originalProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-        hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SheetSubclassProc)));
+    originalProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SheetSubclassProc)));
     MessageLoop::AddModeless(hwnd_, [this](MSG& message) {
         const bool handled = PropSheet_IsDialogMessage(hwnd_, &message) != FALSE;
         CloseAfterButton();
@@ -129,8 +132,46 @@ bool SheetDialog::Create(HWND parent) {
     return true;
 }
 
-// A modeless sheet reports OK and Cancel by dropping its current page; we hide
-// the sheet then, or destroy it when its owner asked for that.
+// The buttons are hidden and disabled, and the sheet ends as far below its
+// tab control as the tab control stands from its left edge.
+void SheetDialog::RemoveButtonRow() {
+    for (int id : kSheetButtons) {
+        if (HWND button = GetDlgItem(hwnd_, id)) {
+            ShowWindow(button, SW_HIDE);
+            EnableWindow(button, FALSE);
+        }
+    }
+    HWND tab = PropSheet_GetTabControl(hwnd_);
+    if (!tab) return;
+    RECT tabRect = {};
+    GetWindowRect(tab, &tabRect);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&tabRect), 2);
+    RECT client = {};
+    GetClientRect(hwnd_, &client);
+    const LONG removed = client.bottom - (tabRect.bottom + tabRect.left);
+    if (removed <= 0) return;
+    RECT window = {};
+    GetWindowRect(hwnd_, &window);
+    SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left,
+                 window.bottom - window.top - removed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SheetDialog::Close() {
+    if (!hwnd_) return;
+    // Pages that were never shown have no window and nothing to close.
+    for (SheetPage* page : pages_) {
+        if (page->hwnd()) SendMessageA(page->hwnd(), WM_CLOSE, 0, 0);
+    }
+    if (destroyOnClose_) {
+        DestroyWindow();
+        return;
+    }
+    ShowWindow(hwnd_, SW_HIDE);
+    PropSheet_SetCurSel(hwnd_, nullptr, 0);
+}
+
+// A sheet that ended itself (it drops its current page) is closed as by its
+// close box.
 void SheetDialog::CloseAfterButton() {
     if (hwnd_ && PropSheet_GetCurrentPageHwnd(hwnd_) == nullptr) {
         if (destroyOnClose_) {
@@ -144,12 +185,18 @@ void SheetDialog::CloseAfterButton() {
 }
 
 LRESULT CALLBACK SheetDialog::SheetSubclassProc(HWND hwnd, UINT message, WPARAM wParam,
-                                                  LPARAM lParam) {
+                                                LPARAM lParam) {
     auto* self = static_cast<SheetDialog*>(GetPropA(hwnd, kSheetProperty));
     if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
-        PropSheet_PressButton(hwnd, PSBTN_CANCEL);
-        self->CloseAfterButton();
+        self->Close();
+        return 0;
+    }
+    // Esc (IDCANCEL from the dialog manager) closes like the close box; Enter
+    // (IDOK) has no button to press. The pages' controls notify their pages,
+    // so these ids reach the sheet only from the keyboard.
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) {
+        if (LOWORD(wParam) == IDCANCEL) self->Close();
         return 0;
     }
     const LRESULT result = CallWindowProcA(self->originalProc_, hwnd, message, wParam, lParam);

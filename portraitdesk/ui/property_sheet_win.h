@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h.
 #include <prsht.h>
 
 #include <functional>
@@ -50,10 +51,10 @@ public:
     size_t PageCount() const { return pages_.size(); }
     const std::string& title() const { return title_; }
 
-    // By default OK, Cancel and the close box only hide a modeless sheet. Once
-    // this is called they destroy its window instead, and `destroyed` runs when
-    // the window is gone (whoever destroyed it), so the owner can let go of the
-    // pages and create the sheet anew later.
+    // By default closing a modeless sheet only hides it. Once this is called
+    // closing destroys its window instead, and `destroyed` runs when the window
+    // is gone (whoever destroyed it), so the owner can let go of the pages and
+    // create the sheet anew later.
     void DestroyOnClose(std::function<void()> destroyed) {
         destroyOnClose_ = true;
         destroyed_ = std::move(destroyed);
@@ -61,9 +62,14 @@ public:
 
     // Runs the sheet modally; IDOK or IDCANCEL.
     INT_PTR DoModal(HWND parent);
-    // Creates the sheet without showing it. When the user presses OK or Cancel
-    // the sheet only hides, so it can be shown again with its pages intact.
+    // Creates the sheet without showing it. A modeless sheet's pages apply
+    // every change at once, so it has no OK, Cancel or Apply button (the
+    // sheet is made shorter by their row): the close box or Esc closes it,
+    // Enter does nothing. Closing sends WM_CLOSE to every page that has a
+    // window, then hides the sheet (or destroys it, see DestroyOnClose).
     bool Create(HWND parent);
+    // What the close box does.
+    void Close();
     void Show(bool visible = true);
     // Destroys the sheet's window (modeless).
     void DestroyWindow();
@@ -76,6 +82,7 @@ private:
     static LRESULT CALLBACK SheetSubclassProc(HWND hwnd, UINT message, WPARAM wParam,
                                               LPARAM lParam);
     void CloseAfterButton();
+    void RemoveButtonRow();
 
     std::string title_;
     std::vector<SheetPage*> pages_;

@@ -1,5 +1,5 @@
 // The "Adjust" sheet driven in the running station on the simulated camera: its
-// four pages and placement, what the Flesh Tones, Advanced and Capture Type
+// four pages, placement and close box, what the Flesh Tones, Advanced and Capture Type
 // pages send to the camera (its call log) and store (the INI file after the
 // close), the administrator's password and the locks it guards.
 #include <gtest/gtest.h>
@@ -8,8 +8,10 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
 
 #include "station_test_support_win.h"
 
@@ -47,6 +49,7 @@ constexpr int kJpg = 1211;
 constexpr int kBmp = 1212;
 constexpr int kFixedName = 1218;
 constexpr int kPasswordEdit = 1128;
+constexpr int kApplyNow = 0x3021;  // the sheet's "Apply" button
 
 const char kOutputFolder[] = "C:\\users\\Public\\pd-e2e-adjust\\";
 
@@ -101,6 +104,19 @@ BOOL CALLBACK FindPageWithMark(HWND child, LPARAM param) {
     }
     return TRUE;
 }
+
+// A thread that sends to the station what may open a message box there (the
+// send returns once the box is answered), joined however the test ends.
+class Joined {
+public:
+    explicit Joined(std::function<void()> work) : thread_(std::move(work)) {}
+    ~Joined() { thread_.join(); }
+    Joined(const Joined&) = delete;
+    Joined& operator=(const Joined&) = delete;
+
+private:
+    std::thread thread_;
+};
 
 // The station's top-level windows with this title.
 int CountWindows(const char* title, DWORD pid) {
@@ -226,13 +242,32 @@ TEST_F(StationAdjust, FourPagesInOrderBesideTheMainWindowMadeOnce) {
     Sleep(300);
     EXPECT_EQ(CountWindows("Adjust", station_.pid()), 1);
 
+    // Every change applies at once: the sheet has no OK, Cancel or Apply.
+    for (int id : {IDOK, IDCANCEL, kApplyNow}) {
+        HWND button = GetDlgItem(sheet, id);
+        EXPECT_TRUE(button == nullptr || !IsWindowVisible(button)) << "button " << id;
+    }
+
     // Closing the Flesh Tones page puts the main window back where it stood
     // when the page opened.
     SendMessageA(ShowPage(sheet, 0), WM_CLOSE, 0, 0);
     GetWindowRect(window_, &main);
     EXPECT_EQ(main.left, before.left);
     EXPECT_EQ(main.top, before.top);
+
+    // So does the sheet's close box, and the place is the one saved.
+    PostMessageA(sheet, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(WaitWindowGone(sheet, 10000));
+    sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    GetWindowRect(window_, &main);
+    EXPECT_NE(main.left, before.left) << "moved right again";
+    PostMessageA(sheet, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(WaitWindowGone(sheet, 10000));
+    GetWindowRect(window_, &main);
+    EXPECT_EQ(main.left, before.left);
     EXPECT_EQ(Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(Saved()["Left"], std::to_string(before.left));
 }
 
 TEST_F(StationAdjust, FleshTonesSendsLiveValuesAndStoresTheDefaults) {
@@ -356,7 +391,22 @@ TEST_F(StationAdjust, CaptureTypeLowersAFactorOf300AndTakesATyped0) {
     HWND page = ShowPage(sheet, 2);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(ControlText(page, kCompression), "255");
-    SendMessageA(GetDlgItem(page, kCompression), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("0"));
+    HWND field = GetDlgItem(page, kCompression);
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("0"));
+    // Refused entries, also one too long for 32 bits: the range message, and
+    // the last factor accepted stays.
+    for (const char* typed : {"300", "99999999999"}) {
+        Joined typing([&] { SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed)); });
+        ExpectBox("Error", "Enter an integer between 0 and 255.");
+    }
+    {
+        // Leaving the page reads the field again.
+        Joined leaving([&] { SendMessageA(sheet, PSM_SETCURSEL, 0, 0); });
+        ExpectBox("Error", "Enter an integer between 0 and 255.");
+    }
+    // Closing the sheet and the station stores the factor accepted last.
+    PostMessageA(sheet, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(WaitWindowGone(sheet, 10000));
     ASSERT_EQ(Close(), std::optional<DWORD>(0));
     EXPECT_EQ(Saved()["Compression Factor"], "0");
 }

@@ -2,8 +2,8 @@
 // correction, Save, the output files, the flash's recharge time, the file-name
 // dialog and the badge partner's messages.
 #include <gtest/gtest.h>
-
 #include <windows.h>
+// After windows.h.
 #include <commctrl.h>
 
 #include <atomic>
@@ -126,8 +126,8 @@ TEST_F(StationCapture, AutoZoomThenAFaceCropIsSavedAsJpegWithItsResolution) {
         },
         30000));
     // The window's refresh shows the width the run reached.
-    ASSERT_TRUE(WaitFor([&] { return std::atoi(ControlText(autoCrop, 1242).c_str()) >= 144; },
-                        5000))
+    ASSERT_TRUE(
+        WaitFor([&] { return std::atoi(ControlText(autoCrop, 1242).c_str()) >= 144; }, 5000))
         << ControlText(autoCrop, 1242);
 
     CaptureForReview(window);
@@ -232,20 +232,52 @@ TEST_F(StationCapture, ASecondFlashCaptureWithinFourSecondsFindsTheFlashCharging
     EXPECT_EQ(CloseStation(station, window), std::optional<DWORD>(0));
 }
 
-TEST_F(StationCapture, AUserFileNameIsCutAtItsLastFullStop) {
+// Without review the name is asked at once. A name no file can have is
+// refused with its reason; a cancelled name keeps the capture, which waits in
+// the review until "Save" gets a name; the name is cut at its last full stop.
+TEST_F(StationCapture, AUserFileNameIsCheckedKeptUntilSavedAndCutAtItsLastFullStop) {
     WriteSetting("Capture Type", "1");
     WriteSetting("Save File Type", "1");
+    WriteSetting("PreviewCapture", "0");
     Process station;
     HWND window = StartStation(station);
     ASSERT_NE(window, nullptr);
-    CaptureForReview(window);
-    Click(window, kSave);
-    HWND dialog = WaitForWindow("Enter file Name", 10000, station.pid());
+    auto nameDialog = [&] {
+        HWND dialog = WaitForWindow("Enter file Name", 10000, station.pid());
+        // The window can be found before its dialog has filled in its fields.
+        EXPECT_TRUE(dialog && WaitFor([&] { return ControlText(dialog, 1217) == "JPG"; }, 5000))
+            << ControlText(dialog, 1217);
+        return dialog;
+    };
+    auto cancel = [&](HWND dialog) {
+        PressButton(dialog, IDCANCEL);
+        ASSERT_TRUE(WaitWindowGone(dialog, 10000));
+        // Once the station answers again, the Save or the capture has ended.
+        SendMessageA(window, WM_NULL, 0, 0);
+    };
+
+    Click(window, kCapture);
+    HWND dialog = nameDialog();
     ASSERT_NE(dialog, nullptr);
-    // The window can be found before its dialog has filled in its fields.
-    EXPECT_TRUE(WaitFor([&] { return ControlText(dialog, 1217) == "JPG"; }, 5000))
-        << ControlText(dialog, 1217);
     EXPECT_EQ(ControlText(dialog, 1215), kOutputFolder);
+    SendMessageA(GetDlgItem(dialog, 1214), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("what?.jpg"));
+    PressButton(dialog, IDOK);
+    EXPECT_TRUE(WaitFor([&] { return !ControlText(dialog, 1216).empty(); }, 5000));
+    EXPECT_NE(ControlText(dialog, 1216).find("cannot contain"), std::string::npos)
+        << ControlText(dialog, 1216);
+    EXPECT_TRUE(IsWindow(dialog));
+    cancel(dialog);
+    EXPECT_TRUE(InReview(window)) << "the capture is kept";
+
+    Click(window, kSave);
+    dialog = nameDialog();
+    ASSERT_NE(dialog, nullptr);
+    cancel(dialog);
+    EXPECT_TRUE(InReview(window)) << "still kept";
+
+    Click(window, kSave);
+    dialog = nameDialog();
+    ASSERT_NE(dialog, nullptr);
     SendMessageA(GetDlgItem(dialog, 1214), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("card.7.png"));
     PressButton(dialog, IDOK);
     const std::string file = std::string(kOutputFolder) + "card.7.JPG";
@@ -321,8 +353,8 @@ private:
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = "PortraitDeskTestPartner";
         RegisterClassA(&windowClass);
-        HWND hwnd = CreateWindowA("PortraitDeskTestPartner", "Partner", WS_OVERLAPPED, 0, 0, 10,
-                                  10, nullptr, nullptr, windowClass.hInstance, nullptr);
+        HWND hwnd = CreateWindowA("PortraitDeskTestPartner", "Partner", WS_OVERLAPPED, 0, 0, 10, 10,
+                                  nullptr, nullptr, windowClass.hInstance, nullptr);
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         window_ = hwnd;
         MSG message;

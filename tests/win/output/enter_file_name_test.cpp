@@ -1,13 +1,15 @@
 // "Enter file Name" run modally and driven like the operator: the fields it
-// shows, OK refused while the name is empty (or names another folder), the name
-// cut at its last full stop, and Cancel.
+// shows, OK refused while the name is empty or is no file name (the reason
+// shown under it), the name cut at its last full stop, and Cancel.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "portraitdesk/dialogs/enter_file_name_win.h"
 #include "portraitdesk/imaging/image_output_win.h"
+#include "portraitdesk/imaging/output_file_name.h"
 #include "portraitdesk/res/output_dialog_ids.h"
 #include "tests/win/imaging/win_imaging_support.h"
 #include "tests/win/output/output_test_support.h"
@@ -38,6 +40,7 @@ TEST(EnterFileNameDialog, EmptyNameKeepsItOpenThenTheNameIsCutAtItsLastFullStop)
     dialog.SetPath("C:\\users\\public\\");
     dialog.SetCaptureType(1);
     std::string caption, path, fileType;
+    std::vector<std::string> reasons;  // shown under the name after each refusal
     bool pathReadOnly = false, typeReadOnly = false;
     OperatorSteps operatorSteps(kEnterFileNameCaption,
                                 {
@@ -51,7 +54,18 @@ TEST(EnterFileNameDialog, EmptyNameKeepsItOpenThenTheNameIsCutAtItsLastFullStop)
                                     },
                                     // Each further step runs only while the dialog is still open.
                                     TypeAndPress("..\\card", IDOK),
-                                    TypeAndPress("card.7.png", IDOK),
+                                    [&](HWND window) {
+                                        reasons.push_back(ItemText(window, IDC_ENTER_FILE_PROBLEM));
+                                        TypeAndPress("what?.jpg", IDOK)(window);
+                                    },
+                                    [&](HWND window) {
+                                        reasons.push_back(ItemText(window, IDC_ENTER_FILE_PROBLEM));
+                                        TypeAndPress("con.jpg", IDOK)(window);
+                                    },
+                                    [&](HWND window) {
+                                        reasons.push_back(ItemText(window, IDC_ENTER_FILE_PROBLEM));
+                                        TypeAndPress("card.7.png", IDOK)(window);
+                                    },
                                 });
     const INT_PTR result = dialog.DoModal();
 
@@ -60,7 +74,11 @@ TEST(EnterFileNameDialog, EmptyNameKeepsItOpenThenTheNameIsCutAtItsLastFullStop)
     EXPECT_EQ(fileType, "JPG");
     EXPECT_TRUE(pathReadOnly);
     EXPECT_TRUE(typeReadOnly);
-    EXPECT_EQ(operatorSteps.StepsRun(), 3u);
+    EXPECT_EQ(operatorSteps.StepsRun(), 5u);
+    const std::string forbidden = OutputNameProblemText(OutputNameProblem::ForbiddenCharacter);
+    EXPECT_EQ(reasons, (std::vector<std::string>{
+                           forbidden, forbidden,
+                           OutputNameProblemText(OutputNameProblem::ReservedDeviceName)}));
     EXPECT_EQ(operatorSteps.SafetyCancels(), 0);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.FileName(), "card.7");

@@ -1,7 +1,8 @@
 // The output step of a capture under Wine: clipboard, JPG and BMP files under
 // fixed and entered names (name, format, size and resolution read back from
 // the file), the failure messages answered by an operator thread, a cancelled
-// name, and the picture freed in every case.
+// name, and the picture freed once it is out but kept after a failure or a
+// cancelled name, so the save can be repeated.
 #include "portraitdesk/imaging/image_output_win.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST(OutputCapture, ClipboardGetsThePictureOwnedByTheMainWindow) {
     EXPECT_EQ(TakeColorSnapshot(pasted).colors, colors.colors);
 }
 
-TEST(OutputCapture, FailureShowsItsMessageWritesNothingAndFreesThePicture) {
+TEST(OutputCapture, FailureShowsItsMessageWritesNothingAndKeepsThePicture) {
     enum class Setup { NoPicture, MissingFolder, ReadOnlyFile, NameLeavingFolder };
     struct Case {
         const char* what;
@@ -208,7 +209,8 @@ TEST(OutputCapture, FailureShowsItsMessageWritesNothingAndFreesThePicture) {
         }
         EXPECT_LT(outcome.result, 1);
         EXPECT_FALSE(outcome.cancelled);
-        EXPECT_FALSE(picture.IsAllocated());
+        EXPECT_TRUE(outcome.kept);
+        EXPECT_EQ(picture.IsAllocated(), c.setup != Setup::NoPicture);
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].text, c.text);
         EXPECT_EQ(seen[0].caption, c.caption);
@@ -225,7 +227,27 @@ TEST(OutputCapture, FailureShowsItsMessageWritesNothingAndFreesThePicture) {
     }
 }
 
-TEST(OutputCapture, CancelledNameWritesNothingAndFreesThePicture) {
+// The operator can try again with the picture a failed save kept.
+TEST(OutputCapture, AFailedSaveCanBeRepeated) {
+    testing::MainWindow mainWindow;
+    ScratchFolder folder;
+    StationSettings settings = OutputSettings(1, 0, folder);
+    settings.path = folder.File("later") + "\\";
+    BitmapRecord picture = CapturePicture(16, 16, 96, 96);
+    BoxAnswerer operatorAnswers;
+    FakePrompt prompt;
+    EXPECT_LT(OutputCapture(mainWindow.Get(), settings, picture, prompt).result, 1);
+    ASSERT_TRUE(picture.IsAllocated());
+    ASSERT_TRUE(CreateDirectoryA(folder.File("later").c_str(), nullptr));
+    const OutputOutcome retried = OutputCapture(mainWindow.Get(), settings, picture, prompt);
+    EXPECT_EQ(retried.result, 1);
+    EXPECT_FALSE(retried.kept);
+    EXPECT_FALSE(picture.IsAllocated());
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "later" / "Orrivex Usb.jpg"));
+    EXPECT_EQ(operatorAnswers.Seen().size(), 1u);
+}
+
+TEST(OutputCapture, CancelledNameWritesNothingAndKeepsThePicture) {
     testing::MainWindow mainWindow;
     for (const int32_t captureType : {1, 2}) {
         ScratchFolder folder;
@@ -239,7 +261,8 @@ TEST(OutputCapture, CancelledNameWritesNothingAndFreesThePicture) {
         EXPECT_EQ(outcome.result, 0);
         EXPECT_EQ(outcome.enteredOutputName, "");
         EXPECT_EQ(prompt.asked, 1);
-        EXPECT_FALSE(picture.IsAllocated());
+        EXPECT_TRUE(outcome.kept);
+        EXPECT_TRUE(picture.IsAllocated());
         EXPECT_EQ(folder.Count(), 0u);
     }
 }

@@ -1,10 +1,13 @@
 // "Select Path": the Save As dialog opened with the defaults of the capture
 // type, driven like the operator; confirming a name keeps its folder (with the
-// closing backslash) as "Path", cancelling changes nothing.
+// closing backslash) as "Path", cancelling changes nothing, a folder longer
+// than the settings keep is refused with a message.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "portraitdesk/imaging/image_output_win.h"
 #include "tests/win/imaging/win_imaging_support.h"
@@ -75,6 +78,41 @@ TEST(SelectOutputPath, CancelLeavesThePath) {
     EXPECT_FALSE(SelectOutputPath(owner.Get(), settings, 1));
     EXPECT_EQ(operatorSteps.SafetyCancels(), 0);
     EXPECT_EQ(settings.path, "D:\\cards\\");
+}
+
+// The settings store reads back at most 254 characters: a longer folder would
+// be saved, read back cut short after a restart, and every save would fail.
+TEST(SelectOutputPath, AFolderLongerThanTheSettingsKeepIsRefused) {
+    testing::MainWindow owner;
+    testing::ScratchFolder folder;
+    // Made through the wide functions' long-path prefix: ordinary paths stop
+    // at 248 characters.
+    std::vector<std::wstring> made;
+    std::string longFolder = folder.Path().string();
+    // 254 characters and the closing backslash: one too many, while the name
+    // chosen in it still fits a Windows path.
+    while (longFolder.size() < 254) {
+        longFolder += "\\" + std::string(std::min<size_t>(40, 253 - longFolder.size()), 'd');
+        made.push_back(L"\\\\?\\" + std::wstring(longFolder.begin(), longFolder.end()));
+        ASSERT_TRUE(CreateDirectoryW(made.back().c_str(), nullptr))
+            << longFolder << " error " << GetLastError();
+    }
+    StationSettings settings;
+    settings.path = "D:\\cards\\";
+    SeenSaveAs seen;
+    std::vector<testing::SeenBox> boxes;
+    {
+        testing::BoxAnswerer operatorAnswers;
+        OperatorSteps operatorSteps("Save As", {ChooseAndPress(seen, longFolder + "\\p", IDOK)});
+        EXPECT_FALSE(SelectOutputPath(owner.Get(), settings, 1));
+        EXPECT_EQ(operatorSteps.SafetyCancels(), 0);
+        boxes = operatorAnswers.Seen();
+    }
+    EXPECT_EQ(settings.path, "D:\\cards\\");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kFolderTooLongText);
+    EXPECT_EQ(boxes[0].caption, kSelectPathCaption);
+    for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveDirectoryW(it->c_str());
 }
 
 }  // namespace
