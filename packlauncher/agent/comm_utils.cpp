@@ -1,9 +1,9 @@
 #include "packlauncher/agent/comm_utils.h"
-#include "packlauncher/support/number_text.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "packlauncher/support/number_text.h"
 #include "packlauncher/support/sub.h"
 
 namespace pd {
@@ -118,13 +118,16 @@ bool IsHttpErrorPage(const std::string& fileName, std::string_view content) {
     return LooksLikeHttpErrorPage(content);
 }
 
+std::string HttpNotFoundText(std::string_view url) {
+    return "<B>404 File Not Found...</B><P><P>URL:  " + std::string(url) +
+           ".<P><P>Please make sure the file is available and access is allowed to this file.";
+}
+
 std::string DescribeHttpErrorPage(const std::string& fileName, std::string_view content,
                                   std::string_view url, bool mentionIis,
                                   std::string_view defaultText) {
     if (!IsHttpErrorPage(fileName, content)) return std::string(defaultText);
-    std::string text = "<B>404 File Not Found...</B><P><P>URL:  ";
-    text += url;
-    text += ".<P><P>Please make sure the file is available and access is allowed to this file.";
+    std::string text = HttpNotFoundText(url);
     if (mentionIis && SUB::FindNoCase(content, "IIS") != std::string::npos) {
         text += "<P><P>If you are using an IIS webserver you must define appropriate MIME-Types.";
     }

@@ -66,6 +66,10 @@ bool LooksLikeHttpErrorPage(std::string_view text);
 // of `content`, checked with LooksLikeHttpErrorPage.
 bool IsHttpErrorPage(const std::string& fileName, std::string_view content);
 
+// The message-box text that says `url` was not found (an error page in its
+// place, or the server's "not found" answer).
+std::string HttpNotFoundText(std::string_view url);
+
 // The message-box text that names an error page fetched from `url`, or
 // `defaultText` when the file or content is no error page. With `mentionIis`, a
 // hint about MIME types follows when the content mentions "IIS".

@@ -20,6 +20,20 @@ void SetAbortRequested(bool requested) { g_abortRequested = requested; }
 
 bool GetAbortRequested() { return g_abortRequested; }
 
+std::string NotFoundStatusError(std::string_view url, uint32_t status) {
+    return std::string(url) + kFileNotFoundSuffix + " (HTTP " + std::to_string(status) + ")";
+}
+
+bool IsNotFoundStatusError(std::string_view error) {
+    for (uint32_t status : {404u, 410u}) {
+        const std::string ending = NotFoundStatusError("", status);
+        if (error.size() > ending.size() && error.substr(error.size() - ending.size()) == ending) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string DownloadDisplayName(std::string_view url) {
     const size_t slash = url.find_last_of("/\\");
     return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));

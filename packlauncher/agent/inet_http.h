@@ -22,6 +22,12 @@ inline constexpr char kFileNotFoundSuffix[] = " --- File Not Found !";
 inline constexpr char kErrorDownloadingSuffix[] = " --- Error downloading file";
 inline constexpr char kDownloadAborted[] = "Download Aborted";
 
+// The error text of a request the server answered "not found" (status 404 or
+// 410): the address, " --- File Not Found !" and " (HTTP <status>)". The body
+// of such an answer is a page about the error and is never read.
+std::string NotFoundStatusError(std::string_view url, uint32_t status);
+bool IsNotFoundStatusError(std::string_view error);
+
 // The largest chunk of a download: progress, the transfer rate and aborts go
 // chunk by chunk, however large the reads from the network are.
 inline constexpr uint32_t kMaxChunkBytes = 8192;

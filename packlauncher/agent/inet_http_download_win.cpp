@@ -56,10 +56,10 @@ HINTERNET OpenRequest(HINTERNET session, const std::string& url, const std::stri
     }
     const HostAndObject address = SplitHostAndObject(url);
     connection.Reset(inet::Connect(session, address.host.c_str(), kHttpPort, user.c_str(),
-                                      password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
+                                   password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return nullptr;
     HINTERNET request = inet::OpenRequest(connection.get(), "GET", address.object.c_str(), nullptr,
-                                         nullptr, nullptr, INTERNET_FLAG_RELOAD, 0);
+                                          nullptr, nullptr, INTERNET_FLAG_RELOAD, 0);
     if (request == nullptr) return nullptr;
     if (!inet::SendRequest(request, nullptr, 0, nullptr, 0)) {
         inet::CloseInternetHandle(request);
@@ -223,9 +223,8 @@ std::string ReadChunks(ChunkedBodyReader& reader, const RequestBody& body, uint3
         // One network read can bring many chunks: the rate is fed once per
         // read, with all its bytes, so that it measures the network.
         const uint32_t arrived = reader.TakeArrivedBytes();
-        const std::string text = arrived > 0
-                                     ? rate.Text(size, received, arrived, GetTickCount())
-                                     : rate.Text(size, received);
+        const std::string text = arrived > 0 ? rate.Text(size, received, arrived, GetTickCount())
+                                             : rate.Text(size, received);
         if (bar != nullptr) bar->Text(text);
         if (GetAbortRequested() || (bar != nullptr && bar->Abort())) return std::string();
     }
@@ -264,14 +263,14 @@ std::string Download(HWND window, const std::string& url, const std::string& tar
     inet::InternetHandle request(OpenRequest(session.get(), url, user, password, connection));
     if (!request) return kUnableToOpenConnection + url;
 
-    const uint32_t size = AnnouncedSize(request.get());
-    const uint32_t date = LastModifiedDosDate(request.get());
-    if (size == 0) return url + kFileNotFoundSuffix;
     // A server that answers with an error status sends a page about the
     // error, never the file: it must not be saved under the file's name.
     const uint32_t status = StatusCode(request.get());
-    if (status == 404 || status == 410) return url + kFileNotFoundSuffix;
+    if (status == 404 || status == 410) return NotFoundStatusError(url, status);
     if (status >= 400) return url + " --- HTTP error " + std::to_string(status);
+    const uint32_t size = AnnouncedSize(request.get());
+    const uint32_t date = LastModifiedDosDate(request.get());
+    if (size == 0) return url + kFileNotFoundSuffix;
 
     if (reinterpret_cast<uintptr_t>(window) > kLowestShownWindow) ShowWindow(window, SW_SHOW);
 

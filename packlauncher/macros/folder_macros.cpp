@@ -1,16 +1,17 @@
 #include "packlauncher/macros/folder_macros.h"
-#include "packlauncher/support/number_text.h"
 
 #include <cctype>
 #include <cmath>
 #include <vector>
 
+#include "packlauncher/support/number_text.h"
+
 namespace pd {
 
 std::string MacroProvider::LongMonthName(int32_t month) const {
-    static const char* const kNames[] = {"January", "February", "March",     "April",
-                                         "May",     "June",     "July",      "August",
-                                         "September", "October", "November", "December"};
+    static const char* const kNames[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
     return month >= 1 && month <= 12 ? kNames[month - 1] : std::string();
 }
 
@@ -60,26 +61,32 @@ std::string FormatDate(char format, const MacroTime& t, const MacroProvider& pro
         case '#':
             return dd + d + provider.LongMonthName(t.month) + d + yyyy;
         case '0': {
-            const double seconds = t.hour * 3600.0 + t.minute * 60.0 + t.second +
-                                   t.millisecond / 1000.0;
-            const double days =
-                static_cast<double>(DaysFromCivil(t.year, t.month, t.day) -
-                                    DaysFromCivil(2000, 1, 1)) +
-                seconds / 86400.0;
+            const double seconds =
+                t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
+            const double days = static_cast<double>(DaysFromCivil(t.year, t.month, t.day) -
+                                                    DaysFromCivil(2000, 1, 1)) +
+                                seconds / 86400.0;
             return std::to_string(std::llround(days));
         }
-        case '1': return dd + "-" + mm + "-" + yy;
-        case '2': return mm + "-" + dd + "-" + yy;
-        case '3': return yy + "-" + mm + "-" + dd;
-        case '4': return dd + "-" + mm + "-" + yyyy;
-        case '5': return mm + "-" + dd + "-" + yyyy;
-        case '6': return yyyy + "-" + mm + "-" + dd;
+        case '1':
+            return dd + "-" + mm + "-" + yy;
+        case '2':
+            return mm + "-" + dd + "-" + yy;
+        case '3':
+            return yy + "-" + mm + "-" + dd;
+        case '4':
+            return dd + "-" + mm + "-" + yyyy;
+        case '5':
+            return mm + "-" + dd + "-" + yyyy;
+        case '6':
+            return yyyy + "-" + mm + "-" + dd;
         case '7': {
             const std::string s = provider.TimeSeparator();
             return yyyy + "-" + mm + "-" + dd + " " + TwoDigits(t.hour) + s + TwoDigits(t.minute) +
                    s + TwoDigits(t.second);
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -87,15 +94,22 @@ std::string FormatDate(char format, const MacroTime& t, const MacroProvider& pro
 char EnclosingDelimiter(const std::string& text) {
     if (text.size() < 2 || text.front() != text.back()) return 0;
     const char c = text.front();
-    return c == '<' || c == '\\' || IsLetter(c) || std::isdigit(static_cast<unsigned char>(c))
-               ? 0
-               : c;
+    return c == '<' || c == '\\' || IsLetter(c) || std::isdigit(static_cast<unsigned char>(c)) ? 0
+                                                                                               : c;
 }
 
 // The first `count` characters of a folder ("C:\" or "C:"); "" for a folder
 // shorter than that.
 std::string Head(const std::string& folder, size_t count) {
     return folder.size() >= count ? folder.substr(0, count) : std::string();
+}
+
+// The drive of a folder with its backslash ("C:\"): the first three
+// characters, or for a drive's root stored without its backslash ("D:") that
+// drive with one.
+std::string DriveRoot(const std::string& folder) {
+    if (folder.size() == 2 && folder[1] == ':') return folder + "\\";
+    return Head(folder, 3);
 }
 
 void RemoveMacro(std::string& text, std::string_view macro) { ReplaceMacro(text, macro, {}); }
@@ -156,22 +170,35 @@ void ExpandFolderMacros(std::string& text, const std::string& separator,
     for (const auto& drive : kDrives) {
         const std::string macro = std::string("<") + drive.part + "Drive>";
         if (FindNoCase(text, macro) != std::string::npos)
-            ReplaceMacro(text, macro, Head(provider.Folder(drive.folder), 3));
+            ReplaceMacro(text, macro, DriveRoot(provider.Folder(drive.folder)));
     }
     for (const auto& drive : kDrives) {
         const std::string macro = std::string("<") + drive.part + "Disk>";
         if (FindNoCase(text, macro) != std::string::npos)
             ReplaceMacro(text, macro, Head(provider.Folder(drive.folder), 2));
     }
-    static const char* const kFolders[] = {
-        "StartMenuDir",         "ProgramFilesDir",         "CommonFilesDir",
-        "FontDir",              "SrcDir",                  "OriginDir",
-        "TempDir",              "ServiceDir",              "UserDir",
-        "UserAppDataDir",       "UserLocalAppDataDir",     "MyDocumentsDir",
-        "UserStartMenuDir",     "UserStartProgramMenuDir", "UserDesktopDir",
-        "DocumentsAndSettingsDir", "AllUsersDir",          "AllUsersAppDataDir",
-        "AllUsersDocumentsDir", "AllUsersStartMenuDir",    "AllUsersStartProgramMenuDir",
-        "AllUsersDesktopDir"};
+    static const char* const kFolders[] = {"StartMenuDir",
+                                           "ProgramFilesDir",
+                                           "CommonFilesDir",
+                                           "FontDir",
+                                           "SrcDir",
+                                           "OriginDir",
+                                           "TempDir",
+                                           "ServiceDir",
+                                           "UserDir",
+                                           "UserAppDataDir",
+                                           "UserLocalAppDataDir",
+                                           "MyDocumentsDir",
+                                           "UserStartMenuDir",
+                                           "UserStartProgramMenuDir",
+                                           "UserDesktopDir",
+                                           "DocumentsAndSettingsDir",
+                                           "AllUsersDir",
+                                           "AllUsersAppDataDir",
+                                           "AllUsersDocumentsDir",
+                                           "AllUsersStartMenuDir",
+                                           "AllUsersStartProgramMenuDir",
+                                           "AllUsersDesktopDir"};
     for (const char* name : kFolders) folder(Bracketed(name), name);
 
     if (text != reference) text = CollapseDoubledBackslashes(text, provider);
@@ -272,8 +299,8 @@ std::string ResolveDots(const std::string& path, const std::string& currentFolde
     for (char& c : full) {
         if (c == '/') c = '\\';
     }
-    const bool absolute = (full.size() >= 2 && full[1] == ':') ||
-                          full.compare(0, 2, "\\\\") == 0 || (!full.empty() && full[0] == '\\');
+    const bool absolute = (full.size() >= 2 && full[1] == ':') || full.compare(0, 2, "\\\\") == 0 ||
+                          (!full.empty() && full[0] == '\\');
     if (!absolute) {
         std::string base = currentFolder;
         if (!base.empty() && base.back() != '\\') base += '\\';

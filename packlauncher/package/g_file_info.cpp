@@ -4,8 +4,8 @@
 #include <cctype>
 #include <optional>
 
-#include "packlauncher/settings/setup_settings.h"
 #include "packlauncher/package/token_scramble.h"
+#include "packlauncher/settings/setup_settings.h"
 #include "packlauncher/support/sub.h"
 
 namespace pd {
@@ -108,8 +108,10 @@ std::string TGFileInfo::OriginalName() const { return OriginalFileName(InfoFileN
 
 bool TGFileInfo::HiddenByDefault() const { return SUB::Item(headers_[1], 4) == "1"; }
 
+std::string TGFileInfo::UpdateKeyElement() const { return SUB::Item(headers_[1], 5); }
+
 std::string TGFileInfo::UpdatePublicKey() const {
-    const std::string key = SUB::Item(headers_[1], 5);
+    const std::string key = UpdateKeyElement();
     if (key.size() != 128) return {};
     for (char c : key) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return {};

@@ -91,6 +91,10 @@ public:
     // The public key of signed updates (128 hex digits, X || Y); "" when the
     // package carries none or the element is not such a key.
     std::string UpdatePublicKey() const;
+    // Element 5 as it is written, "" when absent or empty. An element that is
+    // there but is no valid key still counts as a key (one that verifies
+    // nothing): a damaged key never turns the signature check off.
+    std::string UpdateKeyElement() const;
 
     // Download information.
     std::string DownloadBase() const;

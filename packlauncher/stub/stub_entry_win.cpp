@@ -51,14 +51,13 @@ std::string ExpandUpdateFolders(const std::string& text, const std::string& targ
 
 // The update cycle's seams: folder macros, and the check of signed
 // publications with the key embedded in the agent's own package (none: every
-// publication is accepted). An element that is there but holds no valid key
-// is kept as it is: every publication is then refused with "the update key of
-// this agent is not valid", never accepted unsigned.
+// publication is accepted). Only an absent or empty element means no key; an
+// element that is there but holds no valid key (a digit missing, a trailing
+// blank) is kept as it is: every publication is then refused with "the update
+// key of this agent is not valid", never accepted unsigned.
 void SetUpdateSeams() {
     SetFolderMacroExpander(&ExpandUpdateFolders);
-    std::string key = Stub().ownPackage.UpdatePublicKey();
-    if (key.empty()) key = SUB::Trim(SUB::Item(Stub().ownPackage.HeaderString(1), 5));
-    static SignedUpdateVerifier verifier{key};
+    static SignedUpdateVerifier verifier{Stub().ownPackage.UpdateKeyElement()};
     SetUpdateVerifier(&verifier);
     AgentLog(verifier.KeyEmbedded() ? "UpdateKey=embedded (signed updates only)"
                                     : "UpdateKey=none");

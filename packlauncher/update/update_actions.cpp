@@ -1,8 +1,8 @@
 // The two actions of the update cycle (news window, update) and the agent's
 // restart after a confirmed update.
-#include "packlauncher/update/update_agent.h"
-
 #include "packlauncher/msgbox/inform_file_text.h"
+#include "packlauncher/support/sub.h"
+#include "packlauncher/update/update_agent.h"
 
 namespace pd {
 
@@ -35,14 +35,26 @@ bool UpdateAgent::PerformAutoInform() {
             const InformFileContent content = ReadInformFile(text);
             shown = host_.ShowInform(Text("s34", "New Version"), Text("s35", "Download"),
                                      static_cast<int32_t>(info_.AutoInformW()),
-                                     static_cast<int32_t>(info_.AutoInformH()),
-                                     info_.DownloadUrlInform(), content.message);
+                                     static_cast<int32_t>(info_.AutoInformH()), InformAddress(),
+                                     content.message);
             if (shown) original_.SetVersionOriginal(info_.VersionNew());
         }
         host_.Trace(" ==== PerformAutoInform-4 ====");
     }
     host_.AgentLog(std::string("PerformAutoInform() - END ") + TrueFalseText(shown));
     return shown;
+}
+
+// The address the news window opens: only a web address goes to the shell,
+// which would as well start a program, open a share or call any registered
+// protocol handler for another one.
+std::string UpdateAgent::InformAddress() {
+    std::string address = SUB::Trim(info_.DownloadUrlInform());
+    if (!address.empty() && !IsWebAddress(address)) {
+        host_.AgentLog("Inform address skipped (not http: or https:): " + address);
+        address.clear();
+    }
+    return address;
 }
 
 // Ends the running program by the configured method; `shutDownByUs` tells

@@ -1,6 +1,7 @@
 // The tick, the probe and the download step of the update cycle.
 #include "packlauncher/update/update_agent.h"
 
+#include "packlauncher/agent/comm_utils.h"
 #include "packlauncher/agent/inet_http.h"
 #include "packlauncher/msgbox/inform_file_text.h"
 
@@ -14,6 +15,7 @@ constexpr uint32_t kCheckNowSettleMs = 1000;
 constexpr uint32_t kInternetSettleMs = 500;
 constexpr int32_t kLocalProgressSteps = 10;
 constexpr uint32_t kLocalProgressStepMs = 300;
+constexpr char kWriteFailedSuffix[] = " --- Unable to write file";
 
 }  // namespace
 
@@ -222,10 +224,13 @@ bool UpdateAgent::CheckDownloadedFile(const std::string& local, const std::strin
     if (update) {
         token = host_.PackageFileToken(local);
     } else {
+        // Only the first element is the token; the rest may be missing.
         std::string text;
         host_.ReadWholeFile(local, text);
         const InformFileContent content = ReadInformFile(text);
-        if (content.complete) token = host_.UnscrambleToken(content.scrambledToken);
+        if (!content.scrambledToken.empty()) {
+            token = host_.UnscrambleToken(content.scrambledToken);
+        }
     }
     if (token.empty() || token != host_.PackageToken()) {
         *error = host_.DescribeHttpErrorPage(local, "", source, "Bad Secret Token!");
@@ -299,15 +304,26 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
 
     bool ok = false;
     if (!packageOrInform) {
+        // A server that answers "not found" is named as an error page is.
+        if (IsNotFoundStatusError(error)) error = HttpNotFoundText(source);
         if (error.empty() && !content.empty()) {
             error = host_.DescribeHttpErrorPage("", content, source, "");
         }
         ok = error.empty() && !content.empty();
-        // Written whole through a temporary file: a later tick never reads
-        // half of it.
-        host_.WriteFileReplacing(InfoFilePath(), content);
         publishedSha256_.clear();
         signatureError_.clear();
+        if (!error.empty()) {
+            // Refused content (an error page, half a transfer) is never kept:
+            // agent command 5 and later ticks would read it as published.
+            host_.RemoveFile(InfoFilePath());
+        } else if (!host_.WriteFileReplacing(InfoFilePath(), content)) {
+            // Written whole through a temporary file, or not at all; an older
+            // copy must not pass for this download.
+            ok = false;
+            error = InfoFilePath() + kWriteFailedSuffix;
+            host_.RemoveFile(InfoFilePath());
+            host_.AgentLog("ERROR: " + error);
+        }
         std::string reason;
         if (ok && !verifier_.VerifyInfo(InfoFilePath(), &publishedSha256_, &reason)) {
             ok = false;

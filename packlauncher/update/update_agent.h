@@ -74,6 +74,7 @@ private:
                              std::string* error);
     void RefuseFile(const std::string& local, const std::string& error, bool showBox);
     void ShutDownProgram(const std::string& program, bool* shutDownByUs);
+    std::string InformAddress();
 
     StubState& state_;
     TOriginalSettings& original_;

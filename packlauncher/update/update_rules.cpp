@@ -1,7 +1,6 @@
 #include "packlauncher/update/update_rules.h"
+
 #include "packlauncher/support/number_text.h"
-
-
 #include "packlauncher/support/sub.h"
 
 namespace pd {
@@ -61,7 +60,11 @@ bool IsValidForVersion(std::string_view validVersions, int64_t versionOriginal) 
     return list.find("," + std::to_string(versionOriginal) + ",") != std::string::npos;
 }
 
+// Both sizes are counts of bytes: a negative one (a missing file, a size that
+// could not be read, a number no file has) never matches. The difference of
+// two non-negative sizes cannot overflow.
 bool SizeWithinTolerance(int64_t actual, int64_t expected) {
+    if (actual < 0 || expected < 0) return false;
     const int64_t difference = actual > expected ? actual - expected : expected - actual;
     return difference < kSizeTolerance;
 }
@@ -85,6 +88,13 @@ std::string LastPathElement(std::string_view name) {
 
 bool IsDriveOrShare(std::string_view source) {
     return (source.size() >= 2 && source[1] == ':') || source.substr(0, 2) == "\\\\";
+}
+
+bool IsWebAddress(std::string_view address) {
+    for (std::string_view scheme : {"http:", "https:"}) {
+        if (SUB::SameText(address.substr(0, scheme.size()), scheme)) return true;
+    }
+    return false;
 }
 
 std::string WithProgramName(std::string_view text, std::string_view programName) {

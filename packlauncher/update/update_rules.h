@@ -67,7 +67,8 @@ bool ReAskDue(int64_t now, int64_t reAskSecondsLast, int64_t reAskSecondsInterva
 // "," + list + "," (exact text: a space stays part of its element).
 bool IsValidForVersion(std::string_view validVersions, int64_t versionOriginal);
 
-// The announced and the real size differ by less than 100 bytes.
+// The announced and the real size differ by less than 100 bytes; false when
+// either is negative (-1: the file is missing or its size unknown).
 bool SizeWithinTolerance(int64_t actual, int64_t expected);
 
 // The probe result of GetOkToPerformAU.
@@ -95,6 +96,9 @@ std::string LastPathElement(std::string_view name);
 // A drive path ("C:...") or a network path ("\\..."): a source that is a file,
 // never an internet address.
 bool IsDriveOrShare(std::string_view source);
+
+// An address of the web: its scheme is "http:" or "https:" (case ignored).
+bool IsWebAddress(std::string_view address);
 
 // Every "PROG_NAME" replaced by `programName`.
 std::string WithProgramName(std::string_view text, std::string_view programName);
@@ -133,8 +137,11 @@ enum class ShutDownMethod {
 };
 ShutDownMethod ParseShutDownMethod(std::string_view text);
 
-// How long a program is given to end after the shutdown request.
-inline constexpr uint32_t kShutdownWaitMs = 1000;
+// How long a program is given to end after the shutdown request, checked
+// every 100 ms. A plain one-window program can take several seconds to be
+// gone after WM_CLOSE; one that has not ended after this long is left
+// running and is not started again.
+inline constexpr uint32_t kShutdownWaitMs = 30000;
 
 // The plain agent's command line that restarts the working agent:
 // agent folder + "\" + agent name + " /_ZZ=99 /WAIT=10 /TRANSIENT=" + state.

@@ -196,7 +196,10 @@ const char kKeygenHelp[] =
     "Makes an ECDSA P-256 key pair for signed updates and writes NAME.private\n"
     "(the publisher keeps it secret; sign with it) and NAME.public (give it to\n"
     "build --update-key; every agent of that package then refuses updates that\n"
-    "are not signed with NAME.private). Both are text files of hex digits.\n";
+    "are not signed with NAME.private). Both are text files of hex digits.\n"
+    "NAME.private is readable by its owner alone from the moment it exists.\n"
+    "An existing NAME.private or NAME.public is never replaced: keygen then\n"
+    "stops with exit code 1 and writes nothing.\n";
 
 const char kSignHelp[] =
     "packbuilder sign --key NAME.private INFOFILE PACKAGE\n"

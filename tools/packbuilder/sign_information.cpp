@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "packlauncher/signing/update_signature.h"
+#include "tools/packbuilder/new_file.h"
 #include "tools/packbuilder/sign_crypto.h"
 
 namespace pd {
@@ -85,26 +86,39 @@ std::string PublicKeyOfPrivate(const std::string& privateKeyHex) {
 }
 
 bool WriteNewKeyPair(const std::string& name, std::string* error) {
+    const std::string privatePath = name + ".private";
+    const std::string publicPath = name + ".public";
+    // An existing key is never replaced: updates signed with it would no
+    // longer match the agents already installed.
+    for (const std::string& path : {privatePath, publicPath}) {
+        std::error_code ignored;
+        if (fs::exists(fs::symlink_status(path, ignored))) {
+            *error = "\"" + path +
+                     "\" already exists; keygen never replaces a key (choose another --out)";
+            return false;
+        }
+    }
     std::string privateKey;
     if (!GenerateP256Key(&privateKey, error)) return false;
-    const std::string privateHex = ToHex(reinterpret_cast<const uint8_t*>(privateKey.data()),
-                                         privateKey.size());
+    const std::string privateHex =
+        ToHex(reinterpret_cast<const uint8_t*>(privateKey.data()), privateKey.size());
     const std::string privateText =
         "# Update signing key (ECDSA P-256, X || Y || d). Keep it secret: whoever holds it\n"
-        "# can sign updates that every agent built with " + name + ".public installs.\n" +
-        privateHex + "\n";
+        "# can sign updates that every agent built with " +
+        name + ".public installs.\n" + privateHex + "\n";
     const std::string publicText =
         "# Update key (ECDSA P-256, X || Y): give it to packbuilder build --update-key.\n" +
         PublicKeyOfPrivate(privateHex) + "\n";
-    if (!ReplaceFile(name + ".private", privateText)) {
-        *error = "cannot write \"" + name + ".private\"";
+    bool exists = false;
+    if (!WriteNewFile(privatePath, privateText, NewFileAccess::kOwnerOnly, &exists, error)) {
+        if (exists) *error = "\"" + privatePath + "\" already exists; keygen never replaces a key";
         return false;
     }
-    std::error_code ignored;
-    fs::permissions(name + ".private", fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::replace, ignored);
-    if (!ReplaceFile(name + ".public", publicText)) {
-        *error = "cannot write \"" + name + ".public\"";
+    if (!WriteNewFile(publicPath, publicText, NewFileAccess::kDefault, &exists, error)) {
+        if (exists) *error = "\"" + publicPath + "\" already exists; keygen never replaces a key";
+        // Half a pair is no use: the new private key goes again.
+        std::error_code ignored;
+        fs::remove(privatePath, ignored);
         return false;
     }
     return true;

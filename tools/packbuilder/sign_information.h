@@ -22,7 +22,9 @@ bool ReadPrivateKeyFile(const std::string& path, std::string* hex, std::string* 
 // The public half (128 hex digits) of a private key's 192.
 std::string PublicKeyOfPrivate(const std::string& privateKeyHex);
 
-// Makes a key pair and writes NAME.private and NAME.public.
+// Makes a key pair and writes NAME.private (readable by its owner alone from
+// its creation on) and NAME.public. Never replaces a file: false with `error`
+// when either is already there.
 bool WriteNewKeyPair(const std::string& name, std::string* error);
 
 // The SHA-256 of a file's bytes.

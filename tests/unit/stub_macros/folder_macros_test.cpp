@@ -1,9 +1,9 @@
 // The folder macros on a provider with fixed folders, values and clock.
+#include "packlauncher/macros/folder_macros.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
-
-#include "packlauncher/macros/folder_macros.h"
 
 namespace pd {
 namespace {
@@ -24,11 +24,8 @@ public:
         {"ProgramFilesDir", "C:\\Program Files"},
     };
     std::map<std::string, std::string> values = {
-        {"LoggedUserName", "  ann  "},
-        {"UserName", "Ann Owner "},
-        {"CompanyName", " Kelvara"},
-        {"ComputerName", "STATION1"},
-        {"CurrentDomainName", "OFFICE"},
+        {"LoggedUserName", "  ann  "}, {"UserName", "Ann Owner "},      {"CompanyName", " Kelvara"},
+        {"ComputerName", "STATION1"},  {"CurrentDomainName", "OFFICE"},
     };
     std::map<std::string, std::string> variables;
     MacroTime now{2026, 3, 7, 18, 5, 9, 0};
@@ -76,14 +73,16 @@ TEST(FolderMacros, ExpandsPathsAsTheAgentWritesThem) {
         {"\"<InstallDir>\"", "\"C:\\Program Files\\App\""},
         {"<InstallDir> /S", "C:\\Program Files\\App /S"},
         {"\"<InstallDir>\" /S", "\"C:\\Program Files\\App\\\" /S"},
-        {"<installdir>A.exe|<INSTALLDIR>b.exe", "C:\\Program Files\\App\\A.exe|C:\\Program Files\\App\\b.exe"},
+        {"<installdir>A.exe|<INSTALLDIR>b.exe",
+         "C:\\Program Files\\App\\A.exe|C:\\Program Files\\App\\b.exe"},
         // An absolute folder first: the install folders are dropped.
         {"<Windows Directory><InstallDir>app.exe", "C:\\Windows\\app.exe"},
         {"<Application Folder>bin\\x.dll", "C:\\Program Files\\App\\bin\\x.dll"},
         {"<AbsoluteDir>C:\\Tools\\x.exe", "C:\\Tools\\x.exe"},
         {"<InstallAuxDir>data", "D:\\Aux\\data"},
         // Folder macros of the table, drives and disks without a separator.
-        {"<UserAppDataDir>App\\settings.ini", "C:\\Users\\ann\\AppData\\Roaming\\App\\settings.ini"},
+        {"<UserAppDataDir>App\\settings.ini",
+         "C:\\Users\\ann\\AppData\\Roaming\\App\\settings.ini"},
         {"<WinSys32Dir>kernel32.dll", "C:\\Windows\\system32\\kernel32.dll"},
         {"<InstallDrive>x", "C:\\x"},
         {"<OriginDisk>\\setup.exe", "E:\\setup.exe"},
@@ -104,6 +103,26 @@ TEST(FolderMacros, ExpandsPathsAsTheAgentWritesThem) {
         {",a\\..\\b,c", ",C:\\Work\\b,c"},
         // A UNC folder keeps its leading pair.
         {"\\\\server\\share\\\\<TempDir>x", "\\\\server\\share\\C:\\Temp\\x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Expand(c.text, provider), c.expected) << c.text;
+    }
+}
+
+// An installation or origin at a drive's root, stored with or without its
+// backslash: the drive macros give that drive.
+TEST(FolderMacros, DriveOfARootFolder) {
+    FakeProvider provider;
+    provider.folders["InstallDir"] = "D:";
+    provider.folders["OriginDir"] = "E:\\";
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"<OriginDrive>setup.exe", "E:\\setup.exe"},
+        {"<InstallDrive>app.exe", "D:\\app.exe"},
+        {"<InstallDisk>\\app.exe", "D:\\app.exe"},
+        {"<OriginDisk>\\setup.exe", "E:\\setup.exe"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Expand(c.text, provider), c.expected) << c.text;

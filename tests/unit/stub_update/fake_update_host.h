@@ -22,8 +22,11 @@ public:
     std::map<std::string, std::string> server;  // URL -> body
     std::map<std::string, std::string> tokens;  // package content -> token
     std::set<std::string> running;              // programs running
-    std::set<std::string> ignoresClose;         // programs that ignore WM_CLOSE
-    std::deque<bool> answers;                   // AskYesNo answers (default Yes)
+    std::set<std::string> unwritable;           // files that cannot be written
+    // Milliseconds a program needs to end after WM_CLOSE (none: at once; -1:
+    // it ignores the message).
+    std::map<std::string, int64_t> closeTakesMs;
+    std::deque<bool> answers;  // AskYesNo answers (default Yes)
     bool connected = true;
     bool engineConfirms = true;
     bool diagnostics = false;
@@ -75,6 +78,7 @@ public:
         return file != files.end();
     }
     bool WriteFileReplacing(const std::string& path, const std::string& content) override {
+        if (unwritable.count(path)) return false;  // the old file stays as it was
         files[path] = content;
         return true;
     }
@@ -98,7 +102,7 @@ public:
         events.push_back("download " + url);
         if (!connected) return kUnableToOpenConnection + url;
         auto body = server.find(url);
-        if (body == server.end()) return url + kFileNotFoundSuffix;
+        if (body == server.end()) return NotFoundStatusError(url, 404);
         if (url == cutDownloadOf) return "";  // short: no target written
         if (target.empty()) {
             *content = body->second;
@@ -149,7 +153,7 @@ public:
     bool IsFileRunning(const std::string& path) override { return running.count(path) > 0; }
     void CloseProcessWindow(const std::string& path) override {
         events.push_back("close " + path);
-        if (!ignoresClose.count(path)) running.erase(path);
+        if (!closeTakesMs.count(path)) running.erase(path);
     }
     void QuitProcessWindow(const std::string& path) override {
         events.push_back("quit " + path);
@@ -161,6 +165,10 @@ public:
     }
     bool WaitWhileRunning(const std::string& path, uint32_t ms) override {
         events.push_back("wait " + std::to_string(ms));
+        const auto closing = closeTakesMs.find(path);
+        if (closing != closeTakesMs.end() && closing->second >= 0 && closing->second <= ms) {
+            running.erase(path);
+        }
         return !running.count(path);
     }
     bool StartProgram(const std::string& path) override {

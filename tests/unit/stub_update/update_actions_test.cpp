@@ -17,7 +17,7 @@ TEST_F(AutoUpdate, GoodUpdateAsksInOrderClosesInstallsRestartsProgramAndAgent) {
         std::string("download ") + kPackageUrl,
         "ask: <s14>",
         std::string("close ") + kProgram,
-        "wait 1000",
+        "wait ",
         std::string("engine ") + kLocalPackage + " fg /OriginalInfoFile=\"C:\\App\\app.info\"",
         std::string("delete ") + kLocalPackage,
         "ask: <s16><s17>",
@@ -65,26 +65,29 @@ TEST_F(AutoUpdate, FailedEngineStillBringsTheProgramBack) {
 }
 
 TEST_F(AutoUpdate, ShutDownMethods) {
+    constexpr int64_t kNow = 0, kNever = -1;
     const struct {
         const char* method;
-        bool ignoresClose;
-        const char* action;  // "" = none
+        int64_t closeTakesMs;  // after WM_CLOSE
+        const char* action;    // "" = none
         bool waits;
         bool restarted;
     } cases[] = {
-        {"Using WM_CLOSE", false, "close ", true, true},
-        {"Using WM_CLOSE", true, "close ", true, false},  // goes on after 1 s, no restart
-        {"Using WM_QUIT", false, "quit ", true, true},
-        {"Using Terminate Process", false, "terminate ", true, true},
-        {"Issue a Message Box", false, "warning: <s15>", true, true},
-        {"Don't Shut Down", false, "", false, false},
-        {"Just wait", false, "", true, false},
+        {"Using WM_CLOSE", kNow, "close ", true, true},
+        // A program that takes a few seconds to close is waited for and comes back.
+        {"Using WM_CLOSE", 3900, "close ", true, true},
+        {"Using WM_CLOSE", kNever, "close ", true, false},  // goes on, no restart
+        {"Using WM_QUIT", kNow, "quit ", true, true},
+        {"Using Terminate Process", kNow, "terminate ", true, true},
+        {"Issue a Message Box", kNow, "warning: <s15>", true, true},
+        {"Don't Shut Down", kNow, "", false, false},
+        {"Just wait", kNow, "", true, false},
     };
     for (const auto& c : cases) {
         host_.events.clear();
         host_.running = {kProgram};
-        host_.ignoresClose.clear();
-        if (c.ignoresClose) host_.ignoresClose.insert(kProgram);
+        host_.closeTakesMs.clear();
+        if (c.closeTakesMs != kNow) host_.closeTakesMs[kProgram] = c.closeTakesMs;
         host_.warningsUntilClose = 1;
         original_.SetVersionOriginal(1);
         original_.SetStamp(0);
@@ -92,7 +95,7 @@ TEST_F(AutoUpdate, ShutDownMethods) {
         ProbeNow();
         const std::string action = std::string(c.action) + (*c.action == 'w' ? "" : kProgram);
         if (*c.action != '\0') EXPECT_GT(IndexOf(action), -1) << c.method << "\n" << Events();
-        EXPECT_EQ(IndexOf("wait 1000") > -1, c.waits) << c.method;
+        EXPECT_EQ(IndexOf("wait ") > -1, c.waits) << c.method;
         EXPECT_GT(IndexOf("engine "), -1) << c.method;
         EXPECT_EQ(Happened(std::string("start ") + kProgram), c.restarted) << c.method;
     }
@@ -169,7 +172,10 @@ TEST_F(AutoInform, ShowsTheMessageOnceAndRefusesAForeignFile) {
         {"x|sTOK|1|2|Version <B>2</B>", "http://srv/get",
          "inform New Version/Download 400x300 http://srv/get [Version <B>2</B>]"},
         {"|sTOK|1|2|", "http://srv/get", "inform New Version/Download 400x300 http://srv/get []"},
+        // Only the first element must be there: the token.
+        {"|sTOK|", "http://srv/get", "inform New Version/Download 400x300 http://srv/get []"},
         {"|sBAD|1|2|News", "http://srv/get", ""},
+        {"|sBAD|", "http://srv/get", ""},
     };
     for (const auto& c : cases) {
         host_.events.clear();
@@ -192,6 +198,49 @@ TEST_F(AutoInform, ShowsTheMessageOnceAndRefusesAForeignFile) {
             EXPECT_EQ(original_.VersionOriginal(), 1);
         }
         EXPECT_EQ(IndexOf("engine"), -1);
+    }
+}
+
+// Only a web address reaches the shell; anything else is logged and skipped,
+// with a message as without one.
+TEST_F(AutoInform, OpensOnlyWebAddresses) {
+    const struct {
+        const char* link;
+        bool opened;
+    } cases[] = {
+        {"http://srv/get", true},
+        {"HTTPS://srv/get", true},
+        {"file:///C:/Windows/system32/calc.exe", false},
+        {"\\\\srv\\share\\setup.exe", false},
+        {"C:\\Tools\\setup.exe", false},
+        {"ms-settings:privacy", false},
+        {"httpx://srv/get", false},
+    };
+    const std::string news = "|sTOK|1|2|";
+    for (const std::string message : {"", "News"}) {
+        for (const auto& c : cases) {
+            host_.events.clear();
+            host_.logs.clear();
+            original_.SetVersionOriginal(1);
+            original_.SetStamp(0);
+            host_.server["http://srv/pub/news.txt"] = news + message;
+            Publish(
+                "[General]\nAutoInform=1\n[AutoInform]\nNameOfInformFile=news.txt\n"
+                "SizeOfInformFile=" +
+                std::to_string(news.size() + message.size()) +
+                "\nAutoInformW=400\nAutoInformH=300\nDownloadURL_INFORM=" + c.link);
+            ProbeNow();
+            const std::string link = c.opened ? c.link : "";
+            const std::string shown =
+                "inform New Version/Download 400x300 " + link + " [" + message + "]";
+            EXPECT_TRUE(Happened(shown)) << c.link << "\n" << Events();
+            EXPECT_EQ(
+                Logged(std::string("Inform address skipped (not http: or https:): ") + c.link),
+                !c.opened)
+                << c.link;
+            // Nothing shown or opened: the news comes again.
+            EXPECT_EQ(original_.VersionOriginal(), c.opened || !message.empty() ? 2 : 1) << c.link;
+        }
     }
 }
 

@@ -91,7 +91,10 @@ TEST_F(AgentTick, CheckNowFeedbackWhenNothingIsToDo) {
         const char* box;
     } cases[] = {
         {false, true, false, "error: <s2 missing><P><P>offline"},
-        {true, false, false, "error: http://srv/pub/app.info --- File Not Found !"},
+        // The server answers 404: the page's text, not the download's.
+        {true, false, false,
+         "error: <B>404 File Not Found...</B><P><P>URL:  http://srv/pub/app.info.<P><P>Please "
+         "make sure the file is available and access is allowed to this file."},
         {true, true, true,
          "warning: <s21><P><P>(3 - New version is not higher then old version)   "},
     };
@@ -127,6 +130,8 @@ TEST_F(ProbeChain, ValuesReachTheAgentLog) {
         {"", 2, 5, "GetOkToPerformAU = 3 - New version is not higher then old version"},
         {"ValidVersions=3, 1", 1, 5, "GetOkToPerformAU = 4 - \"Valid for version\" mismatch"},
         {"SizeOfUpdateFile=5100", 1, 5, "GetOkToPerformAU = 5 - Download file size error"},
+        {"SizeOfUpdateFile=-9223372036854775808", 1, 5,
+         "GetOkToPerformAU = 5 - Download file size error"},
         {"ValidVersions=3,1", 1, 5, "GetOkToPerformAU = 6 - OK"},
     };
     for (const auto& c : cases) {
@@ -142,10 +147,13 @@ TEST_F(ProbeChain, ValuesReachTheAgentLog) {
 }
 
 TEST_F(ProbeChain, HtmlPageOrNothingIsNoInformationFile) {
+    host_.files["C:\\App\\app.info"] = "[NewSetup]\nVersionNew=9\n";  // an older copy
     host_.server[kInfoUrl] = "<html><head><title>404</title></head></html>";
     std::string error;
     EXPECT_FALSE(agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, &error));
     EXPECT_EQ(error, std::string("404 ") + kInfoUrl);
+    // Neither the page nor the older copy stays to be read as published.
+    EXPECT_EQ(host_.files.count("C:\\App\\app.info"), 0u);
     host_.connected = false;
     EXPECT_FALSE(agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, &error));
     // The old copy is replaced by the empty download: no stale file is read.
@@ -153,6 +161,21 @@ TEST_F(ProbeChain, HtmlPageOrNothingIsNoInformationFile) {
     ProbeResult result;
     EXPECT_FALSE(agent_.GetOkToPerformAU(false, &result));
     EXPECT_EQ(result.value, 0);
+}
+
+// A copy that cannot be written is a failed download: the older copy goes
+// and nothing is acted on.
+TEST_F(ProbeChain, AnUnwrittenInformationFileIsAFailedDownload) {
+    host_.files["C:\\App\\app.info"] = host_.server[kInfoUrl];  // published before
+    Publish("VersionNew=3");
+    host_.unwritable.insert("C:\\App\\app.info");
+    std::string error;
+    EXPECT_FALSE(agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, &error));
+    EXPECT_EQ(error, "C:\\App\\app.info --- Unable to write file");
+    EXPECT_EQ(host_.files.count("C:\\App\\app.info"), 0u);
+    ProbeNow();
+    EXPECT_TRUE(Logged("GetOkToPerformAU = 0 - Error downloading .INFO file")) << Events();
+    EXPECT_EQ(IndexOf("engine"), -1);
 }
 
 TEST_F(ProbeChain, TestModeTakesTheFolderAndNeverTheInternet) {

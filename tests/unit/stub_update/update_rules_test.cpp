@@ -72,6 +72,12 @@ TEST(ProbeTests, ReAskVersionListAndSize) {
     EXPECT_TRUE(SizeWithinTolerance(999901, 1000000));
     EXPECT_FALSE(SizeWithinTolerance(1000100, 1000000));
     EXPECT_FALSE(SizeWithinTolerance(-1, 1000000));
+    // Sizes no file has never match, and their difference does not overflow.
+    constexpr int64_t kMin = INT64_MIN, kMax = INT64_MAX;
+    const int64_t never[][2] = {{5000, kMin}, {-1, kMax}, {kMax, -1}, {-1, -1}, {0, kMin}};
+    for (const auto& sizes : never) {
+        EXPECT_FALSE(SizeWithinTolerance(sizes[0], sizes[1])) << sizes[0] << " " << sizes[1];
+    }
 }
 
 TEST(ProbeTests, ValueClimbsWhileTestsPass) {
