@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "camsim/frame_blur.h"
+
 namespace camsim {
 
 // Geometry of the scene, tuned so the station's auto-zoom behaves as with the real
@@ -23,6 +25,12 @@ namespace camsim {
 //                 same zoom magnification (1 + zoom / 10000) as the subject.
 //   motion        the subject sways sideways by up to 4 px (period 2.7 s) and its
 //                 shoulders rise and fall by up to 3 px (period 4.1 s).
+//   faults        the subject moves by whole pixels sideways and freely up or down;
+//                 light and colour gains scale the palette, the side light only the
+//                 subject's (split at the subject's centre line); the plain backdrop
+//                 is one colour, the busy one squares of half a tile in four greys;
+//                 the blur comes last, over the whole frame. A fault at its default
+//                 costs no work per pixel.
 //
 // Preview frames use the same geometry at half scale.
 namespace {
@@ -56,13 +64,20 @@ enum Paint {
     kIris,
     kBrow,
     kLips,
+    kPlainWall,
+    kBusyBlack,
+    kBusyDark,
+    kBusyLight,
+    kBusyWhite,
     kPaintCount
 };
 constexpr Rgb kBaseColours[kPaintCount] = {
     {178, 190, 204}, {160, 172, 188}, {128, 138, 152}, {38, 52, 92},
     {226, 174, 142}, {206, 152, 122}, {62, 42, 30},    {236, 236, 230},
-    {34, 26, 22},    {72, 50, 36},    {172, 82, 84},
+    {34, 26, 22},    {72, 50, 36},    {172, 82, 84},   {222, 222, 222},
+    {24, 24, 24},    {96, 96, 96},    {170, 170, 170}, {240, 240, 240},
 };
+constexpr Paint kBusyPaints[] = {kBusyBlack, kBusyLight, kBusyDark, kBusyWhite};
 
 struct Bgr {
     uint8_t b, g, r;
@@ -76,15 +91,34 @@ struct Palette {
     Bgr colour[kPaintCount];
 };
 
-Palette MakePalette(const SceneState& scene) {
+// The fault factors come after the camera's own: a factor of exactly 1 leaves the
+// product, and so the default picture, unchanged to the last bit.
+Palette MakePalette(const SceneState& scene, double extraLight) {
+    const SceneFaults& f = scene.faults;
+    const double light = f.light * extraLight;
     Palette palette{};
     for (int i = 0; i < kPaintCount; ++i) {
         const Rgb& base = kBaseColours[i];
-        palette.colour[i] = {ToByte(base.b * scene.brightness * scene.blueFactor),
-                             ToByte(base.g * scene.brightness),
-                             ToByte(base.r * scene.brightness * scene.redFactor)};
+        palette.colour[i] = {
+            ToByte(base.b * scene.brightness * scene.blueFactor * light * f.castBlue),
+            ToByte(base.g * scene.brightness * light * f.castGreen),
+            ToByte(base.r * scene.brightness * scene.redFactor * light * f.castRed)};
     }
     return palette;
+}
+
+// The subject's colours on its left and right halves (as seen): the side light
+// dims the darker side and never brightens the other.
+struct SubjectPalettes {
+    Palette left, right;
+    bool even = true;
+};
+
+SubjectPalettes MakeSubjectPalettes(const SceneState& scene) {
+    const double ratio = scene.faults.sideLight;
+    SubjectPalettes palettes{MakePalette(scene, std::min(1.0, ratio)),
+                             MakePalette(scene, std::min(1.0, 1.0 / ratio)), ratio == 1.0};
+    return palettes;
 }
 
 // Where things are in this frame, in the frame's own pixels.
@@ -107,13 +141,16 @@ Layout MakeLayout(const SceneState& scene) {
     layout.eye = FullResolutionEyeDistance(scene.zoom, scene.subjectDistanceFt) * scale;
     const double sway =
         kSwayPx * scale * std::sin(kTwoPi * std::fmod(t, kSwayPeriodMs) / kSwayPeriodMs);
-    const int32_t centre = static_cast<int32_t>(std::lround(scene.width / 2.0 + sway));
+    const int32_t shift =
+        static_cast<int32_t>(std::lround(scene.faults.offsetXPct / 100.0 * scene.width));
+    const int32_t centre = static_cast<int32_t>(std::lround(scene.width / 2.0 + sway)) + shift;
     // The eye columns come from one rounded distance so swaying never changes it.
     const int32_t eyeInt = static_cast<int32_t>(std::lround(layout.eye));
     layout.eyeX2 = centre - eyeInt / 2;
     layout.eyeX1 = layout.eyeX2 + eyeInt;
     layout.centreX = (layout.eyeX1 + layout.eyeX2) / 2.0 + 0.5;
     layout.eyeY = scene.height / 2.0 - 0.52 * layout.eye;
+    if (scene.faults.offsetYPct != 0) layout.eyeY += scene.faults.offsetYPct / 100.0 * scene.height;
     layout.breath =
         kBreathPx * scale * std::sin(kTwoPi * std::fmod(t, kBreathPeriodMs) / kBreathPeriodMs);
     layout.tile = kTilePx * magnification * scale;
@@ -223,8 +260,16 @@ void FillSpan(uint8_t* row, int32_t width, double x0, double x1, Bgr colour) {
     }
 }
 
-// The three kinds of backdrop row: tiles starting with A, starting with B, a joint.
-struct Backdrop {
+// Fills [x0, x1) with the left colour up to `split` and the right colour after it.
+void FillSplitSpan(uint8_t* row, int32_t width, double x0, double x1, double split, Bgr left,
+                   Bgr right) {
+    if (x0 < split) FillSpan(row, width, x0, std::min(x1, split), left);
+    if (x1 > split) FillSpan(row, width, std::max(x0, split), x1, right);
+}
+
+// The three kinds of tiled backdrop row: tiles starting with A, starting with B, a
+// joint.
+struct Tiles {
     std::vector<uint8_t> rowA, rowB, rowJoint;
 };
 
@@ -237,10 +282,10 @@ bool EvenTile(double offset, double tile) {
     return static_cast<int64_t>(std::floor(offset / tile)) % 2 == 0;
 }
 
-Backdrop MakeBackdrop(const SceneState& scene, const Layout& l, const Palette& palette) {
+Tiles MakeTiles(const SceneState& scene, const Layout& l, const Palette& palette) {
     const size_t rowBytes = static_cast<size_t>(scene.width) * 3;
-    Backdrop backdrop{std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes),
-                      std::vector<uint8_t>(rowBytes)};
+    Tiles backdrop{std::vector<uint8_t>(rowBytes), std::vector<uint8_t>(rowBytes),
+                   std::vector<uint8_t>(rowBytes)};
     const Bgr a = palette.colour[kWallA];
     const Bgr b = palette.colour[kWallB];
     const Bgr joint = palette.colour[kJoint];
@@ -255,6 +300,88 @@ Backdrop MakeBackdrop(const SceneState& scene, const Layout& l, const Palette& p
         std::memcpy(&backdrop.rowJoint[3 * x], &joint, 3);
     }
     return backdrop;
+}
+
+// Draws the backdrop rows of the picture, one kind of backdrop each.
+class BackdropPainter {
+public:
+    BackdropPainter(const SceneState& scene, const Layout& layout, const Palette& palette)
+        : scene_(scene),
+          layout_(layout),
+          palette_(palette),
+          rowBytes_(static_cast<size_t>(scene.width) * 3) {
+        switch (scene.faults.backdrop) {
+            case Backdrop::kChecker:
+                tiles_ = MakeTiles(scene, layout, palette);
+                break;
+            case Backdrop::kPlain:
+                row_.resize(rowBytes_);
+                for (size_t x = 0; x < rowBytes_; x += 3) {
+                    std::memcpy(&row_[x], &palette.colour[kPlainWall], 3);
+                }
+                break;
+            case Backdrop::kBusy:
+                row_.resize(rowBytes_);
+                break;
+        }
+    }
+
+    // Row y (from the top) of the backdrop; `offset` is its pixel centre's distance
+    // below the frame centre.
+    void Paint(uint8_t* row, double offset) {
+        switch (scene_.faults.backdrop) {
+            case Backdrop::kChecker: {
+                const std::vector<uint8_t>& wall =
+                    InJoint(offset, layout_.tile, layout_.joint)
+                        ? tiles_.rowJoint
+                        : (EvenTile(offset, layout_.tile) ? tiles_.rowA : tiles_.rowB);
+                std::memcpy(row, wall.data(), rowBytes_);
+                return;
+            }
+            case Backdrop::kPlain:
+                break;
+            case Backdrop::kBusy: {
+                const int64_t band = static_cast<int64_t>(std::floor(offset / Square()));
+                if (band != busyBand_ || !busyReady_) BuildBusyRow(band);
+                break;
+            }
+        }
+        std::memcpy(row, row_.data(), rowBytes_);
+    }
+
+private:
+    double Square() const { return layout_.tile / 2; }
+
+    // Squares of four greys in a fixed pseudo-random order: strong edges everywhere.
+    void BuildBusyRow(int64_t band) {
+        for (int32_t x = 0; x < scene_.width; ++x) {
+            const double offset = x + 0.5 - scene_.width / 2.0;
+            const int64_t column = static_cast<int64_t>(std::floor(offset / Square()));
+            uint32_t h = static_cast<uint32_t>(column * 73856093 ^ band * 19349663);
+            h ^= h >> 13;
+            h *= 0x5bd1e995u;
+            h ^= h >> 15;
+            std::memcpy(&row_[3 * static_cast<size_t>(x)], &palette_.colour[kBusyPaints[h % 4]], 3);
+        }
+        busyBand_ = band;
+        busyReady_ = true;
+    }
+
+    const SceneState& scene_;
+    const Layout& layout_;
+    const Palette& palette_;
+    size_t rowBytes_;
+    Tiles tiles_;
+    std::vector<uint8_t> row_;
+    int64_t busyBand_ = 0;
+    bool busyReady_ = false;
+};
+
+// The blur radius in this frame's pixels: at least one pixel when blurring at all.
+int32_t BlurRadius(const SceneState& scene) {
+    if (scene.faults.blurPx <= 0) return 0;
+    return std::max<int32_t>(
+        1, static_cast<int32_t>(std::lround(scene.faults.blurPx * scene.width / kFullWidth)));
 }
 
 }  // namespace
@@ -273,8 +400,9 @@ FaceRecord DescribeFace(const SceneState& scene) { return FaceOf(scene, MakeLayo
 FaceRecord RenderScene(const SceneState& scene, uint8_t* pixels) {
     static_assert(sizeof(Bgr) == 3, "a pixel is three bytes");
     const Layout layout = MakeLayout(scene);
-    const Palette palette = MakePalette(scene);
-    const Backdrop backdrop = MakeBackdrop(scene, layout, palette);
+    const Palette palette = MakePalette(scene, 1.0);
+    const SubjectPalettes subject = MakeSubjectPalettes(scene);
+    BackdropPainter backdrop(scene, layout, palette);
     std::vector<Shape> shapes;
     if (scene.subjectPresent) shapes = SubjectShapes(layout);
 
@@ -283,20 +411,20 @@ FaceRecord RenderScene(const SceneState& scene, uint8_t* pixels) {
         // Row y counts from the top of the picture; the frame is stored bottom-up.
         uint8_t* row = pixels + static_cast<size_t>(scene.height - 1 - y) * rowBytes;
         const double centreY = y + 0.5;
-        const double offset = centreY - scene.height / 2.0;
-        const std::vector<uint8_t>& wall =
-            InJoint(offset, layout.tile, layout.joint)
-                ? backdrop.rowJoint
-                : (EvenTile(offset, layout.tile) ? backdrop.rowA : backdrop.rowB);
-        std::memcpy(row, wall.data(), rowBytes);
+        backdrop.Paint(row, centreY - scene.height / 2.0);
         for (const Shape& shape : shapes) {
             double x0 = 0;
             double x1 = 0;
-            if (SpanOf(shape, centreY, x0, x1)) {
-                FillSpan(row, scene.width, x0, x1, palette.colour[shape.paint]);
+            if (!SpanOf(shape, centreY, x0, x1)) continue;
+            if (subject.even) {
+                FillSpan(row, scene.width, x0, x1, subject.left.colour[shape.paint]);
+            } else {
+                FillSplitSpan(row, scene.width, x0, x1, layout.centreX,
+                              subject.left.colour[shape.paint], subject.right.colour[shape.paint]);
             }
         }
     }
+    BoxBlurFrame(pixels, scene.width, scene.height, BlurRadius(scene));
     return FaceOf(scene, layout);
 }
 

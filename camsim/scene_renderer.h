@@ -1,10 +1,13 @@
-// Renders the simulated camera's picture: a tiled backdrop and a head-and-shoulders
-// subject whose size follows the zoom and the subject distance, with a slight sway
-// over time. Also describes the rendered face as the face detector reports it.
+// Renders the simulated camera's picture: a backdrop (tiled, plain or busy) and a
+// head-and-shoulders subject whose size follows the zoom and the subject distance,
+// with a slight sway over time, lit and placed as the scene's faults say. Also
+// describes the rendered face as the face detector reports it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "camsim/scene_faults.h"
 
 namespace camsim {
 
@@ -19,6 +22,7 @@ struct SceneState {
     double brightness = 1.0;  // multiplies every colour
     double redFactor = 1.0;   // colour gains relative to neutral
     double blueFactor = 1.0;
+    SceneFaults faults;  // the defaults draw a centred, evenly lit, sharp subject
 };
 
 // The face in the frame's own pixels; eye x1 is the right-hand eye in the picture.

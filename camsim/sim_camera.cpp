@@ -181,6 +181,7 @@ SceneState SimCamera::CurrentScene() const {
     scene.brightness = 0.4 + 0.05 * irisLevel_;
     scene.redFactor = GainFactor(redGain_, kAutoRedGain);
     scene.blueFactor = GainFactor(blueGain_, kAutoBlueGain);
+    scene.faults = config_.faults;
     return scene;
 }
 

@@ -13,7 +13,9 @@ namespace {
 const char* const kKeys[] = {"model",       "firmware",         "start_zoom",     "distance_ft",
                              "no_face",     "unplugged",        "unplug_file",    "never_ready",
                              "ready_after", "focus_never_auto", "sharpness_late", "status_late",
-                             "log"};
+                             "log",         "offset_x_pct",     "offset_y_pct",   "light",
+                             "side_light",  "blur_px",          "cast_red",       "cast_green",
+                             "cast_blue",   "backdrop"};
 
 std::string Trim(const std::string& text) {
     size_t begin = 0;
@@ -56,6 +58,40 @@ void SetBool(const std::map<std::string, std::string>& values, const char* key, 
     out = value != 0;
 }
 
+// A number within [low, high]; anything else leaves out as it was.
+void SetDoubleWithin(const std::map<std::string, std::string>& values, const char* key, double low,
+                     double high, double& out) {
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    if (auto value = ToDouble(it->second); value && *value >= low && *value <= high) {
+        out = *value;
+    }
+}
+
+void SetIntWithin(const std::map<std::string, std::string>& values, const char* key, int32_t low,
+                  int32_t high, int32_t& out) {
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    if (auto value = ToInt(it->second); value && *value >= low && *value <= high) out = *value;
+}
+
+void ApplyFaultValues(const std::map<std::string, std::string>& values, SceneFaults& faults) {
+    SetDoubleWithin(values, "offset_x_pct", -kOffsetPctLimit, kOffsetPctLimit, faults.offsetXPct);
+    SetDoubleWithin(values, "offset_y_pct", -kOffsetPctLimit, kOffsetPctLimit, faults.offsetYPct);
+    SetDoubleWithin(values, "light", kLightMin, kLightMax, faults.light);
+    SetDoubleWithin(values, "side_light", kSideLightMin, kSideLightMax, faults.sideLight);
+    SetIntWithin(values, "blur_px", 0, kBlurPxMax, faults.blurPx);
+    SetDoubleWithin(values, "cast_red", kCastMin, kCastMax, faults.castRed);
+    SetDoubleWithin(values, "cast_green", kCastMin, kCastMax, faults.castGreen);
+    SetDoubleWithin(values, "cast_blue", kCastMin, kCastMax, faults.castBlue);
+    if (auto it = values.find("backdrop"); it != values.end()) {
+        const std::string name = Lower(it->second);
+        if (name == "checker") faults.backdrop = Backdrop::kChecker;
+        if (name == "plain") faults.backdrop = Backdrop::kPlain;
+        if (name == "busy") faults.backdrop = Backdrop::kBusy;
+    }
+}
+
 }  // namespace
 
 std::map<std::string, std::string> ParseIniText(const std::string& text) {
@@ -94,6 +130,7 @@ void ApplyConfigValues(const std::map<std::string, std::string>& values, SimConf
     SetInt(values, "sharpness_late", config.sharpnessLate);
     SetInt(values, "status_late", config.statusLate);
     if (auto it = values.find("log"); it != values.end()) config.logPath = it->second;
+    ApplyFaultValues(values, config.faults);
 }
 
 SimConfig LoadSimConfig(const EnvLookup& env) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "camsim/scene_faults.h"
+
 namespace camsim {
 
 struct SimConfig {
@@ -26,6 +28,7 @@ struct SimConfig {
     int32_t sharpnessLate = 0;    // sharpness queries that answer "unconfirmed" after a set
     int32_t statusLate = 0;       // the same for every other status
     std::string logPath;          // call log; empty = no log
+    SceneFaults faults;           // how badly the subject is shown
 };
 
 // Name -> value lookup of the environment; nullopt when the variable is not set.
