@@ -1,18 +1,24 @@
-// Broken and hostile packages: every one ends with the "Bad CRC!" message, no
-// file is written outside the temporary folder, nothing is started and the
-// temporary folder is gone afterwards; the stub's exit code says the package
-// is bad, shown or quiet (/hide, where no box appears).
+// Setups that must refuse to install: broken and hostile packages end with
+// the "Bad CRC!" message, a package that marks nothing to start and a setup
+// whose path is too long for its window say so; no file is written outside
+// the temporary folder, nothing is started, the temporary folder is gone
+// afterwards, and the stub's exit code says why, shown or quiet (/hide, where
+// no box appears). Every run is started at once and watched together: they
+// spend most of their time in the stub's fixed pauses.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "install_e2e_support_win.h"
 #include "packlauncher/package/package_trailer.h"
 #include "packlauncher/setup/setup_exit_codes.h"
+#include "packlauncher/setup/setup_run.h"
 
 namespace pd::e2e {
 namespace {
@@ -57,6 +63,10 @@ std::pair<int32_t, std::string> Stored(const std::string& record) {
 struct BrokenPackage {
     const char* name;
     std::function<std::string(const std::string& good)> make;
+    int64_t exitCode = kExitBadPackage;
+    std::string_view message = kBadCrcDefault.substr(0, 8);  // "Bad CRC!"
+    // Characters of the setup's full path; 0: a short one.
+    size_t pathLength = 0;
 };
 
 // Cut in the middle of the package data (the stub before it stays whole, so
@@ -108,70 +118,165 @@ std::string MostNegativeLength(const std::string&) {
     return CraftedPackage({{INT32_MIN, "short"}});
 }
 
+// A whole package whose files carry no start mark.
+std::string NoStartFile(const std::string&) {
+    return CraftedPackage({Stored(StoredRecord("readme.txt", "nothing to run"))});
+}
+
+std::string AsItIs(const std::string& good) { return good; }
+
+const std::vector<BrokenPackage>& Cases() {
+    static const std::vector<BrokenPackage> cases = {
+        {"Truncated", Truncated},
+        {"BadMagic", BadMagic},
+        {"CorruptZlib", CorruptZlib},
+        {"Traversal", Traversal},
+        {"DriveName", DriveName},
+        {"StreamName", StreamName},
+        {"StartOutside", StartOutside},
+        {"DeepName", DeepName},
+        {"HugeLength", HugeLength},
+        {"MostNegativeLength", MostNegativeLength},
+        {"NoStartFile", NoStartFile, kExitEngineNotStarted, kNoStartFileText.substr(0, 30)},
+        // The window's class name is the setup's path, which Windows limits
+        // to 256 characters; a path may have up to 259.
+        {"PathTooLongForTheWindow", AsItIs, kExitLaunchFailed, kNoWindowText.substr(0, 30), 258},
+    };
+    return cases;
+}
+
+// What one run did: its exit code, the first box it showed (answered with
+// OK), and whether it showed anything at all.
+struct RunRecord {
+    std::string setup;
+    std::string target;
+    std::string engineLog;
+    std::unique_ptr<RunningProcess> process;
+    int64_t exitCode = -1;
+    StubBox box;
+    bool showedAnything = false;
+};
+
+// A setup file at `folder`, padded with a subfolder so that its full path has
+// `length` characters (when not 0).
+std::string SetupPath(const std::string& folder, const std::string& name, size_t length) {
+    const std::string plain = folder + "\\" + name + ".exe";
+    if (length == 0 || length <= plain.size() + 2) return plain;
+    const size_t padding = length - plain.size() - 1;
+    return folder + "\\" + std::string(padding, 'p') + "\\" + name + ".exe";
+}
+
+// Dates a file `index` * 2 seconds after a fixed moment: runs of different
+// files get different setup temporary folders (named after the DOS time).
+void DateApart(const std::string& path, int32_t index) {
+    SYSTEMTIME moment = {2024, 3, 0, 4, 10, 0, 0, 0};
+    FILETIME local = {};
+    SystemTimeToFileTime(&moment, &local);
+    ULARGE_INTEGER value = {};
+    value.LowPart = local.dwLowDateTime;
+    value.HighPart = local.dwHighDateTime;
+    value.QuadPart += static_cast<uint64_t>(index) * 2 * 10000000;
+    local.dwLowDateTime = value.LowPart;
+    local.dwHighDateTime = value.HighPart;
+    FILETIME utc = {};
+    LocalFileTimeToFileTime(&local, &utc);
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    SetFileTime(file, nullptr, nullptr, &utc);
+    CloseHandle(file);
+}
+
 class BrokenInstall : public ::testing::TestWithParam<BrokenPackage> {
 protected:
+    // Builds the good package once, writes every case's setup (shown and
+    // quiet) and runs them all at once, answering each box with OK.
     static void SetUpTestSuite() {
         MakeSampleProgram(Work().File("app"));
         std::string log;
         ASSERT_TRUE(RunPackbuilder(
             SamplePackageArguments(Work().File("Good.exe"), Work().File("app")), &log))
             << log;
+        const std::string good = ReadWholeFile(Work().File("Good.exe"));
+        int32_t index = 0;
+        for (const BrokenPackage& broken : Cases()) {
+            for (const bool quiet : {false, true}) {
+                const std::string name = std::string(broken.name) + (quiet ? "_quiet" : "");
+                RunRecord& run = Runs()[name];
+                run.setup = SetupPath(Work().Path(), name, broken.pathLength);
+                run.target = Work().File(name + "_target");
+                run.engineLog = Work().File(name + "_engine.log");
+                ASSERT_TRUE(WriteFileBytes(run.setup, broken.make(good))) << run.setup;
+                DateApart(run.setup, index++);
+            }
+        }
+        for (auto& [name, run] : Runs()) {
+            const bool quiet = name.find("_quiet") != std::string::npos;
+            SetEnvironmentVariableA("SETUPENGINE_LOG", run.engineLog.c_str());
+            run.process = std::make_unique<RunningProcess>(
+                run.setup,
+                std::string(quiet ? "/hide " : "") + "/TargetDir=\"" + run.target + "\"");
+        }
+        SetEnvironmentVariableA("SETUPENGINE_LOG", nullptr);
+        WatchUntilAllEnded();
     }
+    static void TearDownTestSuite() { Runs().clear(); }
+
+    static void WatchUntilAllEnded() {
+        WaitFor(
+            [] {
+                bool running = false;
+                for (auto& [name, run] : Runs()) {
+                    if (!run.process->Running()) continue;
+                    running = true;
+                    const StubBox box = StubBoxOf(run.process->Id());
+                    run.showedAnything = run.showedAnything || box.window != nullptr ||
+                                         HasVisibleWindow(run.process->Id());
+                    if (box.window == nullptr) continue;
+                    if (run.box.window == nullptr) run.box = box;
+                    PressBoxButton(box, "OK");
+                }
+                return !running;
+            },
+            120000);
+        for (auto& [name, run] : Runs()) run.exitCode = run.process->Wait(0);
+    }
+
     static ScratchFolder& Work() {
         static ScratchFolder work("install_broken");
         return work;
     }
-    static void ExpectNothingLeft(const std::string& setup, const std::string& target);
+    static std::map<std::string, RunRecord>& Runs() {
+        static std::map<std::string, RunRecord> runs;
+        return runs;
+    }
+    static void ExpectNothingLeft(const RunRecord& run);
 };
 
-TEST_P(BrokenInstall, EndsWithTheBadPackageMessageAndACleanTemporaryFolder) {
-    const std::string setup = Work().File(std::string(GetParam().name) + ".exe");
-    const std::string target = Work().File(std::string(GetParam().name) + "_target");
-    ASSERT_TRUE(WriteFileBytes(setup, GetParam().make(ReadWholeFile(Work().File("Good.exe")))));
-    SetEnvironmentVariableA("SETUPENGINE_LOG", Work().File("engine.log").c_str());
-
-    RunningProcess run(setup, "/TargetDir=\"" + target + "\"");
-    const StubBox box = WaitForStubBox(60000);
-    ASSERT_NE(box.window, nullptr);
-    EXPECT_EQ(box.caption, "Error");
-    EXPECT_NE(box.text.find("Bad CRC!"), std::string::npos) << box.text;
-    PressBoxButton(box, "OK");
-    EXPECT_EQ(run.Wait(), kExitBadPackage);
-    ExpectNothingLeft(setup, target);
+TEST_P(BrokenInstall, EndsWithItsMessageAndACleanTemporaryFolder) {
+    const RunRecord& run = Runs()[GetParam().name];
+    ASSERT_NE(run.box.window, nullptr);
+    EXPECT_EQ(run.box.caption, "Error");
+    EXPECT_NE(run.box.text.find(GetParam().message), std::string::npos) << run.box.text;
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    ExpectNothingLeft(run);
 }
 
-TEST_P(BrokenInstall, QuietRunEndsWithTheBadPackageExitCode) {
-    const std::string setup = Work().File(std::string(GetParam().name) + "_quiet.exe");
-    const std::string target = Work().File(std::string(GetParam().name) + "_quiet_target");
-    ASSERT_TRUE(WriteFileBytes(setup, GetParam().make(ReadWholeFile(Work().File("Good.exe")))));
-    SetEnvironmentVariableA("SETUPENGINE_LOG", Work().File("engine.log").c_str());
-
-    RunningProcess run(setup, "/hide /TargetDir=\"" + target + "\"");
-    EXPECT_EQ(run.Wait(), kExitBadPackage);
-    EXPECT_EQ(WaitForStubBox(0).window, nullptr);
-    ExpectNothingLeft(setup, target);
+TEST_P(BrokenInstall, QuietRunShowsNothingAndEndsWithItsExitCode) {
+    const RunRecord& run = Runs()[std::string(GetParam().name) + "_quiet"];
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_FALSE(run.showedAnything) << run.box.caption << ": " << run.box.text;
+    ExpectNothingLeft(run);
 }
 
-void BrokenInstall::ExpectNothingLeft(const std::string& setup, const std::string& target) {
+void BrokenInstall::ExpectNothingLeft(const RunRecord& run) {
     EXPECT_FALSE(FileExists(Work().File("evil.txt")));
     EXPECT_FALSE(FileExists(UserTempFolder() + "\\evil.txt"));
-    EXPECT_FALSE(FileExists(target));
-    EXPECT_FALSE(FileExists(Work().File("engine.log")));
-    EXPECT_FALSE(FileExists(SetupTempFolderOf(setup)));
-    SetEnvironmentVariableA("SETUPENGINE_LOG", nullptr);
+    EXPECT_FALSE(FileExists(run.target));
+    EXPECT_FALSE(FileExists(run.engineLog));
+    EXPECT_FALSE(FileExists(SetupTempFolderOf(run.setup)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, BrokenInstall,
-                         ::testing::Values(BrokenPackage{"Truncated", Truncated},
-                                           BrokenPackage{"BadMagic", BadMagic},
-                                           BrokenPackage{"CorruptZlib", CorruptZlib},
-                                           BrokenPackage{"Traversal", Traversal},
-                                           BrokenPackage{"DriveName", DriveName},
-                                           BrokenPackage{"StreamName", StreamName},
-                                           BrokenPackage{"StartOutside", StartOutside},
-                                           BrokenPackage{"DeepName", DeepName},
-                                           BrokenPackage{"HugeLength", HugeLength},
-                                           BrokenPackage{"MostNegativeLength", MostNegativeLength}),
+INSTANTIATE_TEST_SUITE_P(Corpus, BrokenInstall, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<BrokenPackage>& info) {
                              return std::string(info.param.name);
                          });

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
+#include <string>
+
 #include "install_e2e_support_win.h"
 
 namespace pd::e2e {
@@ -73,6 +76,42 @@ TEST_F(DiskInstall, TheEnginesExitCodeBecomesTheStubsAndAFailedInstallIsNotConfi
     EXPECT_EQ(RunAndWait(setup_, "/hide /EngineFail /TargetDir=\"" + target_ + "\""), 3);
     EXPECT_FALSE(FileExists(target_ + "\\sample.original"));
     EXPECT_FALSE(FileExists(SetupTempFolderOf(setup_)));
+}
+
+// A user's close (the window's close button) ends the run: nothing is
+// installed or started, no message appears and the exit code is 0, whether
+// the close comes as the window appears (during the pause before the
+// unpacking, which then stops at its integrity check) or once the last file
+// is being unpacked.
+TEST_F(DiskInstall, AUsersCloseEndsTheRunQuietly) {
+    const std::string lastFile = SetupTempFolderOf(setup_) + "\\data\\table.bin";
+    const struct {
+        const char* when;
+        std::function<bool(const RunningProcess&)> moment;
+    } cases[] = {
+        {"as the window appears",
+         [](const RunningProcess& run) { return HasVisibleWindow(run.Id()); }},
+        {"at the last file", [&lastFile](const RunningProcess&) { return FileExists(lastFile); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        RunningProcess setup(setup_, "/TargetDir=\"" + target_ + "\"");
+        ASSERT_TRUE(setup.Started());
+        ASSERT_TRUE(WaitFor([&] { return c.moment(setup); }, 20000));
+        PostMessageA(VisibleWindowOf(setup.Id()), WM_CLOSE, 0, 0);
+        StubBox box;
+        WaitFor(
+            [&] {
+                if (box.window == nullptr) box = StubBoxOf(setup.Id());
+                return !setup.Running();
+            },
+            30000);
+        EXPECT_EQ(box.window, nullptr) << box.caption << ": " << box.text;
+        EXPECT_EQ(setup.Wait(), 0);
+        EXPECT_FALSE(FileExists(engineLog_));
+        EXPECT_FALSE(FileExists(target_));
+        EXPECT_FALSE(FileExists(SetupTempFolderOf(setup_)));
+    }
 }
 
 }  // namespace

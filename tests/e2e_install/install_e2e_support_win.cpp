@@ -149,19 +149,35 @@ bool RunningProcess::Running() const {
            WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
 }
 
-StubBox WaitForStubBox(uint32_t limitMs) {
+static StubBox DescribeBox(HWND window) {
     StubBox box;
-    WaitFor(
-        [&box] {
-            box.window = FindWindowA("ZyMsgBox", nullptr);
-            return box.window != nullptr && IsWindowVisible(box.window);
-        },
-        limitMs);
-    if (box.window == nullptr) return box;
-    box.caption = WindowText(box.window);
-    HWND text = GetDlgItem(box.window, 100);
+    box.window = window;
+    if (window == nullptr) return box;
+    box.caption = WindowText(window);
+    HWND text = GetDlgItem(window, 100);
     if (text != nullptr) box.text = WindowText(text);
     return box;
+}
+
+StubBox WaitForStubBox(uint32_t limitMs) {
+    HWND window = nullptr;
+    WaitFor(
+        [&window] {
+            window = FindWindowA("ZyMsgBox", nullptr);
+            return window != nullptr && IsWindowVisible(window);
+        },
+        limitMs);
+    return DescribeBox(window);
+}
+
+StubBox StubBoxOf(DWORD processId) {
+    for (HWND window = FindWindowExA(nullptr, nullptr, "ZyMsgBox", nullptr); window != nullptr;
+         window = FindWindowExA(nullptr, window, "ZyMsgBox", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == processId && IsWindowVisible(window)) return DescribeBox(window);
+    }
+    return {};
 }
 
 bool PressBoxButton(const StubBox& box, const std::string& button) {
@@ -182,7 +198,7 @@ bool PressBoxButton(const StubBox& box, const std::string& button) {
 
 struct VisibleWindowSearch {
     DWORD processId;
-    bool found;
+    HWND found;
 };
 
 // A named CALLBACK function: on x86 a lambda converts only to a cdecl pointer,
@@ -191,15 +207,17 @@ static BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<VisibleWindowSearch*>(data);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && IsWindowVisible(window)) search->found = true;
-    return !search->found;
+    if (owner == search->processId && IsWindowVisible(window)) search->found = window;
+    return search->found == nullptr;
 }
 
-bool HasVisibleWindow(DWORD processId) {
-    VisibleWindowSearch search = {processId, false};
+HWND VisibleWindowOf(DWORD processId) {
+    VisibleWindowSearch search = {processId, nullptr};
     EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+
+bool HasVisibleWindow(DWORD processId) { return VisibleWindowOf(processId) != nullptr; }
 
 bool ShowedAnythingUntilTheEnd(const RunningProcess& process) {
     bool shown = false;

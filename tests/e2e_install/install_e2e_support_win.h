@@ -63,11 +63,15 @@ struct StubBox {
 
 // Waits for a box of the stub (any process) for at most `limitMs`.
 StubBox WaitForStubBox(uint32_t limitMs);
+// The visible box of the stub running as process `processId`, if it shows one.
+StubBox StubBoxOf(DWORD processId);
 // Presses the button whose caption, without "&", is `button` ("OK", "Yes" ...).
 bool PressBoxButton(const StubBox& box, const std::string& button);
 
 // Whether a visible top-level window belongs to process `processId`.
 bool HasVisibleWindow(DWORD processId);
+// A visible top-level window of process `processId` (nullptr when none).
+HWND VisibleWindowOf(DWORD processId);
 
 // Watches `process` until it ends (90 s at most): whether it showed a window
 // or one of the stub's boxes meanwhile.

@@ -103,8 +103,9 @@ TEST_F(SpanInstall, ForcePromptAsksForDiskTwoAndOkContinues) {
 
 // The copy that the launcher starts in the temporary folder, started here
 // directly and quietly (/hide): a missing volume (the disk prompt is answered
-// with Cancel) and a volume without its trailer end the run with their exit
-// codes, and nothing is installed.
+// with Cancel), a volume without its trailer and one that cannot be opened (a
+// folder in its place) end the run with their exit codes, and nothing is
+// installed.
 TEST_F(SpanInstall, QuietRunsOfABrokenSetEndWithTheirExitCodes) {
     const std::string spanSwitches =
         "/hide /SpanCdLvl=2 /SpanDiskFName1=\"" + setup_ + ".001\" /TargetDir=\"" + target_ + "\"";
@@ -113,12 +114,19 @@ TEST_F(SpanInstall, QuietRunsOfABrokenSetEndWithTheirExitCodes) {
         const char* what;
         std::string secondVolume;  // empty: removed
         int64_t exitCode;
+        bool folderInstead = false;
     };
     for (const Case& c : {Case{"missing", "", kExitVolumeMissing},
-                          Case{"cut", second.substr(0, second.size() / 2), kExitBadPackage}}) {
+                          Case{"cut", second.substr(0, second.size() / 2), kExitBadPackage},
+                          Case{"a folder", "", kExitBadPackage, true}}) {
         SCOPED_TRACE(c.what);
         DeleteFileA((setup_ + ".002").c_str());
-        if (!c.secondVolume.empty()) ASSERT_TRUE(WriteFileBytes(setup_ + ".002", c.secondVolume));
+        if (!c.secondVolume.empty()) {
+            ASSERT_TRUE(WriteFileBytes(setup_ + ".002", c.secondVolume));
+        }
+        if (c.folderInstead) {
+            ASSERT_TRUE(CreateDirectoryA((setup_ + ".002").c_str(), nullptr));
+        }
         RunningProcess run(setup_, spanSwitches);
         ASSERT_TRUE(run.Started());
         EXPECT_EQ(run.Wait(), c.exitCode);
@@ -151,7 +159,8 @@ TEST(SpanInstallDamaged, ALastVolumeCutShortEndsWithTheBadPackageMessage) {
     const std::string target = work.File("installed");
     std::string log;
     ASSERT_TRUE(RunPackbuilder(SamplePackageArguments(setup, app) +
-                                   " --block-size 32768 --volume-size " + std::to_string(volumeSize),
+                                   " --block-size 32768 --volume-size " +
+                                   std::to_string(volumeSize),
                                &log))
         << log;
     int32_t volumes = 1;

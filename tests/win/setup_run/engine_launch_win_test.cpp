@@ -111,6 +111,19 @@ TEST_F(EngineLaunch, WaitsForTheEnginesLastWindow) {
     EXPECT_TRUE(testing::Exists(record_ + ".closed"));
 }
 
+// A close that arrives before the unpacking (in the pause while the window
+// shows) cuts the integrity check short: that is the user's doing, not a
+// damaged package. Nothing starts, no box, exit code 0.
+TEST_F(EngineLaunch, ACloseBeforeTheUnpackingEndsTheRunQuietly) {
+    const std::string package = BuildPackage("");
+    Stub().state.abortRequested = true;
+    TraceCapture trace;
+    EXPECT_FALSE(RunSetupEngine(temp_.path(), package, "", false, "/Record=" + record_));
+    EXPECT_FALSE(testing::Exists(record_));
+    EXPECT_EQ(std::string::npos, trace.Text().find("MsgBox suppressed")) << trace.Text();
+    EXPECT_EQ(kExitSetupOk, Stub().exitCode);
+}
+
 TEST_F(EngineLaunch, AnEngineThatDoesNotStart) {
     const EngineRunResult run =
         RunEngineAndWait(temp_ / "missing.exe", temp_ / "missing.exe /x", false, 4242);
