@@ -237,9 +237,11 @@ TEST_F(StationAdjust, FourPagesInOrderBesideTheMainWindowMadeOnce) {
     EXPECT_EQ(main.left, sheetRect.right - sheetRect.left + 2);
     EXPECT_EQ(sheetRect.top, main.top);
 
-    // A second "&Adjust" only brings the same sheet to the top.
-    EXPECT_EQ(OpenSheet(), sheet);
-    Sleep(300);
+    // A second "&Adjust" only brings the same sheet to the top. Sent, not
+    // posted: once it returns, the count sees everything the click did.
+    SendMessageA(window_, WM_COMMAND, MAKEWPARAM(kAdjust, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window_, kAdjust)));
+    EXPECT_EQ(WaitForWindow("Adjust", 10000, station_.pid()), sheet);
     EXPECT_EQ(CountWindows("Adjust", station_.pid()), 1);
 
     // Every change applies at once: the sheet has no OK, Cancel or Apply.
@@ -435,7 +437,8 @@ TEST_F(StationAdjust, PasswordThenLocksOnZoomIrisAndColour) {
     };
 
     prompt("ABC", true);  // wrong: nothing opens
-    Sleep(1000);
+    // The station answers once the "&Adjust" that asked has ended.
+    SendMessageA(window_, WM_NULL, 0, 0);
     EXPECT_EQ(CountWindows("Adjust", station_.pid()), 0);
     prompt("abc", true);
     HWND sheet = WaitForWindow("Adjust", 10000, station_.pid());

@@ -143,7 +143,6 @@ TEST_F(StationCapture, AutoZoomThenAFaceCropIsSavedAsJpegWithItsResolution) {
     const pd::FaceCropBox box =
         pd::ComputeFaceCropBox(pd::FaceCropInputsFrom(defaults, face->first, face->second));
 
-    Sleep(200);
     const auto jpeg = ReadJpegFacts(ReadWholeFile(file));
     ASSERT_TRUE(jpeg.has_value());
     EXPECT_EQ(jpeg->width, box.trimmed.width);
@@ -168,7 +167,6 @@ TEST_F(StationCapture, RedTrackbarAtTheTopShiftsRedBy50AndIsSaved) {
     CaptureForReview(window);
     Click(window, kSave);
     ASSERT_TRUE(WaitFor([&] { return FileExists(file) && !InReview(window); }, 20000));
-    Sleep(200);
     const auto plain = ReadBmp(ReadWholeFile(file));
     ASSERT_TRUE(plain.has_value());
     RemoveFile(file);
@@ -182,7 +180,6 @@ TEST_F(StationCapture, RedTrackbarAtTheTopShiftsRedBy50AndIsSaved) {
     EXPECT_EQ(ControlText(window, 1201), "50");
     Click(window, kSave);
     ASSERT_TRUE(WaitFor([&] { return FileExists(file) && !InReview(window); }, 20000));
-    Sleep(200);
     const auto red = ReadBmp(ReadWholeFile(file));
     ASSERT_TRUE(red.has_value());
     ASSERT_EQ(red->width, plain->width);

@@ -65,16 +65,25 @@ TEST_F(StationPreview, ThePictureShowsTheSubjectAndMoves) {
     char className[64] = {};
     GetClassNameA(display, className, sizeof className);
     EXPECT_STREQ(className, "ChildCaptureWindow");
-    Sleep(300);
 
-    const std::vector<COLORREF> first = SamplePicture(display);
-    std::set<COLORREF> distinct(first.begin(), first.end());
-    EXPECT_GT(distinct.size(), 5u) << "a picture, not a flat area";
     // Some skin tone: red above green above blue.
-    const bool skin = std::any_of(first.begin(), first.end(), [](COLORREF c) {
+    auto isSkin = [](COLORREF c) {
         return GetRValue(c) > 180 && GetRValue(c) > GetGValue(c) + 20 &&
                GetGValue(c) > GetBValue(c) + 10;
-    });
+    };
+    // The first frames take a moment to be painted.
+    std::vector<COLORREF> first;
+    size_t distinct = 0;
+    bool skin = false;
+    WaitFor(
+        [&] {
+            first = SamplePicture(display);
+            distinct = std::set<COLORREF>(first.begin(), first.end()).size();
+            skin = std::any_of(first.begin(), first.end(), isSkin);
+            return distinct > 5 && skin;
+        },
+        10000);
+    EXPECT_GT(distinct, 5u) << "a picture, not a flat area";
     EXPECT_TRUE(skin) << "the subject's face is in the picture";
 
     // The subject sways a little: later frames differ.
