@@ -83,9 +83,10 @@ TEST_F(DownloadFaultTest, AnEmptyFileIsNotFoundAndLeavesNothing) {
 
 TEST_F(DownloadFaultTest, AnErrorStatusIsNotSavedAsTheFile) {
     const std::string url = ServerUrl("/pattern/20000/setup.exe?fault=not-found");
-    EXPECT_EQ(
-        HTTP_DownloadFile_Incremental(nullptr, url, PathOf("setup.exe"), "", "", nullptr, nullptr),
-        url + " --- File Not Found !");
+    const std::string error =
+        HTTP_DownloadFile_Incremental(nullptr, url, PathOf("setup.exe"), "", "", nullptr, nullptr);
+    EXPECT_EQ(error, url + " --- File Not Found ! (HTTP 404)");
+    EXPECT_TRUE(IsNotFoundStatusError(error));
     EXPECT_TRUE(Names().empty());
 }
 
