@@ -4,6 +4,12 @@
 
 namespace pd {
 
+std::string DeleteBatchName(uint32_t processId, uint32_t attempt) {
+    std::string name = "_DEL_ME_" + std::to_string(processId);
+    if (attempt > 0) name += "_" + std::to_string(attempt);
+    return name + ".BAT";
+}
+
 std::optional<std::string> QuoteForBatch(std::string_view path) {
     std::string quoted = "\"";
     for (const char c : path) {
@@ -37,6 +43,10 @@ std::optional<std::string> DeleteMySelfBatch(std::string_view exePath, std::stri
     if (removeFolder) text += "RD " + *folder + "\r\n";
     text += "DEL " + *batch + "\r\n";
     return text;
+}
+
+std::string DeleteBatchArguments(std::string_view batchName) {
+    return "/d /v:off /c .\\" + std::string(batchName);
 }
 
 }  // namespace pd

@@ -1,23 +1,31 @@
-// The self-deletion batch file "_DEL_ME_.BAT": it loops until the ended
-// executable's file can be deleted, optionally removes the executable's folder,
-// then deletes itself. Between tries it pauses about a second, and it gives up
-// after kDeleteTries tries, so a file that can never be deleted does not leave
-// a hidden command interpreter spinning.
+// The self-deletion batch file: it loops until the ended executable's file can
+// be deleted, optionally removes the executable's folder, then deletes itself.
+// Between tries it pauses about a second, and it gives up after kDeleteTries
+// tries, so a file that can never be deleted does not leave a hidden command
+// interpreter spinning.
 //
 // Every path is written in double quotes with each "%" doubled, so that no
 // character of a path ("&", "|", "(", "%" ...) can end the command or run
-// anything else; a path never holds a double quote, and one that does is
-// refused.
+// anything else ("!" is safe too: the interpreter runs with delayed expansion
+// off); a path never holds a double quote, and one that does is refused. The
+// paths come in the code page that the interpreter reads batch files in (the
+// OEM code page), which the Windows side takes care of.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace pd {
 
-inline constexpr char kDeleteBatchName[] = "_DEL_ME_.BAT";
 inline constexpr int kDeleteTries = 60;
+
+// The batch file's name: "_DEL_ME_<process id>.BAT", and for a later attempt
+// (a file of that name is there already) "_DEL_ME_<process id>_<attempt>.BAT".
+// Each stub writes its own, so two stubs ending together never rewrite each
+// other's.
+std::string DeleteBatchName(uint32_t processId, uint32_t attempt);
 
 // `path` as one literal batch-file argument; nullopt when it contains a double
 // quote, a line break or a NUL.
@@ -32,7 +40,13 @@ std::optional<std::string> QuoteForBatch(std::string_view path);
 // safely.
 std::optional<std::string> DeleteMySelfBatch(std::string_view exePath, std::string_view exeFolder,
                                              std::string_view batchPath, bool removeFolder,
-                                             std::string_view pingPath,
-                                             int tries = kDeleteTries);
+                                             std::string_view pingPath, int tries = kDeleteTries);
+
+// The command interpreter's switches and command after its own quoted path,
+// run in the batch file's folder: no AutoRun commands (/d), no delayed
+// expansion of "!" (/v:off), and the batch file by a relative path that holds
+// nothing but its own name, so that no character of the folder's path meets
+// the command line's own expansion.
+std::string DeleteBatchArguments(std::string_view batchName);
 
 }  // namespace pd

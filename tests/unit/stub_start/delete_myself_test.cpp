@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace pd {
 namespace {
 
@@ -24,9 +26,8 @@ TEST(DeleteMySelfBatch, RetriesWithAPauseAndABoundThenDeletesItself) {
 }
 
 TEST(DeleteMySelfBatch, RemovesTheFolderWhenAsked) {
-    const std::optional<std::string> batch =
-        DeleteMySelfBatch("C:\\T\\SETUP_1\\Y_s.exe", "C:\\T\\SETUP_1", "C:\\T\\_DEL_ME_.BAT",
-                          true, kPing, 5);
+    const std::optional<std::string> batch = DeleteMySelfBatch(
+        "C:\\T\\SETUP_1\\Y_s.exe", "C:\\T\\SETUP_1", "C:\\T\\_DEL_ME_.BAT", true, kPing, 5);
     ASSERT_TRUE(batch);
     EXPECT_NE(std::string::npos, batch->find("IF %TRIES% GEQ 5 GOTO DONE\r\n"));
     EXPECT_NE(std::string::npos,
@@ -52,6 +53,20 @@ TEST(QuoteForBatch, RefusesWhatWouldEndTheQuotesOrTheLine) {
     EXPECT_FALSE(QuoteForBatch("C:\\a\" & calc & \"b.exe"));
     EXPECT_FALSE(QuoteForBatch("C:\\a\r\ncalc.exe"));
     EXPECT_FALSE(DeleteMySelfBatch("C:\\a\"b.exe", "C:\\", "C:\\T\\_DEL_ME_.BAT", false, kPing));
+}
+
+TEST(DeleteBatchName, OneNamePerProcessAndAttempt) {
+    EXPECT_EQ("_DEL_ME_4711.BAT", DeleteBatchName(4711, 0));
+    const std::set<std::string> names = {DeleteBatchName(4711, 0), DeleteBatchName(4711, 1),
+                                         DeleteBatchName(4712, 0), DeleteBatchName(47, 11),
+                                         DeleteBatchName(4711, 2)};
+    EXPECT_EQ(5u, names.size());
+}
+
+// No AutoRun commands, no delayed expansion, and no folder path on the
+// command line (the interpreter runs in the batch file's folder).
+TEST(DeleteBatchArguments, RunTheBatchFileByItsNameAlone) {
+    EXPECT_EQ("/d /v:off /c .\\_DEL_ME_4711.BAT", DeleteBatchArguments("_DEL_ME_4711.BAT"));
 }
 
 }  // namespace
