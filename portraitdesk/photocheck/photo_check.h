@@ -1,0 +1,97 @@
+// The photo check: from a picture, its face record and the crop, each check's
+// measures against its bands, a verdict, a reason and a hint for the operator.
+// Runs on every preview frame (540 x 960, face record in frame pixels) and on the
+// captured still with the crop that is saved.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "portraitdesk/camera/vc_controls.h"
+#include "portraitdesk/imaging/face_crop.h"
+#include "portraitdesk/photocheck/image_view.h"
+#include "portraitdesk/photocheck/photo_check_bands.h"
+
+namespace pd {
+
+// In the order of the table of checks; the live line names the first that fails.
+enum class CheckId {
+    kFace,
+    kEyeWidth,
+    kCentring,
+    kHeadSize,
+    kExposure,
+    kSideLight,
+    kBackground,
+    kColourCast,
+    kSharpness,
+};
+constexpr int32_t kCheckCount = 9;
+
+enum class CheckState {
+    kPass,
+    kNear,  // passes, but a measure is close to a limit (amber on the live frame)
+    kFail,
+    kNotMeasured,  // no face, or nothing of the region inside the picture
+};
+
+// The face record in the picture's own pixels.
+struct FaceSighting {
+    bool found = false;
+    FaceRectangle box;        // left, top, right, bottom
+    int32_t eyeDistance = 0;  // eye x1 - eye x2
+};
+FaceSighting FaceSightingOf(const vc::VcFaceInfo& info);
+
+struct PhotoCheckInput {
+    ImageView image;
+    FaceSighting face;
+    CropRect crop;                 // the photo's part of the picture; no area: all of it
+    int32_t stillPixelsPer = 1;    // still pixels per picture pixel: 2 for a preview frame
+    int32_t eyeWidthTarget = 130;  // "Eye Distance Limit", in still pixels
+};
+
+struct Measure {
+    const char* key = "";  // stable name, for reports: "face_luma"
+    double value = 0;
+    Band band;
+    bool Passes() const { return band.Contains(value); }
+};
+
+struct CheckResult {
+    CheckId id = CheckId::kFace;
+    CheckState state = CheckState::kNotMeasured;
+    std::array<Measure, 3> measures{};
+    int32_t measureCount = 0;
+    const char* reason = "";  // what is wrong, when it fails
+    const char* hint = "";    // what to do about it, when it fails
+
+    bool Failed() const { return state == CheckState::kFail; }
+};
+
+struct PhotoCheckReport {
+    std::array<CheckResult, kCheckCount> checks{};
+    const CheckResult& operator[](CheckId id) const { return checks[static_cast<size_t>(id)]; }
+};
+
+// Runs every check. Reads only inside the picture. The face, eye width, centring
+// and head size come from the face record alone; the others are not measured when
+// the picture is not valid or no face was found.
+PhotoCheckReport RunPhotoCheck(const PhotoCheckInput& input, const PhotoCheckBands& bands);
+
+// The hint of the first failing check in table order, or "" when none fails.
+const char* FirstFailingHint(const PhotoCheckReport& report);
+
+// The worst state over the measured checks: the colour of the live frame.
+CheckState OverallState(const PhotoCheckReport& report);
+
+// "face", "eye width", ... as the table names the checks, and a stable key for
+// reports ("face", "eye_width", ...).
+const char* CheckName(CheckId id);
+const char* CheckKey(CheckId id);
+
+// One line for the review: "exposure: fail, Too dark (face_luma 84.2, band 100..215)".
+std::string DescribeCheck(const CheckResult& result);
+
+}  // namespace pd

@@ -1,0 +1,129 @@
+// The default bands against the simulated camera: its clean subject in front of the
+// plain backdrop passes every check with a margin, and each fault of the simulator
+// fails its own check alone, on the preview frame and on the still alike.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "camsim/scene_renderer.h"
+#include "portraitdesk/photocheck/photo_check.h"
+
+namespace {
+
+using camsim::Backdrop;
+using camsim::SceneFaults;
+using pd::CheckId;
+using pd::CheckState;
+
+// The zoom at which the still's eye distance is 132, the middle of the band of the
+// default target 130; the crops are the station's default preview region and
+// centre crop.
+constexpr int32_t kZoom = 8857;
+
+struct Frame {
+    int32_t width;
+    int32_t stillPixelsPer;
+    pd::CropRect crop;
+};
+constexpr Frame kPreview{540, 2, {0, 120, 540, 720}};
+constexpr Frame kStill{1080, 1, {0, 240, 1080, 1440}};
+
+pd::PhotoCheckReport CheckScene(const Frame& frame, const SceneFaults& faults, uint64_t timeMs) {
+    camsim::SceneState scene;
+    scene.width = frame.width;
+    scene.height = frame.width * 16 / 9;
+    scene.zoom = kZoom;
+    scene.timeMs = timeMs;
+    scene.faults = faults;
+    std::vector<uint8_t> pixels(camsim::FrameBytes(scene));
+    const camsim::FaceRecord face = camsim::RenderScene(scene, pixels.data());
+
+    pd::PhotoCheckInput input;
+    input.image = pd::BottomUpBgrView(pixels.data(), scene.width, scene.height);
+    input.face.found = face.found;
+    input.face.box = {face.left, face.top, face.right, face.bottom};
+    input.face.eyeDistance = face.eyeX1 - face.eyeX2;
+    input.crop = frame.crop;
+    input.stillPixelsPer = frame.stillPixelsPer;
+    input.eyeWidthTarget = 130;
+    return pd::RunPhotoCheck(input, pd::PhotoCheckBands{});
+}
+
+SceneFaults Plain() {
+    SceneFaults faults;
+    faults.backdrop = Backdrop::kPlain;
+    return faults;
+}
+
+TEST(PhotoCheckOnTheSimulator, CleanSubjectPassesEveryCheckWithAMargin) {
+    for (const Frame& frame : {kPreview, kStill}) {
+        // Over a sway period: the subject moves a few pixels.
+        for (uint64_t t = 0; t < 2700; t += 450) {
+            const pd::PhotoCheckReport report = CheckScene(frame, Plain(), t);
+            for (const pd::CheckResult& result : report.checks) {
+                EXPECT_EQ(result.state, CheckState::kPass)
+                    << frame.width << " t " << t << ": " << pd::DescribeCheck(result);
+            }
+        }
+    }
+}
+
+struct FaultCase {
+    const char* name;
+    void (*apply)(SceneFaults&);
+    CheckId fails;
+    const char* hint;
+};
+
+TEST(PhotoCheckOnTheSimulator, EachFaultFailsItsOwnCheckAlone) {
+    const FaultCase cases[] = {
+        {"subject right", [](SceneFaults& f) { f.offsetXPct = 10; }, CheckId::kCentring,
+         "Move left"},
+        {"subject left", [](SceneFaults& f) { f.offsetXPct = -10; }, CheckId::kCentring,
+         "Move right"},
+        {"subject high", [](SceneFaults& f) { f.offsetYPct = -10; }, CheckId::kCentring,
+         "Camera up"},
+        {"subject low", [](SceneFaults& f) { f.offsetYPct = 10; }, CheckId::kCentring,
+         "Camera down"},
+        {"dim light", [](SceneFaults& f) { f.light = 0.45; }, CheckId::kExposure, "Too dark"},
+        {"strong light", [](SceneFaults& f) { f.light = 1.35; }, CheckId::kExposure, "Too bright"},
+        {"light from the right", [](SceneFaults& f) { f.sideLight = 0.5; }, CheckId::kSideLight,
+         "Shadow on one side"},
+        {"light from the left", [](SceneFaults& f) { f.sideLight = 1.6; }, CheckId::kSideLight,
+         "Shadow on one side"},
+        {"out of focus", [](SceneFaults& f) { f.blurPx = 6; }, CheckId::kSharpness, "Blurred"},
+        {"warm cast", [](SceneFaults& f) { f.castRed = 1.1, f.castBlue = 0.85; },
+         CheckId::kColourCast, "Colour cast"},
+        {"green cast", [](SceneFaults& f) { f.castGreen = 1.1; }, CheckId::kColourCast,
+         "Colour cast"},
+        {"busy backdrop", [](SceneFaults& f) { f.backdrop = Backdrop::kBusy; },
+         CheckId::kBackground, "Background not plain"},
+    };
+    for (const Frame& frame : {kPreview, kStill}) {
+        for (const FaultCase& c : cases) {
+            SceneFaults faults = Plain();
+            c.apply(faults);
+            const pd::PhotoCheckReport report = CheckScene(frame, faults, 700);
+            for (const pd::CheckResult& result : report.checks) {
+                EXPECT_EQ(result.Failed(), result.id == c.fails)
+                    << c.name << " " << frame.width << ": " << pd::DescribeCheck(result);
+            }
+            EXPECT_STREQ(pd::FirstFailingHint(report), c.hint) << c.name << " " << frame.width;
+        }
+    }
+}
+
+TEST(PhotoCheckOnTheSimulator, NoSubjectIsNoFace) {
+    camsim::SceneState scene;
+    scene.subjectPresent = false;
+    scene.faults = Plain();
+    std::vector<uint8_t> pixels(camsim::FrameBytes(scene));
+    const camsim::FaceRecord face = camsim::RenderScene(scene, pixels.data());
+    pd::PhotoCheckInput input;
+    input.image = pd::BottomUpBgrView(pixels.data(), scene.width, scene.height);
+    input.face.found = face.found;
+    EXPECT_STREQ(pd::FirstFailingHint(pd::RunPhotoCheck(input, pd::PhotoCheckBands{})),
+                 "No face found");
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The pixel measures on small synthetic pictures.
+#include "portraitdesk/photocheck/photo_measures.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+
+#include "test_picture.h"
+
+namespace {
+
+using pd::PixelRegion;
+using photocheck_test::Bgr;
+using photocheck_test::Grey;
+using photocheck_test::TestPicture;
+
+TEST(PhotoMeasures, LuminanceUsesTheBt601Weights) {
+    const struct {
+        Bgr colour;
+        int32_t luma;
+    } cases[] = {
+        {Grey(0), 0},       {Grey(255), 255},
+        {Grey(137), 137},   {{0, 0, 255}, 77},  // red: 77 x 255 / 256 = 76.7
+        {{0, 255, 0}, 149},                     // green: 150 x 255 / 256 = 149.4
+        {{255, 0, 0}, 29},                      // blue: 29 x 255 / 256 = 28.9
+    };
+    for (const auto& c : cases) {
+        const uint8_t bgr[3] = {c.colour.b, c.colour.g, c.colour.r};
+        EXPECT_EQ(pd::LumaOf(bgr), c.luma)
+            << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b);
+    }
+}
+
+TEST(PhotoMeasures, RegionsAroundTheFaceBox) {
+    const PixelRegion box{100, 200, 200, 400};  // 100 wide, 200 high
+    EXPECT_EQ(pd::InnerFaceRegion(box), (PixelRegion{125, 230, 175, 370}));
+    const pd::BackgroundBand band = pd::BackgroundBandAround(box);
+    EXPECT_EQ(band.outer, (PixelRegion{50, 140, 250, 400}));
+    EXPECT_EQ(band.inner, (PixelRegion{80, 170, 220, 400}));
+    EXPECT_TRUE(pd::InnerFaceRegion({10, 10, 10, 50}).Empty());
+    EXPECT_TRUE(pd::BackgroundBandAround({10, 50, 20, 40}).outer.Empty());
+
+    const struct {
+        int32_t eyeDistance, step;
+    } steps[] = {{-5, 1}, {0, 1}, {66, 1}, {95, 1}, {96, 2}, {132, 2}, {160, 3}};
+    for (const auto& s : steps)
+        EXPECT_EQ(pd::FaceSampleStep(s.eyeDistance), s.step) << s.eyeDistance;
+}
+
+struct LightCase {
+    const char* name;
+    std::function<void(TestPicture&)> paint;  // on a 40 x 30 picture of grey 100
+    PixelRegion region;
+    int32_t step;
+    double mean, clippedPct, crushedPct, left, right;
+};
+
+TEST(PhotoMeasures, FaceLightOfTheRegion) {
+    const PixelRegion whole{0, 0, 40, 30};
+    const LightCase cases[] = {
+        {"uniform", [](TestPicture&) {}, whole, 1, 100, 0, 0, 100, 100},
+        {"halves",
+         [](TestPicture& p) {
+             p.Fill(0, 0, 20, 30, Grey(50));
+             p.Fill(20, 0, 40, 30, Grey(150));
+         },
+         whole, 1, 100, 0, 0, 50, 150},
+        // Three rows of thirty are 10 %; 250 is clipped, 249 is not.
+        {"clipped at 250", [](TestPicture& p) { p.Fill(0, 0, 40, 3, Grey(250)); }, whole, 1, 115,
+         10, 0, 115, 115},
+        {"249 is not clipped", [](TestPicture& p) { p.Fill(0, 0, 40, 3, Grey(249)); }, whole, 1,
+         114.9, 0, 0, 114.9, 114.9},
+        // 16 is crushed, 17 is not.
+        {"crushed at 16", [](TestPicture& p) { p.Fill(0, 27, 40, 30, Grey(16)); }, whole, 1, 91.6,
+         0, 10, 91.6, 91.6},
+        {"17 is not crushed", [](TestPicture& p) { p.Fill(0, 27, 40, 30, Grey(17)); }, whole, 1,
+         91.7, 0, 0, 91.7, 91.7},
+        // Every second column from the region's left edge: only the even ones.
+        {"step 2 samples the even columns",
+         [](TestPicture& p) {
+             for (int32_t x = 1; x < 40; x += 2) p.Fill(x, 0, x + 1, 30, Grey(0));
+         },
+         whole, 2, 100, 0, 0, 100, 100},
+        // The centre line of columns 10..29 lies between 19 and 20.
+        {"halves of a sub-region",
+         [](TestPicture& p) { p.Fill(10, 0, 20, 30, Grey(60)); },
+         {10, 5, 30, 25},
+         1,
+         80,
+         0,
+         0,
+         60,
+         100},
+        // A region reaching far past the picture measures the part inside.
+        {"region past every edge",
+         [](TestPicture& p) { p.Fill(0, 0, 40, 30, Grey(70)); },
+         {-1000, INT_MIN / 2, 5000, INT_MAX / 2},
+         1,
+         70,
+         0,
+         0,
+         70,
+         70},
+    };
+    for (int32_t bpp : {3, 4}) {
+        for (bool bottomUp : {true, false}) {
+            for (const LightCase& c : cases) {
+                TestPicture picture(40, 30, Grey(100), bpp, bottomUp);
+                c.paint(picture);
+                const pd::FaceLight light = pd::MeasureFaceLight(picture.View(), c.region, c.step);
+                const std::string context = std::string(c.name) + " bpp " + std::to_string(bpp) +
+                                            (bottomUp ? " up" : " down");
+                ASSERT_GT(light.samples, 0) << context;
+                EXPECT_NEAR(light.meanLuma, c.mean, 1e-9) << context;
+                EXPECT_NEAR(light.clippedPct, c.clippedPct, 1e-9) << context;
+                EXPECT_NEAR(light.crushedPct, c.crushedPct, 1e-9) << context;
+                EXPECT_NEAR(light.leftLuma, c.left, 1e-9) << context;
+                EXPECT_NEAR(light.rightLuma, c.right, 1e-9) << context;
+            }
+        }
+    }
+}
+
+TEST(PhotoMeasures, NothingToMeasureOutsideThePicture) {
+    TestPicture picture(40, 30);
+    EXPECT_EQ(pd::MeasureFaceLight(picture.View(), {40, 0, 80, 30}, 1).samples, 0);
+    EXPECT_EQ(pd::MeasureFaceLight(picture.View(), {0, 0, 40, 30}, 0).samples, 0);
+    EXPECT_EQ(pd::MeasureFaceLight(pd::ImageView{}, {0, 0, 40, 30}, 1).samples, 0);
+    EXPECT_LT(pd::LaplacianVariance(picture.View(), {-50, -50, 1, 30}, 1), 0);
+    EXPECT_EQ(pd::MeasureBackground(picture.View(), pd::BackgroundBandAround({100, 100, 120, 130}),
+                                    {0, 0, 40, 30}, 1)
+                  .samples,
+              0);
+}
+
+// A 60 x 60 picture with the face box (20, 20)-(40, 40): the band is (10, 14)-(50, 40)
+// without (16, 17)-(44, 40), symmetric about the column line x = 30.
+struct BackgroundCase {
+    const char* name;
+    std::function<void(TestPicture&)> paint;
+    PixelRegion limit;
+    int32_t step;
+    double mean, lumaSpread, colourSpread, chroma;
+};
+
+TEST(PhotoMeasures, BackgroundAroundTheHead) {
+    const PixelRegion box{20, 20, 40, 40};
+    const PixelRegion all{0, 0, 60, 60};
+    auto noisyFace = [](TestPicture& p) {
+        for (int32_t y = 17; y < 60; ++y) {
+            for (int32_t x = 16; x < 44; ++x) p.Set(x, y, Grey((x + y) % 2 ? 0 : 255));
+        }
+    };
+    // R 220, G 200, B 180: luminance (29 x 180 + 150 x 200 + 77 x 220 + 128) / 256 = 204;
+    // colour differences B - Y = -24, R - Y = 16, mean chroma sqrt(24^2 + 16^2).
+    const Bgr warm{180, 200, 220};
+    const BackgroundCase cases[] = {
+        {"plain", [](TestPicture&) {}, all, 1, 200, 0, 0, 0},
+        {"the face box and below it do not count", noisyFace, all, 1, 200, 0, 0, 0},
+        {"two halves of 100 and 200: spread 50",
+         [](TestPicture& p) { p.Fill(0, 0, 30, 60, Grey(100)); }, all, 1, 150, 50, 0, 0},
+        {"tinted", [&](TestPicture& p) { p.Fill(0, 0, 60, 60, warm); }, all, 1, 204, 0, 0,
+         std::sqrt(24.0 * 24 + 16 * 16)},
+        {"two tints of one luminance: colour spread only",
+         [&](TestPicture& p) {
+             p.Fill(0, 0, 30, 60, warm);
+             p.Fill(30, 0, 60, 60, Bgr{228, 200, 204});  // B 228 R 204: Y 204, B-Y 24, R-Y 0
+         },
+         all, 1, 204, 0, std::sqrt(24.0 * 24 + 8 * 8), 8},
+        {"the crop limits the band",
+         [](TestPicture& p) { p.Fill(0, 0, 30, 60, Grey(0)); },
+         {30, 0, 60, 60},
+         1,
+         200,
+         0,
+         0,
+         0},
+        {"step 2 samples the even columns",
+         [](TestPicture& p) {
+             for (int32_t x = 11; x < 60; x += 2) p.Fill(x, 0, x + 1, 60, Grey(0));
+         },
+         all, 2, 200, 0, 0, 0},
+    };
+    for (const BackgroundCase& c : cases) {
+        TestPicture picture(60, 60, Grey(200));
+        c.paint(picture);
+        const pd::BackgroundStats stats =
+            pd::MeasureBackground(picture.View(), pd::BackgroundBandAround(box), c.limit, c.step);
+        ASSERT_GT(stats.samples, 0) << c.name;
+        EXPECT_NEAR(stats.meanLuma, c.mean, 1e-9) << c.name;
+        EXPECT_NEAR(stats.lumaSpread, c.lumaSpread, 1e-6) << c.name;
+        EXPECT_NEAR(stats.colourSpread, c.colourSpread, 1e-6) << c.name;
+        EXPECT_NEAR(stats.meanChroma, c.chroma, 1e-6) << c.name;
+    }
+}
+
+TEST(PhotoMeasures, LaplacianVarianceOfAnEdge) {
+    // A 20 x 20 picture, black columns 0..9, grey 100 from column 10. At spacing 1
+    // the points 1..18 of each of the 18 inner rows give -100 at column 9 and +100
+    // at column 10: variance 18 x 2 x 100^2 / 18^2. At spacing 2 the points
+    // 2, 4, .., 16 of 8 rows give -100 at 8 and +100 at 10: 8 x 2 x 100^2 / 8^2.
+    const struct {
+        int32_t step;
+        double variance;
+    } cases[] = {{1, 2 * 10000.0 / 18}, {2, 2 * 10000.0 / 8}};
+    TestPicture edge(20, 20, Grey(100));
+    edge.Fill(0, 0, 10, 20, Grey(0));
+    const TestPicture flat(20, 20, Grey(77));
+    for (const auto& c : cases) {
+        EXPECT_NEAR(pd::LaplacianVariance(edge.View(), {0, 0, 20, 20}, c.step), c.variance, 1e-9);
+        EXPECT_NEAR(pd::LaplacianVariance(edge.View(), {-500, -500, 500, 500}, c.step), c.variance,
+                    1e-9)
+            << "points whose neighbours leave the picture are skipped";
+        EXPECT_EQ(pd::LaplacianVariance(flat.View(), {0, 0, 20, 20}, c.step), 0);
+    }
+}
+
+}  // namespace
