@@ -14,10 +14,22 @@ namespace {
 
 class DiskInstall : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MakeSampleProgram(work_.File("app"));
+    // One package for every test: none of them changes it.
+    static void SetUpTestSuite() {
+        MakeSampleProgram(Package().File("app"));
         std::string log;
-        ASSERT_TRUE(RunPackbuilder(SamplePackageArguments(setup_, work_.File("app")), &log)) << log;
+        ASSERT_TRUE(
+            RunPackbuilder(SamplePackageArguments(SetupFile(), Package().File("app")), &log))
+            << log;
+    }
+    static ScratchFolder& Package() {
+        static ScratchFolder package("install_disk_package");
+        return package;
+    }
+    static std::string SetupFile() { return Package().File("MySetup.exe"); }
+
+    void SetUp() override {
+        ASSERT_TRUE(FileExists(setup_));
         SetEnvironmentVariableA("SETUPENGINE_LOG", engineLog_.c_str());
     }
     void TearDown() override { SetEnvironmentVariableA("SETUPENGINE_LOG", nullptr); }
@@ -25,7 +37,7 @@ protected:
     void ExpectInstalled() {
         for (const char* name : {"viewer.exe", "docs\\readme.txt", "data\\table.bin"}) {
             EXPECT_EQ(ReadWholeFile(target_ + "\\" + name),
-                      ReadWholeFile(work_.File("app\\") + name))
+                      ReadWholeFile(Package().File("app\\") + name))
                 << name;
         }
         const std::string original = target_ + "\\sample.original";
@@ -39,7 +51,7 @@ protected:
     }
 
     ScratchFolder work_{"install_disk"};
-    std::string setup_ = work_.File("MySetup.exe");
+    std::string setup_ = SetupFile();
     std::string target_ = work_.File("installed");
     std::string engineLog_ = work_.File("engine.log");
 };

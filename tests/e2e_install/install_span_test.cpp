@@ -39,17 +39,34 @@ public:
 
 class SpanInstall : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MakeSampleProgram(work_.File("app"));
+    // The set is built once; each test runs a copy of it (one test changes
+    // its volumes).
+    static void SetUpTestSuite() {
+        MakeSampleProgram(Package().File("app"));
         std::string log;
         // The first volume holds the stub and about 120 KB of blocks; the
         // rest of the 340 KB program, half of it incompressible, follows.
         const size_t volumeSize = ReadWholeFile(kPacklauncherExe).size() + 120000;
-        ASSERT_TRUE(RunPackbuilder(SamplePackageArguments(setup_, work_.File("app")) +
-                                       " --block-size 32768 --volume-size " +
-                                       std::to_string(volumeSize),
-                                   &log))
+        ASSERT_TRUE(RunPackbuilder(
+            SamplePackageArguments(Package().File("MySetup.exe"), Package().File("app")) +
+                " --block-size 32768 --volume-size " + std::to_string(volumeSize),
+            &log))
             << log;
+    }
+    static ScratchFolder& Package() {
+        static ScratchFolder package("install_span_package");
+        return package;
+    }
+
+    void SetUp() override {
+        WIN32_FIND_DATAA found = {};
+        HANDLE search = FindFirstFileA(Package().File("MySetup.exe*").c_str(), &found);
+        ASSERT_NE(search, INVALID_HANDLE_VALUE);
+        do {
+            ASSERT_TRUE(CopyFileA(Package().File(found.cFileName).c_str(),
+                                  work_.File(found.cFileName).c_str(), FALSE));
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
         ASSERT_TRUE(FileExists(setup_ + ".001"));
         ASSERT_TRUE(FileExists(setup_ + ".002"));
     }
@@ -61,7 +78,7 @@ protected:
 
     void ExpectInstalled() {
         EXPECT_EQ(ReadWholeFile(target_ + "\\data\\table.bin"),
-                  ReadWholeFile(work_.File("app\\data\\table.bin")));
+                  ReadWholeFile(Package().File("app\\data\\table.bin")));
         EXPECT_EQ(IniValue(target_ + "\\sample.original", "OriginalSetup", "ProgramName"),
                   "Sample Viewer");
     }

@@ -24,19 +24,32 @@ std::string ServerRoot() {
 
 class WebInstall : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(ServerPort().empty()) << "run through run_install_e2e.sh";
-        MakeSampleProgram(work_.File("app"));
+    // The packages, built once for every test (none changes them): the setup
+    // file on the server and the same program with another token, put on the
+    // server by the test that needs it (packbuilder will not build a web stub
+    // for it).
+    static void SetUpTestSuite() {
+        static bool built = false;
+        if (built || ServerPort().empty()) return;
+        MakeSampleProgram(Package().File("app"));
         std::string log;
         ASSERT_TRUE(RunPackbuilder(
-            SamplePackageArguments(ServerRoot() + "\\MySetup.exe", work_.File("app")), &log))
+            SamplePackageArguments(ServerRoot() + "\\MySetup.exe", Package().File("app")), &log))
             << log;
-        // The same program with another token, put on the server by the test
-        // that needs it (packbuilder will not build a web stub for it).
-        ASSERT_TRUE(RunPackbuilder(SamplePackageArguments(work_.File("OtherSetup.exe"),
-                                                          work_.File("app"), "another-token"),
+        ASSERT_TRUE(RunPackbuilder(SamplePackageArguments(Package().File("OtherSetup.exe"),
+                                                          Package().File("app"), "another-token"),
                                    &log))
             << log;
+        built = true;
+    }
+    static ScratchFolder& Package() {
+        static ScratchFolder package("install_web_package");
+        return package;
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(ServerPort().empty()) << "run through run_install_e2e.sh";
+        ASSERT_TRUE(FileExists(ServerRoot() + "\\MySetup.exe"));
         DeleteFileA(downloaded_.c_str());
     }
 
@@ -66,7 +79,7 @@ TEST_F(WebInstall, DownloadsChecksAndInstallsThenDeletesTheDownload) {
     EXPECT_EQ(RunAndWait(stub, "/TargetDir=\"" + target_ + "\""), 0);
     EXPECT_TRUE(Installed());
     EXPECT_EQ(ReadWholeFile(target_ + "\\data\\table.bin"),
-              ReadWholeFile(work_.File("app\\data\\table.bin")));
+              ReadWholeFile(Package().File("app\\data\\table.bin")));
     EXPECT_FALSE(FileExists(downloaded_));
 }
 
@@ -113,7 +126,7 @@ TEST_P(WebFault, EndsWithItsMessageAndLeavesNoFile) {
     const std::string stub = WebStub("WebSetup.exe", fault.path, fault.file);
     if (missing) DeleteFileA(served.c_str());
     if (fault.servedInstead != nullptr) {
-        CopyFileA(work_.File(fault.servedInstead).c_str(), served.c_str(), FALSE);
+        CopyFileA(Package().File(fault.servedInstead).c_str(), served.c_str(), FALSE);
     }
     RunningProcess setup(stub, "/TargetDir=\"" + target_ + "\"");
     const StubBox box = WaitForStubBox(90000);
