@@ -10,7 +10,7 @@
 #include "packlauncher/signing/signed_update_verifier_win.h"
 #include "packlauncher/stub/command_line_win.h"
 #include "packlauncher/stub/delete_myself_win.h"
-#include "packlauncher/stub/start_hidden_win.h"
+#include "packlauncher/stub/span_cd_launch_win.h"
 #include "packlauncher/stub/stub_agent_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/stub/stub_win.h"
@@ -91,13 +91,6 @@ int32_t OwnLanguageInt(std::string_view key, int32_t fallback) {
     return Stub().ownPackage.LanguageInt(key, fallback, UserLanguageName());
 }
 
-void SpanCdRelaunch() {
-    const std::string exe = Stub().facts.exePath;
-    const std::string target = Y_ExePath(GetSetupTempDir(), exe);
-    CopyFileA(exe.c_str(), target.c_str(), FALSE);
-    StartHidden(target, SpanCdRelaunchOptions(Stub().commandTail, exe));
-}
-
 void DoRunStubWin() {
     StubContext& stub = Stub();
     AgentLog("DoRunStubWin() --- Start");
@@ -123,7 +116,7 @@ void DoRunStubWin() {
                 break;
             case StubRole::Setup:
                 WinMain();
-                if (IsSpanCdSecondLevel(stub.facts)) DeleteMySelf(true);
+                if (DeletesItselfAfterSetup(stub.facts)) DeleteMySelf(true);
                 break;
         }
     }
@@ -144,6 +137,7 @@ int32_t RunStub(HINSTANCE instance) {
     stub.facts.thisIsAutoUpdateProg = stub.ownPackage.ThisIsAutoUpdateProg();
     stub.facts.spanCdFlag = stub.ownPackage.SpanCdFlag();
     stub.facts.spanCdLevel = GetParamInt("/SpanCdLvl=", 1);
+    stub.facts.spanCdCopy = IsSpanCdCopyPath(stub.facts.exePath, UserTempFolder());
     stub.state.thisIsAutoUpdateProg = stub.facts.thisIsAutoUpdateProg;
     stub.state.agentLogOn = stub.facts.thisIsAutoUpdateProg && stub.ownPackage.AgentLogFlag();
 

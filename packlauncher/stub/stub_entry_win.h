@@ -14,8 +14,4 @@ int32_t RunStub(HINSTANCE instance);
 // The role choice: plain agent, working agent, span-CD first level or setup.
 void DoRunStubWin();
 
-// Copies the executable as "Y_" into the setup temporary folder and starts it
-// there with /SpanCdLvl=2 and the first volume's path.
-void SpanCdRelaunch();
-
 }  // namespace pd

@@ -36,10 +36,23 @@ bool ThisIs_X_AutoUpdate_Exe(const RoleFacts& facts) {
 }
 
 bool IsSpanCdFirstLevel(const RoleFacts& facts) {
-    return facts.spanCdFlag && facts.spanCdLevel == 1;
+    return facts.spanCdFlag && facts.spanCdLevel == 1 && !facts.spanCdCopy;
 }
 
-bool IsSpanCdSecondLevel(const RoleFacts& facts) { return facts.spanCdLevel == 2; }
+bool DeletesItselfAfterSetup(const RoleFacts& facts) {
+    return facts.spanCdFlag && facts.spanCdCopy;
+}
+
+bool IsSpanCdCopyPath(std::string_view exePath, std::string_view userTempFolder) {
+    const auto startsWith = [](const std::string& text, std::string_view prefix) {
+        return text.size() > prefix.size() && SUB::SameText(text.substr(0, prefix.size()), prefix);
+    };
+    std::string temp(userTempFolder);
+    while (!temp.empty() && (temp.back() == '\\' || temp.back() == '/')) temp.pop_back();
+    const std::string folder = FolderOf(exePath);
+    return !temp.empty() && startsWith(FileNameOf(exePath), "Y_") &&
+           startsWith(FileNameOf(folder), "SETUP_") && SUB::SameText(FolderOf(folder), temp);
+}
 
 StubRole ChooseRole(const RoleFacts& facts) {
     if (ThisIs_Plain_AutoUpdate_Exe(facts)) return StubRole::PlainAgent;

@@ -36,12 +36,25 @@ struct RoleFacts {
     bool thisIsAutoUpdateProg = false;
     bool spanCdFlag = false;  // trailer flag bit 2
     int64_t spanCdLevel = 1;  // /SpanCdLvl=, default 1
+    // The executable is the launcher's "Y_" copy in a setup temporary folder
+    // (IsSpanCdCopyPath).
+    bool spanCdCopy = false;
 };
 
 bool ThisIs_Plain_AutoUpdate_Exe(const RoleFacts& facts);
 bool ThisIs_X_AutoUpdate_Exe(const RoleFacts& facts);
+// A span-CD package at level 1, unless this is the launcher's copy already:
+// the copy never relaunches, whatever level the user's own switches name
+// (they come first on its command line).
 bool IsSpanCdFirstLevel(const RoleFacts& facts);
-bool IsSpanCdSecondLevel(const RoleFacts& facts);
+// The launcher's copy of a span-CD package deletes itself and its folder once
+// its setup has run. No other setup does, whatever its /SpanCdLvl= says.
+bool DeletesItselfAfterSetup(const RoleFacts& facts);
+
+// Whether `exePath` is a "Y_" file in a "SETUP_" folder of `userTempFolder`
+// (names compared without regard to case): where the span-CD launcher puts
+// its copy.
+bool IsSpanCdCopyPath(std::string_view exePath, std::string_view userTempFolder);
 
 enum class StubRole { PlainAgent, WorkingAgent, SpanCdFirstLevel, Setup };
 // The first matching role, in that order.

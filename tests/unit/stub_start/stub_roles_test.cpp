@@ -45,13 +45,57 @@ TEST(ChooseRole, TakesTheFirstMatchingRole) {
     }
 }
 
-TEST(StubRoles, SpanCdLevels) {
-    RoleFacts facts;
-    facts.spanCdLevel = 2;
-    EXPECT_TRUE(IsSpanCdSecondLevel(facts));
-    EXPECT_FALSE(IsSpanCdFirstLevel(facts));
-    facts.spanCdLevel = 1;
-    EXPECT_FALSE(IsSpanCdFirstLevel(facts));  // not a span-CD package
+// The user's own /SpanCdLvl= comes first on the copy's command line and wins
+// over the launcher's: the copy is known by its place, not by its level.
+TEST(StubRoles, OnlyTheLauncherRelaunchesAndOnlyItsCopyDeletesItself) {
+    struct Case {
+        const char* name;
+        bool spanCd;
+        int64_t level;
+        bool copy;
+        bool relaunches;
+        bool deletesItself;
+    };
+    const Case cases[] = {
+        {"launcher", true, 1, false, true, false},
+        {"copy", true, 2, true, false, true},
+        {"copy, user's level 1 first", true, 1, true, false, true},
+        {"launcher started with level 2", true, 2, false, false, false},
+        {"plain setup with level 2", false, 2, false, false, false},
+        {"plain setup named like a copy", false, 2, true, false, false},
+    };
+    for (const Case& c : cases) {
+        RoleFacts facts;
+        facts.exePath = "C:\\T\\SETUP_1\\Y_setup.exe";
+        facts.spanCdFlag = c.spanCd;
+        facts.spanCdLevel = c.level;
+        facts.spanCdCopy = c.copy;
+        EXPECT_EQ(c.relaunches, IsSpanCdFirstLevel(facts)) << c.name;
+        EXPECT_EQ(c.relaunches ? StubRole::SpanCdFirstLevel : StubRole::Setup, ChooseRole(facts))
+            << c.name;
+        EXPECT_EQ(c.deletesItself, DeletesItselfAfterSetup(facts)) << c.name;
+    }
+}
+
+TEST(StubRoles, SpanCdCopyPath) {
+    struct Case {
+        const char* exe;
+        const char* temp;
+        bool copy;
+    };
+    const Case cases[] = {
+        {"C:\\Users\\a\\Temp\\SETUP_123\\Y_setup.exe", "C:\\Users\\a\\Temp", true},
+        {"C:\\Users\\a\\Temp\\SETUP_123\\Y_setup.exe", "C:\\Users\\a\\Temp\\", true},
+        {"c:\\users\\A\\TEMP\\setup_1\\y_Setup.exe", "C:\\Users\\a\\Temp", true},
+        {"C:\\Users\\a\\Temp\\SETUP_1\\setup.exe", "C:\\Users\\a\\Temp", false},
+        {"C:\\Users\\a\\Temp\\Y_setup.exe", "C:\\Users\\a\\Temp", false},
+        {"C:\\Users\\a\\Temp\\x\\SETUP_1\\Y_setup.exe", "C:\\Users\\a\\Temp", false},
+        {"D:\\SETUP_1\\Y_setup.exe", "C:\\Users\\a\\Temp", false},
+        {"D:\\Media\\Y_setup.exe", "C:\\Users\\a\\Temp", false},
+        {"C:\\Users\\a\\Temp\\SETUP_1\\Y_", "C:\\Users\\a\\Temp", false},
+        {"\\SETUP_1\\Y_setup.exe", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.copy, IsSpanCdCopyPath(c.exe, c.temp)) << c.exe;
 }
 
 TEST(StubRoles, WorkingCopyNamesAndOptions) {
