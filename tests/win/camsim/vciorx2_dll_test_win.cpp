@@ -1,5 +1,6 @@
 // VCIORX2.dll end to end: its exports, the camera behind them, the configuration
-// read from the environment at every open, unplug and replug, and the call log.
+// and the scene's faults read from the environment at every open, unplug and
+// replug, and the call log.
 // The tests share the one camera of the process, so each sets up what it relies on.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -154,6 +155,47 @@ TEST_F(Library, ConfigurationFileIsReadAgainAtEveryOpen) {
     DeleteFileA(ini.c_str());
     ASSERT_EQ(VcOpen(), 0);
     EXPECT_EQ(Query(vc::VcCmdIdentify), vc::kModelCode1135);
+}
+
+TEST_F(Library, SceneFaultsFromTheEnvironmentAreReadAgainAtEveryOpen) {
+    std::vector<uint8_t> pixels(vc::kPreviewFrameBytes);
+    VcSetControlValue(vc::VcCtlFaceDetect, 1, 4);
+    Command(vc::VcCmdMoveZoom, 8000);
+    Mode(false);
+    auto eyeX2 = [&] {
+        EyeDistanceOfNextFrame(pixels);
+        vc::VcFaceInfo info{};
+        info.request = 1;
+        VcGetFaceInfo(&info);
+        return info.eyeX2;
+    };
+    // The picture's top row (the last one stored): all one grey on the plain backdrop.
+    auto topRowIsOneGrey = [&](int maxGrey) {
+        const uint8_t* row = pixels.data() + static_cast<size_t>(vc::kPreviewHeight - 1) * 540 * 3;
+        for (int i = 0; i < 540 * 3; ++i) {
+            if (row[i] != row[0]) return false;
+        }
+        return row[0] <= maxGrey;
+    };
+    const int32_t centred = eyeX2();
+
+    SetEnvironmentVariableA("VCSIM_OFFSET_X_PCT", "-10");
+    SetEnvironmentVariableA("VCSIM_BACKDROP", "plain");
+    SetEnvironmentVariableA("VCSIM_LIGHT", "0.5");
+    // The subject sways by up to 2 pixels either way in a preview frame.
+    EXPECT_NEAR(eyeX2(), centred, 4) << "read at the next open, not before";
+    EXPECT_FALSE(topRowIsOneGrey(255));
+    ASSERT_EQ(VcOpen(), 0);
+    EXPECT_NEAR(eyeX2(), centred - 54, 4);
+    EXPECT_TRUE(topRowIsOneGrey(130)) << "plain backdrop of 222 at about half the light";
+
+    for (const char* name : {"VCSIM_OFFSET_X_PCT", "VCSIM_BACKDROP", "VCSIM_LIGHT"}) {
+        SetEnvironmentVariableA(name, nullptr);
+    }
+    ASSERT_EQ(VcOpen(), 0);
+    EXPECT_NEAR(eyeX2(), centred, 4);
+    EXPECT_FALSE(topRowIsOneGrey(255));
+    VcSetControlValue(vc::VcCtlFaceDetect, 0, 4);
 }
 
 TEST_F(Library, UnplugFileTakesTheCameraAwayUntilRemoved) {
