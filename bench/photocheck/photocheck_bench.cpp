@@ -31,7 +31,7 @@ void Measure(const Frame& frame) {
     const camsim::FaceRecord face = camsim::RenderScene(scene, pixels.data());
 
     pd::PhotoCheckInput input;
-    input.image = pd::BottomUpBgrView(pixels.data(), scene.width, scene.height);
+    input.image = pd::BottomUpBgrView(pixels.data(), pixels.size(), scene.width, scene.height);
     input.face.found = face.found;
     input.face.box = {face.left, face.top, face.right, face.bottom};
     input.face.eyeDistance = face.eyeX1 - face.eyeX2;

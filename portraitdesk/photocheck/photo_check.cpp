@@ -299,7 +299,7 @@ std::string DescribeCheck(const CheckResult& result) {
         char high[32] = "";
         if (m.band.HasMin()) std::snprintf(low, sizeof low, "%g", m.band.min);
         if (m.band.HasMax()) std::snprintf(high, sizeof high, "%g", m.band.max);
-        std::snprintf(text, sizeof text, "%s%s %.1f, band %s..%s", i > 0 ? "; " : "", m.key,
+        std::snprintf(text, sizeof text, "%s%s %.4g, band %s..%s", i > 0 ? "; " : "", m.key,
                       m.value, low, high);
         line += text;
     }

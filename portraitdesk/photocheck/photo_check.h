@@ -91,7 +91,8 @@ CheckState OverallState(const PhotoCheckReport& report);
 const char* CheckName(CheckId id);
 const char* CheckKey(CheckId id);
 
-// One line for the review: "exposure: fail, Too dark (face_luma 84.2, band 100..215)".
+// One line for the review, each measure with its band: "side light: fail, Shadow on
+// one side (side_light_ratio 0.5, band 0.8..)".
 std::string DescribeCheck(const CheckResult& result);
 
 }  // namespace pd

@@ -39,7 +39,7 @@ pd::PhotoCheckReport CheckScene(const Frame& frame, const SceneFaults& faults, u
     const camsim::FaceRecord face = camsim::RenderScene(scene, pixels.data());
 
     pd::PhotoCheckInput input;
-    input.image = pd::BottomUpBgrView(pixels.data(), scene.width, scene.height);
+    input.image = pd::BottomUpBgrView(pixels.data(), pixels.size(), scene.width, scene.height);
     input.face.found = face.found;
     input.face.box = {face.left, face.top, face.right, face.bottom};
     input.face.eyeDistance = face.eyeX1 - face.eyeX2;
@@ -120,7 +120,7 @@ TEST(PhotoCheckOnTheSimulator, NoSubjectIsNoFace) {
     std::vector<uint8_t> pixels(camsim::FrameBytes(scene));
     const camsim::FaceRecord face = camsim::RenderScene(scene, pixels.data());
     pd::PhotoCheckInput input;
-    input.image = pd::BottomUpBgrView(pixels.data(), scene.width, scene.height);
+    input.image = pd::BottomUpBgrView(pixels.data(), pixels.size(), scene.width, scene.height);
     input.face.found = face.found;
     EXPECT_STREQ(pd::FirstFailingHint(pd::RunPhotoCheck(input, pd::PhotoCheckBands{})),
                  "No face found");

@@ -33,6 +33,44 @@ TEST(PhotoMeasures, LuminanceUsesTheBt601Weights) {
     }
 }
 
+TEST(PhotoMeasures, AViewIsValidOnlyWhenItsRowsLieInTheBuffer) {
+    static const uint8_t buffer[64] = {};
+    // 5 pixels of 3 bytes pad to rows of 16: 4 rows need 3 x 16 + 15 = 63 bytes.
+    const struct {
+        const char* name;
+        const uint8_t* pixels;
+        size_t bytes;
+        int32_t width, height, bpp;
+        size_t stride;
+        bool valid;
+    } cases[] = {
+        {"exact", buffer, 63, 5, 4, 3, 16, true},
+        {"one byte short", buffer, 62, 5, 4, 3, 16, false},
+        {"no pixels", nullptr, 63, 5, 4, 3, 16, false},
+        {"no width", buffer, 63, 0, 4, 3, 16, false},
+        {"negative height", buffer, 63, 5, -4, 3, 16, false},
+        {"16-bit pixels", buffer, 63, 5, 4, 2, 16, false},
+        {"stride shorter than a row", buffer, 63, 6, 4, 3, 16, false},
+        {"32-bit", buffer, 64, 4, 4, 4, 16, true},
+        {"huge width", buffer, 64, 1 << 20, 1, 3, 3 << 20, false},
+    };
+    for (const auto& c : cases) {
+        pd::ImageView view;
+        view.pixels = c.pixels;
+        view.bytes = c.bytes;
+        view.width = c.width;
+        view.height = c.height;
+        view.bytesPerPixel = c.bpp;
+        view.stride = c.stride;
+        EXPECT_EQ(view.Valid(), c.valid) << c.name;
+    }
+    const pd::ImageView frame = pd::BottomUpBgrView(buffer, 63, 5, 4);
+    EXPECT_EQ(frame.stride, 16u);
+    EXPECT_TRUE(frame.Valid());
+    EXPECT_FALSE(pd::BottomUpBgrView(buffer, 62, 5, 4).Valid());
+    EXPECT_EQ(frame.RowFromTop(0), buffer + 48) << "bottom-up: the top row is stored last";
+}
+
 TEST(PhotoMeasures, RegionsAroundTheFaceBox) {
     const PixelRegion box{100, 200, 200, 400};  // 100 wide, 200 high
     EXPECT_EQ(pd::InnerFaceRegion(box), (PixelRegion{125, 230, 175, 370}));

@@ -47,6 +47,7 @@ public:
         view.width = width_;
         view.height = height_;
         view.stride = stride_;
+        view.bytes = bytes_.size();
         view.bytesPerPixel = bpp_;
         view.bottomUp = bottomUp_;
         return view;
