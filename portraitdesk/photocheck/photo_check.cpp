@@ -75,8 +75,8 @@ PixelRegion RegionOf(const FaceRectangle& box) {
     return {box.left, box.top, box.right, box.bottom};
 }
 
-// The crop limited to the picture (the face record's frame when there is no
-// picture); without area, all of it.
+// The crop limited to the picture; a crop without area there is all of it. Without
+// a picture, the crop as given.
 PixelRegion CropRegion(const PhotoCheckInput& input) {
     const PixelRegion crop{input.crop.left, input.crop.top, input.crop.left + input.crop.width,
                            input.crop.top + input.crop.height};
