@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,45 @@ inline std::string ReplacePort(std::string text) {
     if (at != std::string::npos) text.replace(at, 6, Env("PD_E2E_PORT"));
     return text;
 }
+
+// What the scenarios of one run can share: packages built with the same
+// options (the scratch folder, and so every path in them, is the same for the
+// whole run) and installations of version 1 made from the same options. A
+// scenario that finds its installation here copies it instead of building and
+// running the setup again; the first scenario of each kind installs for real
+// (and the install scenarios test installing).
+class SharedBuilds {
+public:
+    static SharedBuilds& Get() {
+        static SharedBuilds builds;
+        return builds;
+    }
+    // The bytes of a package built with `options`, "" when none was.
+    std::string Package(const std::string& options) const {
+        const auto found = packages_.find(options);
+        return found == packages_.end() ? std::string() : found->second;
+    }
+    void KeepPackage(const std::string& options, const std::string& bytes) {
+        packages_[options] = bytes;
+    }
+    // The folder that holds the installation made with `options`, "" when none.
+    std::string Installation(const std::string& options) const {
+        const auto found = installations_.find(options);
+        return found == installations_.end() ? std::string() : found->second;
+    }
+    bool KeepInstallation(const std::string& options, const std::string& installed) {
+        const std::string copy = folder_.File(std::to_string(installations_.size()));
+        if (!CopyTree(installed, copy)) return false;
+        installations_[options] = copy;
+        return true;
+    }
+    std::string File(const std::string& name) const { return folder_.File(name); }
+
+private:
+    ScratchFolder folder_{"update_e2e_shared"};
+    std::map<std::string, std::string> packages_;
+    std::map<std::string, std::string> installations_;
+};
 
 class AgentUpdate : public ::testing::Test {
 protected:
@@ -46,21 +86,35 @@ protected:
     static constexpr const char* kTestModeKey = "Software\\Velantis\\Instally\\AutoUpdate";
 
     // A package of `folder` as version `version`, installing into installed_.
+    // The options of packbuilder build for such a package (all but --out).
+    std::string PackageOptions(const std::string& folder, int32_t version, const std::string& token,
+                               const std::string& extra, const std::string& base,
+                               int32_t probeInterval) const {
+        return "--stub \"" + std::string(kPacklauncherExe) + "\" --dir \"" + folder +
+               "\" --engine \"" + kSetupEngineExe +
+               "\" --program-name \"Sample App\" --target-dir \"" + installed_ +
+               "\" --info-file sample.info --agent SampleUpdate.exe --install-agent --agent-log"
+               " --update-base " +
+               (base.empty() ? base_ : base) + " --token " + token + " --program-version " +
+               std::to_string(version) + " --probe-interval " + std::to_string(probeInterval) +
+               " --reask-interval 0 " + extra;
+    }
+
+    // A package of `folder` as version `version`, installing into installed_;
+    // built once per run for the same options.
     void BuildPackage(const std::string& out, const std::string& folder, int32_t version,
                       const std::string& token = kTestToken, const std::string& extra = "",
                       const std::string& base = "", int32_t probeInterval = 2) {
+        const std::string options =
+            PackageOptions(folder, version, token, extra, base, probeInterval);
+        const std::string built = SharedBuilds::Get().Package(options);
+        if (!built.empty()) {
+            ASSERT_TRUE(WriteFileBytes(out, built));
+            return;
+        }
         std::string log;
-        ASSERT_TRUE(RunPackbuilder(
-            "build --out \"" + out + "\" --stub \"" + kPacklauncherExe + "\" --dir \"" + folder +
-                "\" --engine \"" + kSetupEngineExe +
-                "\" --program-name \"Sample App\" --target-dir \"" + installed_ +
-                "\" --info-file sample.info --agent SampleUpdate.exe --install-agent --agent-log"
-                " --update-base " +
-                (base.empty() ? base_ : base) + " --token " + token + " --program-version " +
-                std::to_string(version) + " --probe-interval " + std::to_string(probeInterval) +
-                " --reask-interval 0 " + extra,
-            &log))
-            << log;
+        ASSERT_TRUE(RunPackbuilder("build --out \"" + out + "\" " + options, &log)) << log;
+        SharedBuilds::Get().KeepPackage(options, ReadWholeFile(out));
     }
 
     // Installs version 1 with its agent, gives the installation its texts and
@@ -68,9 +122,17 @@ protected:
     // `extra`: more options of packbuilder build.
     void InstallVersion1(const std::string& base = "", int32_t probeInterval = 2,
                          const std::string& extra = "") {
-        const std::string setup = work_.File("Setup1.exe");
-        BuildPackage(setup, work_.File("v1"), 1, kTestToken, extra, base, probeInterval);
-        ASSERT_EQ(RunAndWait(setup, ""), 0);
+        const std::string options =
+            PackageOptions(work_.File("v1"), 1, kTestToken, extra, base, probeInterval);
+        const std::string installation = SharedBuilds::Get().Installation(options);
+        if (!installation.empty()) {
+            ASSERT_TRUE(CopyTree(installation, installed_));
+        } else {
+            const std::string setup = work_.File("Setup1.exe");
+            BuildPackage(setup, work_.File("v1"), 1, kTestToken, extra, base, probeInterval);
+            ASSERT_EQ(RunAndWait(setup, ""), 0);
+            ASSERT_TRUE(SharedBuilds::Get().KeepInstallation(options, installed_));
+        }
         ASSERT_TRUE(FileExists(app_));
         ASSERT_TRUE(FileExists(installed_ + "\\SampleUpdate.exe"));
         ASSERT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "1");
@@ -121,13 +183,15 @@ protected:
                                    &log))
             << log;
         ASSERT_TRUE(RunPackbuilder("publish --out \"" + updates_ + "\\sample.info\" --inform \"" +
-                                       updates_ + "\\news.txt\" --version 2 --url " + base_ +
-                                       " " + informOptions,
+                                       updates_ + "\\news.txt\" --version 2 --url " + base_ + " " +
+                                       informOptions,
                                    &log))
             << log;
     }
 
-    void StartAgent(const std::string& arguments = "") {
+    // The working copy probes at its first tick (/DELAY=0) rather than its
+    // fourth: the scenarios wait for no count of ticks.
+    void StartAgent(const std::string& arguments = "/DELAY=0") {
         ASSERT_TRUE(StartDetached(installed_ + "\\SampleUpdate.exe", arguments));
         ASSERT_TRUE(WaitFor([&] { return !ProcessesOf(agent_).empty(); }, 20000));
         firstAgent_ = ProcessesOf(agent_).front();

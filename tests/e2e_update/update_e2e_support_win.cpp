@@ -91,6 +91,20 @@ bool StartDetached(const std::string& exe, const std::string& arguments) {
     return true;
 }
 
+bool CopyTree(const std::string& from, const std::string& to) {
+    CreateDirectoryA(to.c_str(), nullptr);
+    for (const std::string& name : FilesBelow(from)) {
+        for (size_t slash = name.find('\\'); slash != std::string::npos;
+             slash = name.find('\\', slash + 1)) {
+            CreateDirectoryA((to + "\\" + name.substr(0, slash)).c_str(), nullptr);
+        }
+        if (!CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> LinesOf(const std::string& path) {
     std::vector<std::string> lines;
     std::istringstream text(ReadWholeFile(path));

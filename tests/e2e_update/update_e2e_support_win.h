@@ -29,6 +29,10 @@ void CloseWindowsOf(DWORD processId);
 // Starts `exe` without waiting and without keeping a handle.
 bool StartDetached(const std::string& exe, const std::string& arguments = "");
 
+// Copies every file below `from` to the same place below `to`, making the
+// folders on the way.
+bool CopyTree(const std::string& from, const std::string& to);
+
 // Reads a line-per-entry text file into its non-empty lines.
 std::vector<std::string> LinesOf(const std::string& path);
 

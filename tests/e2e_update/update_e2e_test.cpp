@@ -98,6 +98,20 @@ TEST_F(AgentUpdate, PackageWithAnotherTokenIsRefusedBeforeAnythingCloses) {
     EXPECT_EQ(InstalledVersion(), "1");
 }
 
+// A program that needs a few seconds to be gone after WM_CLOSE (saving its
+// work) is waited for, updated and started again.
+TEST_F(AgentUpdate, ProgramThatClosesSlowlyIsWaitedForAndRestarted) {
+    InstallVersion1();
+    WriteFileBytes(installed_ + "\\close_delay.txt", "3000");
+    PublishVersion2("--shutdown close --restart");
+    StartAgent();
+    ASSERT_TRUE(AgentLogHas("PerformAutoUpdate() - END    Result=TRUE", 90000)) << AgentLog();
+    EXPECT_EQ(InstalledVersion(), "2");
+    EXPECT_TRUE(WaitFor([&] { return LinesOf(installed_ + "\\starts.log").size() == 2; }, 20000));
+    EXPECT_EQ(ProcessesOf(app_).size(), 1u);
+}
+
+// A program that never ends is given its time (30 s), then left running.
 TEST_F(AgentUpdate, ProgramThatIgnoresCloseIsLeftRunningAndNotRestarted) {
     InstallVersion1();
     WriteFileBytes(installed_ + "\\ignore_close.txt", "1");
@@ -198,20 +212,25 @@ TEST_F(AgentUpdate, InformPublicationShowsTheNewsOnce) {
     EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
 }
 
-TEST_F(AgentUpdate, InformPublicationWithoutMessageOpensTheAddress) {
+// Only web addresses are opened: a publication cannot make the agent start a
+// program (nor open a share or a protocol handler) through its address.
+TEST_F(AgentUpdate, InformAddressThatIsNoWebAddressIsNeverOpened) {
     InstallVersion1();
-    // The address is a program, so that its opening shows in its "starts.log".
-    const std::string opened = work_.File("opened");
-    MakeSampleApp(opened, 2);
-    PublishInform("", "--inform-url \"" + opened + "\\app.exe\"");
+    // The address is a program, so that an opening would show in its "starts.log".
+    const std::string program = work_.File("opened") + "\\app.exe";
+    MakeSampleApp(work_.File("opened"), 2);
+    PublishInform("", "--inform-url \"" + program + "\"");
     StartAgent();
-    ASSERT_TRUE(AgentLogHas("PerformAutoInform() - END TRUE", 60000)) << AgentLog();
-    EXPECT_TRUE(WaitFor([&] { return LinesOf(opened + "\\starts.log").size() == 1; }, 20000));
+    ASSERT_TRUE(AgentLogHas("PerformAutoInform() - END FALSE", 60000)) << AgentLog();
+    EXPECT_NE(AgentLog().find("Inform address skipped (not http: or https:): " + program),
+              std::string::npos)
+        << AgentLog();
     EXPECT_EQ(FindWindowA("ZyRichEditBox", nullptr), nullptr);  // no news window
-    EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "2");
+    // Nothing was shown or opened: the news stays new.
+    EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "1");
+    EXPECT_TRUE(LinesOf(work_.File("opened") + "\\starts.log").empty());
     EXPECT_EQ(InstalledVersion(), "1");
-    EXPECT_EQ(LinesOf(installed_ + "\\starts.log").size(), 1u);
-    EndProcessesIn(opened);
+    EndProcessesIn(work_.File("opened"));
 }
 
 TEST_F(AgentUpdate, DontShutDownLeavesTheProgramAloneAndDoesNotRestartIt) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cctype>
+
 #include "update_e2e_fixture_win.h"
 
 namespace pd::e2e {
@@ -13,12 +15,21 @@ namespace {
 
 class SignedUpdate : public AgentUpdate {
 protected:
+    // The two key pairs are made once per run, so that the agents (and their
+    // packages) of every scenario are the same and can be shared.
     void SetUp() override {
         AgentUpdate::SetUp();
         if (HasFatalFailure()) return;
-        std::string log;
-        for (const std::string& name : {publisher_, stranger_}) {
-            ASSERT_TRUE(RunPackbuilder("keygen --out \"" + name + "\"", &log)) << log;
+        for (const std::string& name : {std::string("publisher"), std::string("stranger")}) {
+            const std::string shared = SharedBuilds::Get().File(name);
+            std::string log;
+            if (!FileExists(shared + ".private")) {
+                ASSERT_TRUE(RunPackbuilder("keygen --out \"" + shared + "\"", &log)) << log;
+            }
+            for (const char* part : {".private", ".public"}) {
+                ASSERT_TRUE(
+                    CopyFileA((shared + part).c_str(), (work_.File(name) + part).c_str(), FALSE));
+            }
         }
     }
 
@@ -66,30 +77,58 @@ TEST_F(SignedUpdate, CorrectlySignedUpdateInstalls) {
     EXPECT_EQ(AgentLog().find("Signature check failed"), std::string::npos) << AgentLog();
 }
 
-// Publications broken after (or instead of) signing.
+// Who signs the publication.
+enum class Signer { kPublisher, kStranger, kNobody };
+
+// Publications broken after (or instead of) signing, and an installed agent
+// whose key was damaged.
 struct Tampering {
     const char* name;
     const char* reason;    // the agent log's reason
     const char* doneLine;  // the agent log line that ends the attempt
-    bool strangersKey;     // signed with another key
-    void (*tweak)(const std::string& infoFile, const std::string& package);
+    Signer signer;
+    void (*tweak)(const std::string& infoFile, const std::string& package,
+                  const std::string& installedAgent);
 };
+
+// One digit of the key in the agent's package made a blank: the element is
+// still there, but holds no valid key.
+void DamageAgentKey(const std::string&, const std::string&, const std::string& agent) {
+    std::string bytes = ReadWholeFile(agent);
+    size_t digits = 0;
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        digits = isxdigit(static_cast<unsigned char>(bytes[at])) ? digits + 1 : 0;
+        if (digits == 128 && at + 1 < bytes.size() && bytes[at + 1] == '|') {
+            bytes[at] = ' ';
+            WriteFileBytes(agent, bytes);
+            return;
+        }
+    }
+    FAIL() << "no update key in " << agent;
+}
 
 class SignedRefusal : public SignedUpdate, public ::testing::WithParamInterface<Tampering> {};
 
 TEST_P(SignedRefusal, NothingIsShutDownOrInstalled) {
     const Tampering& tampering = GetParam();
     InstallSigned();
-    PublishSigned("--shutdown terminate --restart",
-                  tampering.strangersKey ? stranger_ : publisher_);
+    if (tampering.signer == Signer::kNobody) {
+        PublishVersion2("--shutdown terminate --restart", kTestToken, KeyOption());
+    } else {
+        PublishSigned("--shutdown terminate --restart",
+                      tampering.signer == Signer::kStranger ? stranger_ : publisher_);
+    }
     if (tampering.tweak != nullptr) {
-        tampering.tweak(updates_ + "\\sample.info", updates_ + "\\Setup2.exe");
+        tampering.tweak(updates_ + "\\sample.info", updates_ + "\\Setup2.exe",
+                        installed_ + "\\SampleUpdate.exe");
     }
     StartAgent();
     ASSERT_TRUE(
         AgentLogHas(std::string("ERROR: Signature check failed: ") + tampering.reason, 60000))
         << AgentLog();
     ASSERT_TRUE(AgentLogHas(tampering.doneLine, 20000)) << AgentLog();
+    // A key that is there is never mistaken for none.
+    EXPECT_NE(AgentLog().find("UpdateKey=embedded"), std::string::npos) << AgentLog();
     EXPECT_EQ(FindWindowA("ZyMsgBox", nullptr), nullptr);  // not asked for: no box
     ExpectNothingHappened();
 }
@@ -100,28 +139,30 @@ constexpr char kNoMatch[] =
 
 INSTANTIATE_TEST_SUITE_P(
     Publications, SignedRefusal,
-    ::testing::Values(Tampering{"PackageChangedAfterSigning", "the SHA-256 of",
-                                "PerformAutoUpdate() - END    Result=FALSE", false,
-                                [](const std::string&, const std::string& package) {
-                                    // One byte in the middle: same size, same token.
-                                    std::string bytes = ReadWholeFile(package);
-                                    bytes[bytes.size() / 2] =
-                                        static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
-                                    WriteFileBytes(package, bytes);
-                                }},
-                      Tampering{"RunningProcessChanged", kNoMatch, kInfoRefused, false,
-                                [](const std::string& info, const std::string&) {
-                                    WritePrivateProfileStringA("NewSetup", "RunningProcess",
-                                                               "C:\\windows\\system32\\notepad.exe",
-                                                               info.c_str());
-                                }},
-                      Tampering{"SignatureRemoved", "the update information is not signed",
-                                kInfoRefused, false,
-                                [](const std::string& info, const std::string&) {
-                                    WritePrivateProfileStringA("Signature", nullptr, nullptr,
-                                                               info.c_str());
-                                }},
-                      Tampering{"SignedWithAnotherKey", kNoMatch, kInfoRefused, true, nullptr}),
+    ::testing::Values(
+        Tampering{"PackageChangedAfterSigning", "the SHA-256 of",
+                  "PerformAutoUpdate() - END    Result=FALSE", Signer::kPublisher,
+                  [](const std::string&, const std::string& package, const std::string&) {
+                      // One byte in the middle: same size, same token.
+                      std::string bytes = ReadWholeFile(package);
+                      bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
+                      WriteFileBytes(package, bytes);
+                  }},
+        Tampering{"RunningProcessChanged", kNoMatch, kInfoRefused, Signer::kPublisher,
+                  [](const std::string& info, const std::string&, const std::string&) {
+                      WritePrivateProfileStringA("NewSetup", "RunningProcess",
+                                                 "C:\\windows\\system32\\notepad.exe",
+                                                 info.c_str());
+                  }},
+        Tampering{"SignatureRemoved", "the update information is not signed", kInfoRefused,
+                  Signer::kPublisher,
+                  [](const std::string& info, const std::string&, const std::string&) {
+                      WritePrivateProfileStringA("Signature", nullptr, nullptr, info.c_str());
+                  }},
+        Tampering{"SignedWithAnotherKey", kNoMatch, kInfoRefused, Signer::kStranger, nullptr},
+        // Unsigned, to an agent whose key lost a digit.
+        Tampering{"DamagedKeyInTheAgent", "the update key of this agent is not valid", kInfoRefused,
+                  Signer::kNobody, &DamageAgentKey}),
     [](const ::testing::TestParamInfo<Tampering>& info) { return std::string(info.param.name); });
 
 // Asked for by the user, a refusal is said in a box.
