@@ -78,8 +78,11 @@ std::string GetSetupTempDir() {
     if (folder.empty()) {
         folder = UserTempFolder() + "\\SETUP_" + std::to_string(OwnDosTime());
         if (GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFolderTree(folder);
-        // Without a usable temporary folder ("\SETUP_n", an over-long TEMP) the
-        // folder lands in a drive's root, open to every signed-in user.
+    }
+    // Made again when an earlier install of this process (an update agent's)
+    // has deleted it. Without a usable temporary folder ("\SETUP_n", an
+    // over-long TEMP) it lands in a drive's root, open to every signed-in user.
+    if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
         if (SitsInDriveRoot(folder)) {
             CreatePrivateFolder(folder);
         } else {

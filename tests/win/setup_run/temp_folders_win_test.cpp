@@ -143,7 +143,8 @@ TEST(MakeFreshFolder, MakesAFolderOnlyItsUserMayEnter) {
 }
 
 // Without a usable temporary folder (TEMP longer than Windows' paths) the
-// setup folder lands in the current drive's root: it is private there too.
+// setup folder lands in the current drive's root: it is private there too,
+// also when an update agent's next install makes it again.
 TEST(GetSetupTempDir, AFolderInADriveRootIsPrivate) {
     char oldTemp[MAX_PATH] = {};
     char oldTmp[MAX_PATH] = {};
@@ -163,6 +164,10 @@ TEST(GetSetupTempDir, AFolderInADriveRootIsPrivate) {
     SetEnvironmentVariableA("TMP", oldTmp);
     ASSERT_TRUE(SitsInDriveRoot(folder)) << folder;
     ASSERT_TRUE(Exists(folder)) << folder;
+    ExpectPrivate(folder);
+    DeleteSetupTempDirIfMade();
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_EQ(GetSetupTempDir(), folder);
     ExpectPrivate(folder);
     DeleteSetupTempDirIfMade();
     SetCurrentDirectoryA(oldDirectory);
