@@ -121,8 +121,10 @@ bool StartSelfDeletion(const SelfDeletion& what) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process = {};
+    // With its backslash: a bare "C:" would name the drive's current folder.
+    const std::string workFolder = what.tempFolder + "\\";
     if (!CreateProcessA(interpreter.c_str(), command.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW, nullptr, what.tempFolder.c_str(), &startup, &process)) {
+                        CREATE_NO_WINDOW, nullptr, workFolder.c_str(), &startup, &process)) {
         TraceLine(" DeleteMySelf: the batch file did not start");
         DeleteFileA((what.tempFolder + "\\" + name).c_str());
         return false;
