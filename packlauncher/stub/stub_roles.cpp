@@ -1,5 +1,8 @@
 #include "packlauncher/stub/stub_roles.h"
 
+#include <cctype>
+#include <cstdint>
+
 #include "packlauncher/support/sub.h"
 
 namespace pd {
@@ -7,6 +10,23 @@ namespace pd {
 namespace {
 
 size_t LastSlash(std::string_view path) { return path.find_last_of("\\/"); }
+
+// Windows registers window class names of up to 255 characters.
+constexpr size_t kMaxClassName = 255;
+
+// `name` itself when it is short enough for a window class.
+std::string FittingClassName(std::string_view name) {
+    if (name.size() <= kMaxClassName) return std::string(name);
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : name) {
+        hash ^= static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(c)));
+        hash *= 16777619u;
+    }
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string fitted = "~";
+    for (int shift = 28; shift >= 0; shift -= 4) fitted += kHex[(hash >> shift) & 0xF];
+    return fitted + std::string(name.substr(name.size() - (kMaxClassName - fitted.size())));
+}
 
 }  // namespace
 
@@ -65,7 +85,7 @@ std::string StubClassNameFor(const RoleFacts& facts) {
     if (facts.thisIsAutoUpdateProg) {
         return ".AutoUpdate." + WithoutExtension(FileNameOf(facts.exePath));
     }
-    return facts.exePath;
+    return FittingClassName(facts.exePath);
 }
 
 std::string X_ExeClassName(std::string_view agentName) {

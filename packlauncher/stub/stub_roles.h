@@ -61,7 +61,10 @@ enum class StubRole { PlainAgent, WorkingAgent, SpanCdFirstLevel, Setup };
 StubRole ChooseRole(const RoleFacts& facts);
 
 // ".AutoUpdate." and the file name without its extension for an agent, else
-// the executable's full path.
+// the executable's full path. A path longer than a window class name may be
+// (255 characters) gives "~", eight hex digits of a hash of the whole path
+// in capitals (class names are compared without case) and the path's last
+// 246 characters: each executable still has a class of its own.
 std::string StubClassNameFor(const RoleFacts& facts);
 // Class of the working agent's window: ".AutoUpdate.X_" and AgentName without
 // its last extension.

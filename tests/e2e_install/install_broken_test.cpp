@@ -1,6 +1,6 @@
 // Setups that must refuse to install: broken and hostile packages end with
-// the "Bad CRC!" message, a package that marks nothing to start and a setup
-// whose path is too long for its window say so; no file is written outside
+// the "Bad CRC!" message, a package that marks nothing to start says so; no
+// file is written outside
 // the temporary folder, nothing is started, the temporary folder is gone
 // afterwards, and the stub's exit code says why, shown or quiet (/hide, where
 // no box appears). Every run is started at once and watched together: they
@@ -65,8 +65,6 @@ struct BrokenPackage {
     std::function<std::string(const std::string& good)> make;
     int64_t exitCode = kExitBadPackage;
     std::string_view message = kBadCrcDefault.substr(0, 8);  // "Bad CRC!"
-    // Characters of the setup's full path; 0: a short one.
-    size_t pathLength = 0;
 };
 
 // Cut in the middle of the package data (the stub before it stays whole, so
@@ -123,8 +121,6 @@ std::string NoStartFile(const std::string&) {
     return CraftedPackage({Stored(StoredRecord("readme.txt", "nothing to run"))});
 }
 
-std::string AsItIs(const std::string& good) { return good; }
-
 const std::vector<BrokenPackage>& Cases() {
     static const std::vector<BrokenPackage> cases = {
         {"Truncated", Truncated},
@@ -138,9 +134,6 @@ const std::vector<BrokenPackage>& Cases() {
         {"HugeLength", HugeLength},
         {"MostNegativeLength", MostNegativeLength},
         {"NoStartFile", NoStartFile, kExitEngineNotStarted, kNoStartFileText.substr(0, 30)},
-        // The window's class name is the setup's path, which Windows limits
-        // to 256 characters; a path may have up to 259.
-        {"PathTooLongForTheWindow", AsItIs, kExitLaunchFailed, kNoWindowText.substr(0, 30), 258},
     };
     return cases;
 }
@@ -156,15 +149,6 @@ struct RunRecord {
     StubBox box;
     bool showedAnything = false;
 };
-
-// A setup file at `folder`, padded with a subfolder so that its full path has
-// `length` characters (when not 0).
-std::string SetupPath(const std::string& folder, const std::string& name, size_t length) {
-    const std::string plain = folder + "\\" + name + ".exe";
-    if (length == 0 || length <= plain.size() + 2) return plain;
-    const size_t padding = length - plain.size() - 1;
-    return folder + "\\" + std::string(padding, 'p') + "\\" + name + ".exe";
-}
 
 // Dates a file `index` * 2 seconds after a fixed moment: runs of different
 // files get different setup temporary folders (named after the DOS time).
@@ -202,7 +186,7 @@ protected:
             for (const bool quiet : {false, true}) {
                 const std::string name = std::string(broken.name) + (quiet ? "_quiet" : "");
                 RunRecord& run = Runs()[name];
-                run.setup = SetupPath(Work().Path(), name, broken.pathLength);
+                run.setup = Work().File(name + ".exe");
                 run.target = Work().File(name + "_target");
                 run.engineLog = Work().File(name + "_engine.log");
                 ASSERT_TRUE(WriteFileBytes(run.setup, broken.make(good))) << run.setup;

@@ -90,6 +90,20 @@ TEST_F(DiskInstall, TheEnginesExitCodeBecomesTheStubsAndAFailedInstallIsNotConfi
     EXPECT_FALSE(FileExists(SetupTempFolderOf(setup_)));
 }
 
+// The longest path a setup file may have (259 characters) is longer than a
+// window class name may be: the stub's class is fitted to it, and it installs.
+TEST_F(DiskInstall, ASetupWithTheLongestPathInstalls) {
+    const std::string name = "MySetup.exe";
+    const std::string folder =
+        work_.Path() + "\\" + std::string(259 - work_.Path().size() - 2 - name.size(), 'p');
+    const std::string setup = folder + "\\" + name;
+    ASSERT_EQ(setup.size(), 259u);
+    ASSERT_TRUE(WriteFileBytes(setup, ReadWholeFile(setup_)));
+    EXPECT_EQ(RunAndWait(setup, "/hide /TargetDir=\"" + target_ + "\""), 0);
+    ExpectInstalled();
+    EXPECT_FALSE(FileExists(SetupTempFolderOf(setup)));
+}
+
 // A user's close (the window's close button) ends the run: nothing is
 // installed or started, no message appears and the exit code is 0, whether
 // the close comes as the window appears (during the pause before the

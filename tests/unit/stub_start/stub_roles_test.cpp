@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace pd {
 namespace {
 
@@ -43,6 +45,32 @@ TEST(ChooseRole, TakesTheFirstMatchingRole) {
         EXPECT_EQ(c.role, ChooseRole(facts)) << c.name;
         EXPECT_EQ(c.className, StubClassNameFor(facts)) << c.name;
     }
+}
+
+// A setup's path may have 259 characters, a window class name 255: a longer
+// path gets a class of its own that fits, the same for the same path in
+// other capitals, another for another path.
+TEST(StubClassNameFor, APathTooLongForAWindowClassStillGetsAClassOfItsOwn) {
+    const auto classFor = [](const std::string& path) {
+        RoleFacts facts;
+        facts.exePath = path;
+        return StubClassNameFor(facts);
+    };
+    const std::string tail = "\\" + std::string(230, 'x') + "\\setup.exe";
+    const std::string fits = "C:" + std::string(255 - 2 - tail.size(), 'a') + tail;
+    ASSERT_EQ(fits.size(), 255u);
+    EXPECT_EQ(classFor(fits), fits);
+    const std::string longest = "C:\\" + std::string(259 - 3 - tail.size(), 'a') + tail;
+    const std::string fitted = classFor(longest);
+    EXPECT_EQ(fitted.size(), 255u);
+    EXPECT_EQ(fitted[0], '~');
+    EXPECT_EQ(fitted.substr(fitted.size() - tail.size()), tail);
+    std::string capitals = longest;
+    capitals[3] = 'A';
+    EXPECT_EQ(classFor(capitals), fitted);
+    std::string other = longest;
+    other[3] = 'b';
+    EXPECT_NE(classFor(other), fitted);
 }
 
 // The user's own /SpanCdLvl= comes first on the copy's command line and wins

@@ -124,6 +124,18 @@ TEST_F(EngineLaunch, ACloseBeforeTheUnpackingEndsTheRunQuietly) {
     EXPECT_EQ(kExitSetupOk, Stub().exitCode);
 }
 
+// A setup whose window cannot be made ends before anything is unpacked, with
+// its own exit code and a box (traced here: the run is quiet).
+TEST_F(EngineLaunch, ASetupWithoutItsWindowSaysSo) {
+    Stub().facts.thisIsAutoUpdateProg = false;
+    TraceCapture trace;
+    ReportNoSetupWindow();
+    EXPECT_EQ(kExitLaunchFailed, Stub().exitCode);
+    EXPECT_NE(std::string::npos, trace.Text().find("MsgBox suppressed (quiet run) - Error: " +
+                                                   std::string(kNoWindowText)))
+        << trace.Text();
+}
+
 TEST_F(EngineLaunch, AnEngineThatDoesNotStart) {
     const EngineRunResult run =
         RunEngineAndWait(temp_ / "missing.exe", temp_ / "missing.exe /x", false, 4242);
