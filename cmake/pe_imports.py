@@ -153,9 +153,11 @@ def main(argv):
         return 0
     kind = "warning" if warn_only else "error"
     sys.stderr.write(
-        f"pe_imports: {kind}: {path} imports {', '.join(foreign)}, which a stock Windows "
-        f"does not load from its system folder; load such a DLL by name at run time "
-        f"after restricting the DLL search to the system folder\n")
+        f"pe_imports: {kind}: {path} imports {', '.join(foreign)}, which is not on its list "
+        f"of allowed imports (a DLL that a stock Windows does not load from its system folder, "
+        f"or one denied to this program because loading it loads others by name from beside "
+        f"the program); load such a DLL at run time after restricting the DLL search to the "
+        f"system folder\n")
     return 0 if warn_only else 1
 
 
