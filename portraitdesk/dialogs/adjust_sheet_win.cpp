@@ -1,6 +1,7 @@
 #include "portraitdesk/dialogs/adjust_sheet_win.h"
 
 #include "portraitdesk/dialogs/crop_page_win.h"
+#include "portraitdesk/dialogs/photo_check_page_win.h"
 #include "portraitdesk/dialogs/settings_page_rules.h"
 #include "portraitdesk/dialogs/settings_pages_win.h"
 #include "portraitdesk/res/settings_pages_ids.h"
@@ -31,6 +32,7 @@ void CMyPropSheet::OpenOrBringToTop() {
         pages_.push_back(std::make_unique<CPropAdvanced>(host_));
         pages_.push_back(std::make_unique<CCaptureType>(host_));
         pages_.push_back(std::make_unique<CPropPageCrop>(host_));
+        pages_.push_back(std::make_unique<CPhotoCheckPage>(host_));
         for (auto& page : pages_) AddPage(*page);
         if (!Create(nullptr)) {
             ReleasePages();

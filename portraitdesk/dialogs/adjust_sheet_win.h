@@ -1,7 +1,7 @@
 // The "Adjust" settings sheet and the administrator's password prompt. The
 // sheet object lives as long as the main dialog; its window is created on
-// demand with four new pages ("Flesh Tones", "Advanced", "Capture Type",
-// "Crop"), modeless and without a parent, and when the window goes the pages
+// demand with five new pages ("Flesh Tones", "Advanced", "Capture Type",
+// "Crop", "Photo Check"), modeless and without a parent, and when the window goes the pages
 // are taken out from the last to the first and deleted.
 #pragma once
 

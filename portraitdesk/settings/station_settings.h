@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "portraitdesk/settings/photo_check_settings.h"
+
 namespace pd {
 
 struct StationSettings {
@@ -115,6 +117,9 @@ struct StationSettings {
     // the capture resolution comes from the DPI keys.
     int32_t captureCropWidth = 1080;
     int32_t captureCropHeight = 1440;
+
+    // The photo check: its own INI section, off by default.
+    PhotoCheckSettings photoCheck;
 
     // Set by the INI and registry loaders; the INI save writes nothing until then.
     bool settingsLoaded = false;

@@ -1,6 +1,7 @@
 #include "portraitdesk/shell/station_settings_io_win.h"
 
 #include "portraitdesk/settings/ini_file_store_win.h"
+#include "portraitdesk/settings/photo_check_settings.h"
 #include "portraitdesk/settings/registry_store_win.h"
 #include "portraitdesk/settings/settings_load.h"
 #include "portraitdesk/settings/settings_locations.h"
@@ -14,16 +15,27 @@ StationSettingsIo::StationSettingsIo(StationSettings& settings, SettingsLoadHost
       host_(host),
       messages_(messages),
       ini_(std::make_unique<IniFileStore>(kSettingsIniPath, kSettingsIniSection)),
+      photoCheckIni_(std::make_unique<IniFileStore>(kSettingsIniPath, kPhotoCheckIniSection)),
       registry_(std::make_unique<CurrentUserRegistryStore>(kSettingsRegistryKey)),
       legacy_(std::make_unique<CurrentUserRegistryStore>(kLegacySettingsRegistryKey)) {}
 
 StationSettingsIo::~StationSettingsIo() = default;
 
 void StationSettingsIo::ChooseAndLoad() {
-    ChooseAndLoadSettings(*ini_, *registry_, settings_, host_, messages_);
+    if (ChooseAndLoadSettings(*ini_, *registry_, settings_, host_, messages_) ==
+        SettingsSource::Registry) {
+        if (std::unique_ptr<RegistryKey> key = registry_->OpenOrCreate()) {
+            LoadPhotoCheckFromRegistry(*key, settings_.photoCheck);
+        }
+        return;
+    }
+    LoadPhotoCheckFromIni(*photoCheckIni_, settings_.photoCheck);
 }
 
-void StationSettingsIo::LoadFromIni() { LoadSettingsFromIni(*ini_, settings_, host_); }
+void StationSettingsIo::LoadFromIni() {
+    LoadSettingsFromIni(*ini_, settings_, host_);
+    LoadPhotoCheckFromIni(*photoCheckIni_, settings_.photoCheck);
+}
 
 void StationSettingsIo::LoadLegacy() {
     LoadLegacySettings(*legacy_, settings_, host_.GetScreenSize());
@@ -31,6 +43,8 @@ void StationSettingsIo::LoadLegacy() {
 
 void StationSettingsIo::SaveToIni(int32_t windowTop, int32_t windowLeft) {
     SaveSettingsToIni(*ini_, settings_, windowTop, windowLeft);
+    // After the station's section, so a new file keeps that section first.
+    if (settings_.settingsLoaded) SavePhotoCheckToIni(*photoCheckIni_, settings_.photoCheck);
 }
 
 }  // namespace pd

@@ -1,6 +1,7 @@
 // The station's settings stores on this machine: the INI file
 // "C:\Users\Public\Orrivex_HD+.ini", the registry key that seeds it and the
-// legacy key, bound to the load and save routines.
+// legacy key, bound to the load and save routines. The photo check's section is
+// loaded and saved with the station's own.
 #pragma once
 
 #include <memory>
@@ -28,6 +29,7 @@ private:
     SettingsLoadHost& host_;
     OperatorMessages& messages_;
     std::unique_ptr<IniStore> ini_;
+    std::unique_ptr<IniStore> photoCheckIni_;  // the "Photo Check" section of the same file
     std::unique_ptr<RegistryStore> registry_;
     std::unique_ptr<RegistryStore> legacy_;
 };

@@ -32,7 +32,8 @@ constexpr int kZoomReadout = 1259;
 
 // One control only each page has, by page index.
 constexpr int kPageMarks[] = {1123, 1202, 1011, 1106};
-const char* const kPageTitles[] = {"Flesh Tones", "Advanced", "Capture Type", "Crop"};
+const char* const kPageTitles[] = {"Flesh Tones", "Advanced", "Capture Type", "Crop",
+                                   "Photo Check"};
 
 constexpr int kPageDefaults = 1084;
 constexpr int kLiveRedSpin = 1111;
@@ -213,15 +214,15 @@ protected:
     const std::string log_ = TempFileName("camlog");
 };
 
-TEST_F(StationAdjust, FourPagesInOrderBesideTheMainWindowMadeOnce) {
+TEST_F(StationAdjust, FivePagesInOrderBesideTheMainWindowMadeOnce) {
     ASSERT_TRUE(Start());
     RECT before = {};
     GetWindowRect(window_, &before);
     HWND sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(GetParent(sheet), nullptr) << "no parent";
-    EXPECT_EQ(SendMessageA(PropSheet_GetTabControl(sheet), TCM_GETITEMCOUNT, 0, 0), 4);
-    for (int index = 0; index < 4; ++index) {
+    EXPECT_EQ(SendMessageA(PropSheet_GetTabControl(sheet), TCM_GETITEMCOUNT, 0, 0), 5);
+    for (int index = 0; index < 5; ++index) {
         HWND page = ShowPage(sheet, index);
         ASSERT_NE(page, nullptr) << kPageTitles[index];
         char title[64] = {};
