@@ -31,7 +31,7 @@ constexpr int kColourDefault = 1171;
 constexpr int kZoomReadout = 1259;
 
 // One control only each page has, by page index.
-constexpr int kPageMarks[] = {1123, 1202, 1011, 1106};
+constexpr int kPageMarks[] = {1123, 1202, 1011, 1106, 1300};
 const char* const kPageTitles[] = {"Flesh Tones", "Advanced", "Capture Type", "Crop",
                                    "Photo Check"};
 
