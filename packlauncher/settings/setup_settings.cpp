@@ -1,11 +1,12 @@
 #include "packlauncher/settings/setup_settings.h"
-#include "packlauncher/support/number_text.h"
 
 #include <array>
+#include <exception>
 #include <utility>
 
-#include "packlauncher/support/sub.h"
 #include "packlauncher/msgbox/zy_msg_box.h"
+#include "packlauncher/support/number_text.h"
+#include "packlauncher/support/sub.h"
 
 namespace pd {
 
@@ -125,6 +126,30 @@ bool TOriginalSettings::SetVersionOriginal(int64_t value) {
 }
 int64_t TOriginalSettings::Stamp() { return Int("Stamp"); }
 bool TOriginalSettings::SetStamp(int64_t value) { return SetInt("Stamp", value); }
+
+uint64_t TOriginalSettings::SignedSequence() {
+    // Kept as text: a sequence may use all 64 bits.
+    const std::string text = Text("OriginalSetup", "SignedSequence", "");
+    if (text.empty() || text.size() > 20 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    try {
+        return std::stoull(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::string TOriginalSettings::SignedInfoSha256() {
+    return Text("OriginalSetup", "SignedInfoSHA256", "");
+}
+
+bool TOriginalSettings::SetSignedPublication(uint64_t sequence, const std::string& infoSha256Hex) {
+    return store_.WriteString(filePath_(), "OriginalSetup", "SignedSequence",
+                              std::to_string(sequence)) &&
+           store_.WriteString(filePath_(), "OriginalSetup", "SignedInfoSHA256", infoSha256Hex);
+}
 std::string TOriginalSettings::ProgramName() { return Text(kOriginalSetup, "ProgramName", ""); }
 
 std::string TOriginalSettings::TargetDir() { return Text(kDirectories, "TargetDir", ""); }

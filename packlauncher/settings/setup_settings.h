@@ -71,6 +71,13 @@ public:
     bool SetStamp(int64_t value);
     std::string ProgramName();
 
+    // Signed publications: the highest sequence the agent accepted and the
+    // SHA-256 of that information file (a later probe may find the same file
+    // again; any other file needs a higher sequence).
+    uint64_t SignedSequence();
+    std::string SignedInfoSha256();
+    bool SetSignedPublication(uint64_t sequence, const std::string& infoSha256Hex);
+
     // [Directories], default "".
     std::string TargetDir();
     std::string SharedDir();

@@ -6,16 +6,25 @@
 
 namespace pd {
 
-SignedUpdateVerifier::SignedUpdateVerifier(std::string publicKeyHex)
-    : publicKeyHex_(std::move(publicKeyHex)) {}
+SignedUpdateVerifier::SignedUpdateVerifier(std::string keyElement, PublicationProduct product)
+    : keyElement_(std::move(keyElement)), product_(std::move(product)) {
+    if (!ParseUpdateKeys(keyElement_, &keys_)) keys_.clear();
+}
 
-bool SignedUpdateVerifier::VerifyInfo(const std::string& infoPath, std::string* packageSha256Hex,
+bool SignedUpdateVerifier::VerifyInfo(const std::string& infoText, PublicationSignature* signature,
                                       std::string* reason) {
-    if (packageSha256Hex != nullptr) packageSha256Hex->clear();
+    if (signature != nullptr) *signature = PublicationSignature();
     if (!KeyEmbedded()) return true;
-    std::string hash;
-    if (!VerifyUpdateInformation(infoPath, publicKeyHex_, &hash, reason)) return false;
-    if (packageSha256Hex != nullptr) *packageSha256Hex = hash;
+    SignatureFields fields;
+    if (!VerifyUpdateInformation(infoText, keys_, product_, &fields, reason)) return false;
+    if (signature != nullptr) {
+        signature->present = true;
+        signature->packageSha256 = fields.packageSha256;
+        signature->keyId = fields.keyId;
+        signature->sequence = fields.sequence;
+        signature->expiresUtc = fields.expiresUtc;
+        signature->keyChange = fields.keyChange;
+    }
     return true;
 }
 

@@ -2,39 +2,14 @@
 
 #include <cctype>
 #include <memory>
-#include <vector>
 
 namespace pd {
 
-const SignedKey kSignedKeys[] = {
-    {"NewSetup", "DownloadURL_UPDATE"},
-    {"NewSetup", "NameOfUpdateFile"},
-    {"NewSetup", "SizeOfUpdateFile"},
-    {"NewSetup", "VersionNew"},
-    {"NewSetup", "Stamp"},
-    {"NewSetup", "ValidVersions"},
-    {"NewSetup", "ProgramName"},
-    {"NewSetup", "RequestConfirmationBeforeDownload"},
-    {"NewSetup", "RequestConfirmationBeforeDownloadForce"},
-    {"NewSetup", "RequestConfirmationBeforeInstall"},
-    {"NewSetup", "RequestConfirmationBeforeInstallForce"},
-    {"NewSetup", "BackgroundUpdate"},
-    {"NewSetup", "ShutDownMethod"},
-    {"NewSetup", "RunningProcess"},
-    {"NewSetup", "RestartProcess"},
-    {"NewSetup", "InformFinish"},
-    {"NewSetup", "RemoveStartUpShortcut"},
-    {"NewSetup", "RemoveCheckForNewUpdateShortcut"},
-    {"General", "AutoInform"},
-    {"AutoInform", "DownloadURL_INFORM"},
-    {"AutoInform", "NameOfInformFile"},
-    {"AutoInform", "SizeOfInformFile"},
-    {"AutoInform", "AutoInformW"},
-    {"AutoInform", "AutoInformH"},
-};
-const size_t kSignedKeyCount = sizeof kSignedKeys / sizeof kSignedKeys[0];
-
 namespace {
+
+constexpr char kMessageHead[] = "PackLauncherUpdateSignature=2\n";
+constexpr size_t kKeyIdDigits = 16;
+constexpr size_t kMaxSequenceDigits = 19;  // below 10^19: fits 64 bits
 
 bool IsHexOfLength(std::string_view hex, size_t length) {
     if (hex.size() != length) return false;
@@ -44,9 +19,10 @@ bool IsHexOfLength(std::string_view hex, size_t length) {
     return true;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
 }
 
 std::string Trim(std::string_view text) {
@@ -56,15 +32,21 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
+// A line of the text and where it starts.
+struct Line {
+    size_t start;
+    std::string text;  // without "\n" and one trailing "\r"
+};
+
+std::vector<Line> Lines(std::string_view text) {
+    std::vector<Line> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(start, end - start));
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+        lines.push_back({start, std::move(line)});
         start = end + 1;
     }
     return lines;
@@ -75,23 +57,283 @@ bool SectionOfLine(const std::string& line, std::string* name) {
     const std::string trimmed = Trim(line);
     if (trimmed.empty() || trimmed[0] != '[') return false;
     const size_t close = trimmed.find(']');
-    *name = Lower(Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos
-                                                                     : close - 1)));
+    *name =
+        Lower(Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
     return true;
+}
+
+bool IsDecimal(std::string_view text, size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+void Say(std::string* reason, const std::string& text) {
+    if (reason != nullptr) *reason = text;
+}
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+void CivilFromDays(int64_t days, int64_t* year, int64_t* month, int64_t* day) {
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t mp = (5 * dayOfYear + 2) / 153;
+    *day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    *month = mp < 10 ? mp + 3 : mp - 9;
+    *year = yearOfEra + era * 400 + (*month <= 2 ? 1 : 0);
+}
+
+std::string TwoDigits(int64_t value) {
+    return std::string(1, static_cast<char>('0' + value / 10)) +
+           static_cast<char>('0' + value % 10);
+}
+
+// One "Key=value" line of the [Signature] section into `fields`; false when
+// the line is anything else or repeats a key.
+bool ReadSignatureLine(const std::string& line, SignatureFields* fields, std::string* seen,
+                       bool* hasFormat) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) return false;
+    const std::string key = Lower(Trim(line.substr(0, equals)));
+    const std::string value = Trim(line.substr(equals + 1));
+    if (seen->find("|" + key + "|") != std::string::npos) return false;
+    *seen += "|" + key + "|";
+    if (key == "format") {
+        *hasFormat = true;
+        return value == std::to_string(kSignatureFormat);
+    }
+    if (key == "keyid") {
+        fields->keyId = Lower(value);
+        return IsHexOfLength(value, kKeyIdDigits);
+    }
+    if (key == "sequence") {
+        if (!IsDecimal(value, kMaxSequenceDigits)) return false;
+        fields->sequence = std::stoull(value);
+        return true;
+    }
+    if (key == "expires") return ParseUtcText(value, &fields->expiresUtc);
+    if (key == "packagesha256") {
+        fields->packageSha256 = Lower(value);
+        return IsSha256Hex(value);
+    }
+    if (key == "keychange") {
+        fields->keyChange = value == "1";
+        return value == "0" || value == "1";
+    }
+    if (key == "value") {
+        fields->valueHex = Lower(value);
+        return IsSignatureHex(value);
+    }
+    return false;
 }
 
 }  // namespace
 
-std::string SignedMessage(const InfoValues& info, const std::string& packageSha256Hex) {
-    std::string message = "PackLauncherUpdateSignature=1\n";
-    message += std::string(kSignatureSection) + "." + kPackageHashKey + "=" +
-               Lower(packageSha256Hex) + "\n";
-    for (size_t i = 0; i < kSignedKeyCount; ++i) {
-        const SignedKey& key = kSignedKeys[i];
-        message += std::string(key.section) + "." + key.key + "=" + info(key.section, key.key) +
-                   "\n";
+bool ReadSignatureSection(std::string_view text, size_t* bodySize, SignatureFields* fields,
+                          std::string* reason) {
+    const std::vector<Line> lines = Lines(text);
+    size_t last = lines.size();
+    bool earlierSignature = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string name;
+        if (!SectionOfLine(lines[i].text, &name)) continue;
+        if (last < lines.size()) {
+            std::string previous;
+            SectionOfLine(lines[last].text, &previous);
+            if (previous == Lower(kSignatureSection)) earlierSignature = true;
+        }
+        last = i;
     }
+    std::string lastName;
+    if (last == lines.size() || !SectionOfLine(lines[last].text, &lastName) ||
+        lastName != Lower(kSignatureSection)) {
+        Say(reason, earlierSignature
+                        ? "the [Signature] section of the update information is not its last"
+                        : "the update information is not signed");
+        return false;
+    }
+    // Its header exactly "[Signature]": nothing after it on that line.
+    if (earlierSignature || Lower(Trim(lines[last].text)) != "[" + Lower(kSignatureSection) + "]") {
+        Say(reason, "the [Signature] section of the update information is malformed");
+        return false;
+    }
+    SignatureFields read;
+    std::string seen;
+    bool hasFormat = false;
+    bool wellFormed = true;
+    for (size_t i = last + 1; i < lines.size(); ++i) {
+        if (Trim(lines[i].text).empty()) continue;
+        if (!ReadSignatureLine(lines[i].text, &read, &seen, &hasFormat)) wellFormed = false;
+    }
+    if (!hasFormat && wellFormed) {
+        Say(reason, "the update information is signed in an older format");
+        return false;
+    }
+    for (const char* needed : {"keyid", "sequence", "expires", "packagesha256", "value"}) {
+        if (seen.find("|" + std::string(needed) + "|") == std::string::npos) wellFormed = false;
+    }
+    if (!wellFormed || !hasFormat) {
+        Say(reason, "the signature of the update information is malformed");
+        return false;
+    }
+    *bodySize = lines[last].start;
+    *fields = read;
+    return true;
+}
+
+std::string SignedMessage(std::string_view body, const SignatureFields& fields,
+                          const PublicationProduct& product) {
+    std::string message = kMessageHead;
+    message += "Product=" + ToHex(Sha256Of(product.token)) + "\n";
+    message += "InfoFile=" + Lower(product.infoFileName) + "\n";
+    message += "KeyId=" + Lower(fields.keyId) + "\n";
+    message += "Sequence=" + std::to_string(fields.sequence) + "\n";
+    message += "Expires=" + UtcText(fields.expiresUtc) + "\n";
+    message += "PackageSHA256=" + Lower(fields.packageSha256) + "\n";
+    message += std::string("KeyChange=") + (fields.keyChange ? "1" : "0") + "\n";
+    message += "Body=" + std::to_string(body.size()) + "\n";
+    message.append(body.data(), body.size());
     return message;
+}
+
+std::string SignatureSectionText(const SignatureFields& fields) {
+    std::string text = std::string("[") + kSignatureSection + "]\r\n";
+    text += "Format=" + std::to_string(kSignatureFormat) + "\r\n";
+    text += "KeyId=" + Lower(fields.keyId) + "\r\n";
+    text += "Sequence=" + std::to_string(fields.sequence) + "\r\n";
+    text += "Expires=" + UtcText(fields.expiresUtc) + "\r\n";
+    text += "PackageSHA256=" + Lower(fields.packageSha256) + "\r\n";
+    if (fields.keyChange) text += "KeyChange=1\r\n";
+    text += "Value=" + Lower(fields.valueHex) + "\r\n";
+    return text;
+}
+
+std::string UnsignedBody(const std::string& text) {
+    std::string result;
+    bool skipping = false;
+    const std::string signature = Lower(kSignatureSection);
+    for (const Line& line : Lines(text)) {
+        std::string name;
+        if (SectionOfLine(line.text, &name)) skipping = name == signature;
+        if (!skipping) result += line.text + "\r\n";
+    }
+    while (result.size() >= 4 && result.compare(result.size() - 4, 4, "\r\n\r\n") == 0) {
+        result.erase(result.size() - 2);
+    }
+    if (!result.empty()) result += "\r\n";
+    return result;
+}
+
+bool VerifyPublicationText(std::string_view text, const std::vector<std::string>& publicKeysHex,
+                           const PublicationProduct& product, const P256Verifier& verify,
+                           SignatureFields* fields, std::string* reason) {
+    size_t bodySize = 0;
+    SignatureFields read;
+    if (!ReadSignatureSection(text, &bodySize, &read, reason)) return false;
+    std::string key;
+    for (const std::string& candidate : publicKeysHex) {
+        if (KeyIdOf(candidate) == read.keyId) key = candidate;
+    }
+    if (key.empty()) {
+        Say(reason,
+            "the update information is signed with a key this agent does not carry "
+            "(key id " +
+                read.keyId + ")");
+        return false;
+    }
+    std::string publicKey, signature;
+    if (!FromHex(key, &publicKey) || !FromHex(read.valueHex, &signature)) {
+        Say(reason, "the signature of the update information is malformed");
+        return false;
+    }
+    const Sha256Digest digest = Sha256Of(SignedMessage(text.substr(0, bodySize), read, product));
+    if (!verify(publicKey, digest, signature)) {
+        Say(reason,
+            "the signature of the update information does not match its contents, "
+            "this product and the agent's key");
+        return false;
+    }
+    if (fields != nullptr) *fields = read;
+    return true;
+}
+
+std::string KeyIdOf(const std::string& publicKeyHex) {
+    std::string bytes;
+    if (!IsPublicKeyHex(publicKeyHex) || !FromHex(publicKeyHex, &bytes)) return {};
+    return ToHex(Sha256Of(bytes)).substr(0, kKeyIdDigits);
+}
+
+bool ParseUpdateKeys(std::string_view element, std::vector<std::string>* keys) {
+    std::vector<std::string> found;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = element.find(',', start);
+        const std::string_view part = element.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (!IsPublicKeyHex(part)) return false;
+        found.push_back(Lower(part));
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    if (found.size() > 2) return false;
+    *keys = found;
+    return true;
+}
+
+std::string UtcText(int64_t seconds) {
+    int64_t days = seconds / 86400;
+    int64_t rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    int64_t year = 0, month = 0, day = 0;
+    CivilFromDays(days, &year, &month, &day);
+    return std::to_string(year) + "-" + TwoDigits(month) + "-" + TwoDigits(day) + "T" +
+           TwoDigits(rest / 3600) + ":" + TwoDigits(rest / 60 % 60) + ":" + TwoDigits(rest % 60) +
+           "Z";
+}
+
+bool ParseUtcText(std::string_view text, int64_t* seconds) {
+    // YYYY-MM-DDTHH:MM:SSZ
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || text[19] != 'Z') {
+        return false;
+    }
+    const auto number = [&text](size_t at, size_t digits, int64_t* value) {
+        if (!IsDecimal(text.substr(at, digits), digits)) return false;
+        *value = std::stoll(std::string(text.substr(at, digits)));
+        return true;
+    };
+    int64_t year, month, day, hour, minute, second;
+    if (!number(0, 4, &year) || !number(5, 2, &month) || !number(8, 2, &day) ||
+        !number(11, 2, &hour) || !number(14, 2, &minute) || !number(17, 2, &second)) {
+        return false;
+    }
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 ||
+        second > 59) {
+        return false;
+    }
+    const int64_t days = DaysFromCivil(year, month, day);
+    int64_t checkYear, checkMonth, checkDay;
+    CivilFromDays(days, &checkYear, &checkMonth, &checkDay);
+    if (checkMonth != month || checkDay != day) return false;  // 31 April and the like
+    *seconds = days * 86400 + hour * 3600 + minute * 60 + second;
+    return true;
 }
 
 bool IsPublicKeyHex(std::string_view hex) { return IsHexOfLength(hex, 128); }
@@ -100,7 +342,9 @@ bool IsSha256Hex(std::string_view hex) { return IsHexOfLength(hex, 64); }
 bool IsSignatureHex(std::string_view hex) { return IsHexOfLength(hex, 128); }
 
 InfoValues InfoValuesOfText(std::string text) {
-    auto lines = std::make_shared<std::vector<std::string>>(Lines(text));
+    std::vector<std::string> lineTexts;
+    for (Line& line : Lines(text)) lineTexts.push_back(std::move(line.text));
+    auto lines = std::make_shared<std::vector<std::string>>(std::move(lineTexts));
     return [lines](const std::string& section, const std::string& key) -> std::string {
         const std::string wantedSection = Lower(Trim(section));
         const std::string wantedKey = Lower(Trim(key));
@@ -130,26 +374,6 @@ InfoValues InfoValuesOfText(std::string text) {
         }
         return {};
     };
-}
-
-std::string WithSignatureSection(const std::string& text, const std::string& packageSha256Hex,
-                                 const std::string& signatureHex) {
-    std::string result;
-    bool skipping = false;
-    const std::string signature = Lower(kSignatureSection);
-    for (const std::string& line : Lines(text)) {
-        std::string name;
-        if (SectionOfLine(line, &name)) skipping = name == signature;
-        if (!skipping) result += line + "\r\n";
-    }
-    while (result.size() >= 4 && result.compare(result.size() - 4, 4, "\r\n\r\n") == 0) {
-        result.erase(result.size() - 2);
-    }
-    if (!result.empty()) result += "\r\n";
-    result += std::string("[") + kSignatureSection + "]\r\n" + kPackageHashKey + "=" +
-              Lower(packageSha256Hex) + "\r\n" + kSignatureValueKey + "=" + Lower(signatureHex) +
-              "\r\n";
-    return result;
 }
 
 }  // namespace pd

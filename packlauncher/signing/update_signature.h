@@ -1,53 +1,110 @@
 // Signed updates: what a publisher signs and how the signature sits in the
 // update information file.
 //
-// The signed message is plain text, one line per item, in this fixed order:
-//
-//   PackLauncherUpdateSignature=1
-//   Signature.PackageSHA256=<SHA-256 of the update package or inform file, lower-case hex>
-//   NewSetup.DownloadURL_UPDATE=<value>
-//   NewSetup.NameOfUpdateFile=<value>
-//   ... every key of kSignedKeys, each "Section.Key=value\n"
-//
-// A key missing from the file gives an empty value. The signature is ECDSA on
-// the curve P-256 over the SHA-256 of that message, stored as the 64 bytes
-// r || s (each 32 bytes, big-endian). Both go into the information file:
+// The signature covers the whole file: every byte before its last section,
+// which must be the only [Signature] section:
 //
 //   [Signature]
-//   PackageSHA256=<64 hex digits>
-//   Value=<128 hex digits>
+//   Format=2
+//   KeyId=<16 hex digits: the first 8 bytes of the SHA-256 of the signing key>
+//   Sequence=<decimal, above every earlier publication's>
+//   Expires=<UTC, 2027-01-12T18:00:00Z>
+//   PackageSHA256=<SHA-256 of the update package or inform file>
+//   KeyChange=<1 when the update may drop the signing key; optional, 0>
+//   Value=<128 hex digits: r || s>
+//
+// The signed message is, in this order (each line ends with "\n"):
+//
+//   PackLauncherUpdateSignature=2
+//   Product=<SHA-256 of the package token, lower-case hex>
+//   InfoFile=<the information file's name, lower case>
+//   KeyId=... Sequence=... Expires=... PackageSHA256=... KeyChange=0|1
+//   Body=<length of the body in bytes>
+//   <the body, byte for byte>
+//
+// The product lines are not in the file: the agent puts in its own token and
+// information file name, so a publication of another product (or another
+// information file) signed with the same key does not verify. The signature
+// is ECDSA P-256 over the SHA-256 of the message. The [Signature] section is
+// read strictly: only the keys above, each once, in their exact forms; any
+// other line there refuses the file, so nothing reaches the agent or its
+// engine unsigned.
 //
 // Keys are 64 bytes of public key X || Y (big-endian) written as 128 hex digits;
-// a private key file holds the 96 bytes X || Y || d as 192 hex digits.
-//
-// Changing any listed key, the package or the recorded hash breaks the
-// signature; keys that do not decide what the agent does are left out.
+// a private key file holds the 96 bytes X || Y || d as 192 hex digits. An
+// agent's package carries one or two public keys, joined by a comma.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "packlauncher/signing/sha256.h"
 
 namespace pd {
 
 // Reads "Section", "Key" of the update information file; "" when missing.
 using InfoValues = std::function<std::string(const std::string& section, const std::string& key)>;
 
-struct SignedKey {
-    const char* section;
-    const char* key;
+constexpr char kSignatureSection[] = "Signature";
+constexpr int32_t kSignatureFormat = 2;
+
+// The signed fields of a [Signature] section.
+struct SignatureFields {
+    std::string keyId;  // 16 hex digits, lower case
+    uint64_t sequence = 0;
+    int64_t expiresUtc = 0;     // seconds since 1970-01-01 00:00 UTC
+    std::string packageSha256;  // 64 hex digits, lower case
+    bool keyChange = false;
+    std::string valueHex;  // 128 hex digits, lower case
 };
 
-// Every key the signature covers, in the order of the message.
-extern const SignedKey kSignedKeys[];
-extern const size_t kSignedKeyCount;
+// What the agent binds a publication to: its own product.
+struct PublicationProduct {
+    std::string token;         // the package token, in clear
+    std::string infoFileName;  // the information file's name (a path's last element)
+};
 
-constexpr char kSignatureSection[] = "Signature";
-constexpr char kPackageHashKey[] = "PackageSHA256";
-constexpr char kSignatureValueKey[] = "Value";
+// The file split into its body and its final [Signature] section. `bodySize`
+// is the number of bytes before the section's header line. False with a reason
+// ("the update information is not signed", "... malformed", ...).
+bool ReadSignatureSection(std::string_view text, size_t* bodySize, SignatureFields* fields,
+                          std::string* reason);
 
-// The message described above. `packageSha256Hex` is written in lower case.
-std::string SignedMessage(const InfoValues& info, const std::string& packageSha256Hex);
+std::string SignedMessage(std::string_view body, const SignatureFields& fields,
+                          const PublicationProduct& product);
+
+// The [Signature] section for `fields` (lines end with CR LF).
+std::string SignatureSectionText(const SignatureFields& fields);
+
+// The text with every [Signature] section removed (lines end with CR LF, one
+// blank line at the end when there is any text): the body a publisher signs.
+std::string UnsignedBody(const std::string& text);
+
+// Checks a signature of 64 bytes r || s over a digest under a 64-byte key.
+using P256Verifier = std::function<bool(const std::string& publicKey, const Sha256Digest& digest,
+                                        const std::string& signature)>;
+
+// The whole-file check: the [Signature] section, a key among `publicKeysHex`
+// with its key id, and the signature over the body and the product. On
+// success `fields` holds what was signed.
+bool VerifyPublicationText(std::string_view text, const std::vector<std::string>& publicKeysHex,
+                           const PublicationProduct& product, const P256Verifier& verify,
+                           SignatureFields* fields, std::string* reason);
+
+// The key id of a public key (128 hex digits): the first 8 bytes of the
+// SHA-256 of its 64 bytes, 16 lower-case hex digits.
+std::string KeyIdOf(const std::string& publicKeyHex);
+
+// The keys of a package's key element: one or two keys of 128 hex digits
+// joined by a comma. False for anything else (a damaged element).
+bool ParseUpdateKeys(std::string_view element, std::vector<std::string>* keys);
+
+// "2027-01-12T18:00:00Z" for seconds since 1970 UTC, and back (exactly that form).
+std::string UtcText(int64_t seconds);
+bool ParseUtcText(std::string_view text, int64_t* seconds);
 
 // A key's text is exactly 128 hex digits (public) or 192 (private).
 bool IsPublicKeyHex(std::string_view hex);
@@ -61,10 +118,5 @@ bool IsSignatureHex(std::string_view hex);
 // counts, the value is trimmed of blanks and of one pair of enclosing quotes
 // (' or "), lines starting with ";" are comments.
 InfoValues InfoValuesOfText(std::string text);
-
-// The text with every [Signature] section removed and a new one, holding the
-// two keys, appended (lines end with CR LF).
-std::string WithSignatureSection(const std::string& text, const std::string& packageSha256Hex,
-                                 const std::string& signatureHex);
 
 }  // namespace pd

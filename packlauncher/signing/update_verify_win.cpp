@@ -4,9 +4,7 @@
 
 #include <cctype>
 
-#include "packlauncher/settings/utils_win.h"
 #include "packlauncher/signing/cng_win.h"
-#include "packlauncher/signing/update_signature.h"
 
 namespace pd {
 
@@ -23,44 +21,15 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-bool VerifyUpdateInformation(const std::string& infoFilePath, const std::string& publicKeyHex,
-                             std::string* packageSha256Hex, std::string* reason) {
-    std::string publicKey;
-    if (!IsPublicKeyHex(publicKeyHex) || !FromHex(publicKeyHex, &publicKey)) {
+bool VerifyUpdateInformation(const std::string& infoText, const std::vector<std::string>& keys,
+                             const PublicationProduct& product, SignatureFields* fields,
+                             std::string* reason) {
+    if (keys.empty()) {
         Say(reason, "the update key of this agent is not valid");
         return false;
     }
     if (!CngAvailable(reason)) return false;
-    const DWORD attributes = GetFileAttributesA(infoFilePath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        Say(reason, "the update information file " + infoFilePath + " cannot be read");
-        return false;
-    }
-    // The same reads as the agent's: whatever it acts on is what is checked.
-    const InfoValues info = [&infoFilePath](const std::string& section, const std::string& key) {
-        return ReadIniString(infoFilePath, section, key, "");
-    };
-    const std::string hashHex = info(kSignatureSection, kPackageHashKey);
-    const std::string signatureHex = info(kSignatureSection, kSignatureValueKey);
-    if (hashHex.empty() && signatureHex.empty()) {
-        Say(reason, "the update information is not signed");
-        return false;
-    }
-    std::string signature;
-    if (!IsSha256Hex(hashHex) || !IsSignatureHex(signatureHex) ||
-        !FromHex(signatureHex, &signature)) {
-        Say(reason, "the signature of the update information is malformed");
-        return false;
-    }
-    Sha256Digest digest;
-    if (!CngSha256(SignedMessage(info, hashHex), &digest, reason)) return false;
-    if (!CngVerifyP256(publicKey, digest, signature)) {
-        Say(reason, "the signature of the update information does not match its contents "
-                    "and the agent's key");
-        return false;
-    }
-    if (packageSha256Hex) *packageSha256Hex = Lower(hashHex);
-    return true;
+    return VerifyPublicationText(infoText, keys, product, &CngVerifyP256, fields, reason);
 }
 
 bool VerifyFileSha256(const std::string& path, const std::string& expectedHex,

@@ -5,19 +5,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "packlauncher/signing/update_signature.h"
 
 namespace pd {
 
-// Checks the [Signature] section of the update information file at
-// `infoFilePath` against `publicKeyHex` (128 hex digits, X || Y): the
-// signature must be P-256 ECDSA over the signed message of the file's keys as
-// the agent reads them. On success hands back the signed package hash (lower
-// case); on failure sets `reason` ("the update information is not signed", ...).
-bool VerifyUpdateInformation(const std::string& infoFilePath, const std::string& publicKeyHex,
-                             std::string* packageSha256Hex, std::string* reason);
+// Checks the bytes of an update information file against the agent's keys
+// (each 128 hex digits, X || Y) and its product: see update_signature.h. On
+// success hands back the signed fields; on failure sets `reason` ("the update
+// information is not signed", ...).
+bool VerifyUpdateInformation(const std::string& infoText, const std::vector<std::string>& keys,
+                             const PublicationProduct& product, SignatureFields* fields,
+                             std::string* reason);
 
 // True when the SHA-256 of the file at `path` equals `expectedHex` (either case).
-bool VerifyFileSha256(const std::string& path, const std::string& expectedHex,
-                      std::string* reason);
+bool VerifyFileSha256(const std::string& path, const std::string& expectedHex, std::string* reason);
 
 }  // namespace pd

@@ -51,13 +51,16 @@ std::string ExpandUpdateFolders(const std::string& text, const std::string& targ
 
 // The update cycle's seams: folder macros, and the check of signed
 // publications with the key embedded in the agent's own package (none: every
-// publication is accepted). Only an absent or empty element means no key; an
-// element that is there but holds no valid key (a digit missing, a trailing
-// blank) is kept as it is: every publication is then refused with "the update
-// key of this agent is not valid", never accepted unsigned.
+// publication is accepted). A publication binds to this product: its token
+// and information file name are part of what was signed. Only an absent or empty element means no
+// key; an element that is there but holds no valid key (a digit missing, a trailing blank) is kept
+// as it is: every publication is then refused with "the update key of this agent is not valid",
+// never accepted unsigned.
 void SetUpdateSeams() {
     SetFolderMacroExpander(&ExpandUpdateFolders);
-    static SignedUpdateVerifier verifier{Stub().ownPackage.UpdateKeyElement()};
+    static SignedUpdateVerifier verifier{
+        Stub().ownPackage.UpdateKeyElement(),
+        PublicationProduct{Stub().ownPackage.Token(), Stub().ownPackage.InfoFileName()}};
     SetUpdateVerifier(&verifier);
     AgentLog(verifier.KeyEmbedded() ? "UpdateKey=embedded (signed updates only)"
                                     : "UpdateKey=none");

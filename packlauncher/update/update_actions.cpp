@@ -32,6 +32,7 @@ bool UpdateAgent::PerformAutoInform() {
             const std::string local = host_.AgentFolder() + "\\" + LastPathElement(informName);
             std::string text;
             host_.ReadWholeFile(local, text);
+            host_.ReleaseFile(local);
             const InformFileContent content = ReadInformFile(text);
             shown = host_.ShowInform(Text("s34", "New Version"), Text("s35", "Download"),
                                      static_cast<int32_t>(info_.AutoInformW()),
@@ -138,6 +139,7 @@ bool UpdateAgent::PerformAutoUpdate() {
         if (installForced) {
             host_.WarningBox(installQuestion);
         } else if (!host_.AskYesNo(installQuestion)) {
+            host_.ReleaseFile(package);
             host_.RemoveFile(package);
             host_.AgentLog("PerformAutoUpdate() - END    Result=FALSE");
             return false;
@@ -153,13 +155,17 @@ bool UpdateAgent::PerformAutoUpdate() {
     ShutDownProgram(program, &shutDownByUs);
     const bool restart = Flag(UpdateFlag::RestartProcess) && shutDownByUs;
 
-    // Install.
+    // Install: the engine reads a copy written from the checked bytes, and the
+    // package held since before its checks.
     const std::string extra = "/OriginalInfoFile=\"" + InfoFilePath() + "\"";
     state_.agentActivity = kActivityInstall;
     host_.Notify(kNotifyInstall, 1);
-    const bool result = host_.RunSetupEngine(package, !Flag(UpdateFlag::BackgroundUpdate), extra);
+    const bool result = WriteEngineInformation() &&
+                        host_.RunSetupEngine(package, !Flag(UpdateFlag::BackgroundUpdate), extra);
     host_.Notify(kNotifyInstall, 2);
+    host_.ReleaseFile(InfoFilePath());
     if (result) original_.SetVersionOriginal(info_.VersionNew());
+    host_.ReleaseFile(package);
     host_.RemoveFile(package);
 
     // Tell the user, and bring back the program the agent closed (also after

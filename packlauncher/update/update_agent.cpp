@@ -1,9 +1,12 @@
 // The tick, the probe and the download step of the update cycle.
 #include "packlauncher/update/update_agent.h"
 
+#include <vector>
+
 #include "packlauncher/agent/comm_utils.h"
 #include "packlauncher/agent/inet_http.h"
 #include "packlauncher/msgbox/inform_file_text.h"
+#include "packlauncher/signing/update_signature.h"
 
 namespace pd {
 
@@ -201,7 +204,10 @@ bool UpdateAgent::CheckUpdateFileSize(const std::string& base, const std::string
 }
 
 void UpdateAgent::RefuseFile(const std::string& local, const std::string& error, bool showBox) {
-    if (!local.empty()) host_.RemoveFile(local);
+    if (!local.empty()) {
+        host_.ReleaseFile(local);
+        host_.RemoveFile(local);
+    }
     host_.AgentLog("ERROR: " + error);
     if (showBox) host_.ErrorBox(error);
 }
@@ -238,9 +244,65 @@ bool UpdateAgent::CheckDownloadedFile(const std::string& local, const std::strin
         return false;
     }
     std::string reason;
-    if (!verifier_.VerifyFile(local, publishedSha256_, &reason)) {
+    if (!verifier_.VerifyFile(local, signature_.packageSha256, &reason)) {
         *error = "Signature check failed: " + reason;
         RefuseFile(local, *error, state_.checkNowMode == 1);
+        return false;
+    }
+    if (update && DropsSigningKey(local)) {
+        *error =
+            "Signature check failed: the update's package does not carry the key its "
+            "publication was signed with (key id " +
+            signature_.keyId + "), and the publication does not say KeyChange=1";
+        RefuseFile(local, *error, state_.checkNowMode == 1);
+        return false;
+    }
+    return true;
+}
+
+bool UpdateAgent::AcceptInformation(const std::string& content, std::string* reason) {
+    if (!verifier_.VerifyInfo(content, &signature_, reason)) return false;
+    return !signature_.present || Fresh(content, reason);
+}
+
+// A signed publication is taken only before it expires, and only with a
+// sequence above the last accepted one (the same file may come again).
+bool UpdateAgent::Fresh(const std::string& content, std::string* reason) {
+    const int64_t now = host_.NowUtcSeconds();
+    if (now >= signature_.expiresUtc) {
+        *reason = "the update information expired on " + UtcText(signature_.expiresUtc) + " (now " +
+                  UtcText(now) + ")";
+        return false;
+    }
+    const uint64_t last = original_.SignedSequence();
+    const std::string infoSha = ToHex(Sha256Of(content));
+    const bool sameFile = infoSha == original_.SignedInfoSha256();
+    if (signature_.sequence < last || (signature_.sequence == last && !sameFile)) {
+        *reason = "the update information has sequence " + std::to_string(signature_.sequence) +
+                  ", not above the " + std::to_string(last) + " already accepted (a replay)";
+        return false;
+    }
+    if (!sameFile || signature_.sequence != last) {
+        original_.SetSignedPublication(signature_.sequence, infoSha);
+    }
+    return true;
+}
+
+bool UpdateAgent::DropsSigningKey(const std::string& package) {
+    if (!signature_.present || signature_.keyChange) return false;
+    std::vector<std::string> keys;
+    if (!ParseUpdateKeys(host_.PackageFileKeys(package), &keys)) return true;
+    for (const std::string& key : keys) {
+        if (KeyIdOf(key) == signature_.keyId) return false;
+    }
+    return true;
+}
+
+bool UpdateAgent::WriteEngineInformation() {
+    const std::string path = InfoFilePath();
+    host_.ReleaseFile(path);
+    if (!host_.WriteFileReplacing(path, info_.HeldText()) || !host_.HoldFile(path)) {
+        host_.AgentLog("ERROR: " + path + kWriteFailedSuffix);
         return false;
     }
     return true;
@@ -310,29 +372,32 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
             error = host_.DescribeHttpErrorPage("", content, source, "");
         }
         ok = error.empty() && !content.empty();
-        publishedSha256_.clear();
+        signature_ = PublicationSignature();
         signatureError_.clear();
-        if (!error.empty()) {
-            // Refused content (an error page, half a transfer) is never kept:
-            // agent command 5 and later ticks would read it as published.
+        std::string reason;
+        if (ok && !AcceptInformation(content, &reason)) {
+            ok = false;
+            signatureError_ = "Signature check failed: " + reason;
+            error = signatureError_;
+            host_.AgentLog("ERROR: " + signatureError_);
+        }
+        // From here on the agent acts on the checked bytes alone: another
+        // process may rewrite the local copy at any time.
+        info_.Hold(ok ? content : std::string());
+        if (!ok) {
+            // Refused content (an error page, half a transfer, a refused
+            // signature) is never kept: agent command 5 and later ticks would
+            // read it as published.
+            signature_ = PublicationSignature();
             host_.RemoveFile(InfoFilePath());
         } else if (!host_.WriteFileReplacing(InfoFilePath(), content)) {
             // Written whole through a temporary file, or not at all; an older
             // copy must not pass for this download.
             ok = false;
             error = InfoFilePath() + kWriteFailedSuffix;
+            info_.Hold(std::string());
             host_.RemoveFile(InfoFilePath());
             host_.AgentLog("ERROR: " + error);
-        }
-        std::string reason;
-        if (ok && !verifier_.VerifyInfo(InfoFilePath(), &publishedSha256_, &reason)) {
-            ok = false;
-            publishedSha256_.clear();
-            signatureError_ = "Signature check failed: " + reason;
-            error = signatureError_;
-            // Nothing of a refused publication stays for a later tick to read.
-            host_.RemoveFile(InfoFilePath());
-            host_.AgentLog("ERROR: " + signatureError_);
         }
     } else {
         // A source that is missing, or a transfer cut short (no file under the
@@ -340,7 +405,11 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
         if (error.empty() && (local.empty() || !host_.FileExists(local))) {
             error = source + (fromInternet ? kErrorDownloadingSuffix : kFileNotFoundSuffix);
         }
-        if (error.empty()) {
+        if (error.empty() && !host_.HoldFile(local)) {
+            // Checked and then read through a file no one else may change.
+            error = local + " cannot be held open for its checks";
+            RefuseFile(local, error, true);
+        } else if (error.empty()) {
             ok = CheckDownloadedFile(local, source, kind, &error);
         } else {
             if (!local.empty()) host_.RemoveFile(local);

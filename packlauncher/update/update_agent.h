@@ -73,6 +73,15 @@ private:
     bool CheckDownloadedFile(const std::string& local, const std::string& source, DownloadKind kind,
                              std::string* error);
     void RefuseFile(const std::string& local, const std::string& error, bool showBox);
+    // The checks of a downloaded information file's bytes: signature, expiry,
+    // sequence; `reason` says why they fail.
+    bool AcceptInformation(const std::string& content, std::string* reason);
+    bool Fresh(const std::string& content, std::string* reason);
+    // A signed update whose package no longer carries the signing key.
+    bool DropsSigningKey(const std::string& package);
+    // Writes the engine's copy of the information file from the checked bytes
+    // and holds it until the engine is done.
+    bool WriteEngineInformation();
     void ShutDownProgram(const std::string& program, bool* shutDownByUs);
     std::string InformAddress();
 
@@ -83,8 +92,8 @@ private:
     UpdateVerifier& verifier_;
     bool autoUpdateEnabled_ = true;
     TestModeCache testMode_;
-    // The package hash that the verified information file names.
-    std::string publishedSha256_;
+    // What the verified information file's signature holds.
+    PublicationSignature signature_;
     // Why the last information file was refused by the verifier, "" when not.
     std::string signatureError_;
 };

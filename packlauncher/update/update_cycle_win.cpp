@@ -16,9 +16,9 @@ namespace {
 // Asks the verifier set at the time of each check (SetUpdateVerifier).
 class CurrentVerifier : public UpdateVerifier {
 public:
-    bool VerifyInfo(const std::string& infoPath, std::string* packageSha256Hex,
+    bool VerifyInfo(const std::string& infoText, PublicationSignature* signature,
                     std::string* reason) override {
-        return CurrentUpdateVerifier().VerifyInfo(infoPath, packageSha256Hex, reason);
+        return CurrentUpdateVerifier().VerifyInfo(infoText, signature, reason);
     }
     bool VerifyFile(const std::string& path, const std::string& sha256Hex,
                     std::string* reason) override {

@@ -23,6 +23,8 @@ public:
     // Clock: stub seconds, the date-time as text, a millisecond tick, and a
     // pause that keeps the window messages flowing.
     virtual int64_t NowStubSeconds() = 0;
+    // Seconds since 1970-01-01 00:00 UTC: signed expiry times compare with it.
+    virtual int64_t NowUtcSeconds() = 0;
     virtual std::string NowText() = 0;
     virtual uint32_t TickMs() = 0;
     virtual void Wait(uint32_t ms) = 0;
@@ -37,6 +39,8 @@ public:
     virtual std::string PackageToken() = 0;
     // The unscrambled token of a package file ("" when it has none).
     virtual std::string PackageFileToken(const std::string& path) = 0;
+    // The update key element of a package file ("" when it has none).
+    virtual std::string PackageFileKeys(const std::string& path) = 0;
     virtual std::string UnscrambleToken(const std::string& scrambled) = 0;
 
     // The agent window and its listener.
@@ -56,6 +60,11 @@ public:
     virtual bool WriteFileReplacing(const std::string& path, const std::string& content) = 0;
     virtual void RemoveFile(const std::string& path) = 0;
     virtual int64_t FileSize(const std::string& path) = 0;  // -1 when missing
+    // Keeps the file open for reading, with no one else allowed to write,
+    // rename or delete it, until ReleaseFile; false when it cannot be opened
+    // that way. What is checked while it is held is what is installed.
+    virtual bool HoldFile(const std::string& path) = 0;
+    virtual void ReleaseFile(const std::string& path) = 0;
 
     // The internet.
     virtual bool IsInternetConnected() = 0;
@@ -103,24 +112,35 @@ public:
                                 const std::string& extraParams) = 0;
 };
 
+// What a verified publication's [Signature] section holds; `present` is false
+// for an agent without a key (nothing signed is needed).
+struct PublicationSignature {
+    bool present = false;
+    std::string packageSha256;
+    std::string keyId;
+    uint64_t sequence = 0;
+    int64_t expiresUtc = 0;
+    bool keyChange = false;
+};
+
 // The check of a signed publication. The default accepts everything (no key
 // embedded in the agent's package).
 class UpdateVerifier {
 public:
     virtual ~UpdateVerifier() = default;
-    // The information file at `infoPath`; `packageSha256Hex` receives the hash
-    // the signature names for the package (or inform file), "" when unsigned.
-    virtual bool VerifyInfo(const std::string& infoPath, std::string* packageSha256Hex,
+    // The information file's bytes as downloaded: the agent acts on nothing
+    // but these bytes once they passed.
+    virtual bool VerifyInfo(const std::string& infoText, PublicationSignature* signature,
                             std::string* reason) = 0;
-    // A downloaded package or inform file against that hash.
+    // A downloaded package or inform file against the signed hash.
     virtual bool VerifyFile(const std::string& path, const std::string& sha256Hex,
                             std::string* reason) = 0;
 };
 
 class AcceptingVerifier : public UpdateVerifier {
 public:
-    bool VerifyInfo(const std::string&, std::string* sha, std::string*) override {
-        if (sha != nullptr) sha->clear();
+    bool VerifyInfo(const std::string&, PublicationSignature* signature, std::string*) override {
+        if (signature != nullptr) *signature = PublicationSignature();
         return true;
     }
     bool VerifyFile(const std::string&, const std::string&, std::string*) override { return true; }

@@ -162,6 +162,15 @@ int64_t Win32UpdateHost::NowStubSeconds() {
     return (ticks + kTicksPerSecond / 2) / kTicksPerSecond - kFileTimeToStubDays * 86400;
 }
 
+int64_t Win32UpdateHost::NowUtcSeconds() {
+    FILETIME time = {};
+    GetSystemTimeAsFileTime(&time);
+    const int64_t ticks = (static_cast<int64_t>(time.dwHighDateTime) << 32) |
+                          static_cast<int64_t>(time.dwLowDateTime);
+    constexpr int64_t kUnixEpochSeconds = 11644473600;  // 1601-01-01 to 1970-01-01
+    return ticks / kTicksPerSecond - kUnixEpochSeconds;
+}
+
 std::string Win32UpdateHost::NowText() {
     SYSTEMTIME local = {};
     GetLocalTime(&local);
@@ -198,6 +207,13 @@ std::string Win32UpdateHost::PackageFileToken(const std::string& path) {
     LoadPackageFile(path, info);
     if (!info.Trailer().HasMagic()) return "";
     return info.Token();
+}
+
+std::string Win32UpdateHost::PackageFileKeys(const std::string& path) {
+    TGFileInfo info;
+    LoadPackageFile(path, info);
+    if (!info.Trailer().HasMagic()) return "";
+    return info.UpdateKeyElement();
 }
 
 std::string Win32UpdateHost::UnscrambleToken(const std::string& scrambled) {
@@ -254,9 +270,9 @@ bool Win32UpdateHost::WriteFileReplacing(const std::string& path, const std::str
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const bool complete = WriteFile(file, content.data(), static_cast<DWORD>(content.size()),
-                                    &written, nullptr) &&
-                          written == content.size() && FlushFileBuffers(file);
+    const bool complete =
+        WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+        written == content.size() && FlushFileBuffers(file);
     CloseHandle(file);
     if (!complete || !MoveFileExA(temporary.c_str(), path.c_str(),
                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -264,6 +280,24 @@ bool Win32UpdateHost::WriteFileReplacing(const std::string& path, const std::str
         return false;
     }
     return true;
+}
+
+bool Win32UpdateHost::HoldFile(const std::string& path) {
+    ReleaseFile(path);
+    // Others may read it (the engine, the unpacker) but neither write, rename
+    // nor delete it while the handle is open.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    held_[path] = file;
+    return true;
+}
+
+void Win32UpdateHost::ReleaseFile(const std::string& path) {
+    const auto found = held_.find(path);
+    if (found == held_.end()) return;
+    CloseHandle(static_cast<HANDLE>(found->second));
+    held_.erase(found);
 }
 
 void Win32UpdateHost::RemoveFile(const std::string& path) {

@@ -9,6 +9,7 @@
 //     publication is accepted, as for an agent without an embedded key).
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "packlauncher/update/update_host.h"
@@ -30,6 +31,7 @@ public:
     void AgentLog(const std::string& line) override;
     bool DeveloperDiagnostics() override;
     int64_t NowStubSeconds() override;
+    int64_t NowUtcSeconds() override;
     std::string NowText() override;
     uint32_t TickMs() override;
     void Wait(uint32_t ms) override;
@@ -41,6 +43,7 @@ public:
     std::string InfoFileName() override;
     std::string PackageToken() override;
     std::string PackageFileToken(const std::string& path) override;
+    std::string PackageFileKeys(const std::string& path) override;
     std::string UnscrambleToken(const std::string& scrambled) override;
 
     void Notify(int32_t code, int32_t value) override;
@@ -57,6 +60,8 @@ public:
     bool WriteFileReplacing(const std::string& path, const std::string& content) override;
     void RemoveFile(const std::string& path) override;
     int64_t FileSize(const std::string& path) override;
+    bool HoldFile(const std::string& path) override;
+    void ReleaseFile(const std::string& path) override;
 
     bool IsInternetConnected() override;
     bool CheckInternetConnection(std::string* reason) override;
@@ -86,6 +91,10 @@ public:
     bool StartHidden(const std::string& exe, const std::string& arguments) override;
     bool RunSetupEngine(const std::string& package, bool foreground,
                         const std::string& extraParams) override;
+
+private:
+    // The handles of held files by path (void*: HANDLE).
+    std::map<std::string, void*> held_;
 };
 
 }  // namespace pd

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "packlauncher/signing/update_signature.h"
+#include "packlauncher/support/sub.h"
+
 namespace pd {
 
 namespace {
@@ -36,12 +39,21 @@ std::string_view UpdateFlagKey(UpdateFlag flag) {
 UpdateInfoFile::UpdateInfoFile(ProfileStore& store, std::function<std::string()> filePath)
     : store_(store), filePath_(std::move(filePath)) {}
 
+void UpdateInfoFile::Hold(const std::string& text) {
+    holding_ = true;
+    heldText_ = text;
+    held_ = InfoValuesOfText(text);
+}
+
 std::string UpdateInfoFile::Text(std::string_view section, std::string_view key) {
+    if (holding_) return held_(std::string(section), std::string(key));
     return store_.ReadString(filePath_(), section, key, "");
 }
 
 int64_t UpdateInfoFile::Int(std::string_view section, std::string_view key, int64_t fallback) {
-    return ReadProfileInt(store_, filePath_(), section, key, fallback);
+    if (!holding_) return ReadProfileInt(store_, filePath_(), section, key, fallback);
+    const std::string text = Text(section, key);
+    return text.empty() ? fallback : SUB::ToInt64(text, fallback);
 }
 
 std::string UpdateInfoFile::DownloadUrlUpdate() { return Text(kNewSetup, "DownloadURL_UPDATE"); }
@@ -61,7 +73,7 @@ bool UpdateInfoFile::RemoveCheckForNewUpdateShortcut() {
 }
 
 bool UpdateInfoFile::FileFlag(UpdateFlag flag) {
-    return store_.ReadString(filePath_(), kNewSetup, UpdateFlagKey(flag), "0") == "1";
+    return Text(kNewSetup, UpdateFlagKey(flag)) == "1";
 }
 
 bool UpdateInfoFile::Flag(UpdateFlag flag, const TransientState& transient) {

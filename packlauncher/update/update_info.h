@@ -15,9 +15,10 @@
 //   [AutoInform]
 //   NameOfInformFile=news.txt
 //
-// Every key is read from the file on every access (a later download replaces
-// the file under the agent's feet). A flag counts as set only when its text is
-// exactly "1".
+// The update cycle reads the keys from the bytes it downloaded and checked
+// (Hold), never from the file again: another process may rewrite the file
+// after the check. Without held bytes every key is read from the file on
+// every access. A flag counts as set only when its text is exactly "1".
 #pragma once
 
 #include <array>
@@ -56,6 +57,10 @@ public:
 
     std::string FilePath() const { return filePath_(); }
 
+    // From now on the keys come from `text` (the checked bytes) alone.
+    void Hold(const std::string& text);
+    const std::string& HeldText() const { return heldText_; }
+
     std::string DownloadUrlUpdate();
     std::string NameOfUpdateFile();
     int64_t SizeOfUpdateFile();
@@ -87,6 +92,9 @@ private:
 
     ProfileStore& store_;
     std::function<std::string()> filePath_;
+    bool holding_ = false;
+    std::string heldText_;
+    std::function<std::string(const std::string&, const std::string&)> held_;
 };
 
 }  // namespace pd

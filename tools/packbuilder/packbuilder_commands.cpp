@@ -49,6 +49,7 @@ public:
                     return false;
                 }
                 values_[word] = words[++i];
+                all_[word].push_back(values_[word]);
             } else if (switches_.count(word) != 0) {
                 values_[word] = "1";
             } else if (word.rfind("--", 0) != 0 && positional_.empty()) {
@@ -83,11 +84,17 @@ public:
         return true;
     }
     const std::string& Positional() const { return positional_; }
+    // Every value of an option given more than once, in order.
+    std::vector<std::string> All(const std::string& name) const {
+        const auto found = all_.find(name);
+        return found == all_.end() ? std::vector<std::string>() : found->second;
+    }
 
 private:
     std::set<std::string> valued_;
     std::set<std::string> switches_;
     std::map<std::string, std::string> values_;
+    std::map<std::string, std::vector<std::string>> all_;
     std::string positional_;
 };
 
@@ -115,7 +122,7 @@ uint32_t TokenPadding(const Options& options) {
 // The options that build and web share: header strings and trailer flags.
 const std::set<std::string> kCommonValued = {"--out",   "--stub",      "--language",
                                              "--token", "--info-file", "--update-base",
-                                             "--agent", "--padding",  "--update-key"};
+                                             "--agent", "--padding",   "--update-key"};
 const std::set<std::string> kCommonSwitches = {"--hidden", "--install-agent", "--agent-log",
                                                "--activity-bar", "--temp-info"};
 
@@ -148,10 +155,24 @@ bool CommonContents(const Options& options, uint32_t padding, PackageContents& c
         options.Text("--update-base"), options.Text("--info-file"), options.Text("--agent"),
         options.Text("--token"), options.Has("--hidden"), padding);
     if (options.Has("--update-key")) {
-        // The update key follows the elements older stubs read, which ignore it.
-        std::string key;
-        if (!UpdateKeyOption(options.Text("--update-key"), &key, &error)) return false;
-        contents.packageInfo += key + "|";
+        // The update keys (one, or two while keys change) follow the elements
+        // older stubs read, which ignore them.
+        const std::vector<std::string> given = options.All("--update-key");
+        if (given.size() > 2) {
+            error = "--update-key may be given at most twice (the current and the next key)";
+            return false;
+        }
+        std::string keys;
+        for (const std::string& value : given) {
+            std::string key;
+            if (!UpdateKeyOption(value, &key, &error)) return false;
+            if (keys == key) {
+                error = "--update-key is given twice with the same key";
+                return false;
+            }
+            keys += (keys.empty() ? "" : ",") + key;
+        }
+        contents.packageInfo += keys + "|";
     }
     if (options.Has("--agent-log")) contents.flags |= kFlagAgentLog;
     if (options.Has("--activity-bar")) contents.flags |= kFlagActivityBar;

@@ -12,22 +12,10 @@
 #include "tools/packbuilder/publish.h"
 #include "tools/packbuilder/sign_information.h"
 
-namespace {
-
-// publish --sign: the private key file read, the information file signed.
-bool SignPublication(const std::string& infoFile, const std::string& publishedFile,
-                     const std::string& keyFile, std::string* error) {
-    std::string privateKey;
-    if (!pd::ReadPrivateKeyFile(keyFile, &privateKey, error)) return false;
-    return pd::SignInformationFile(infoFile, publishedFile, privateKey, error);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     const pd::Words words(argv + std::min(argc, 2), argv + argc);
-    if (command == "publish") return pd::PublishCommand(words, SignPublication);
+    if (command == "publish") return pd::PublishCommand(words, pd::SignPublication);
     for (const std::string& word : words) {
         if (word == "--help" || word == "-h") {
             std::fputs(pd::HelpText(command).c_str(), stdout);

@@ -1,10 +1,16 @@
 #include "tools/packbuilder/packbuilder_sign_commands.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
+#include "packlauncher/msgbox/inform_file_text.h"
+#include "packlauncher/package/token_scramble.h"
 #include "packlauncher/signing/update_signature.h"
-#include "tools/packbuilder/sign_information.h"
+#include "packlauncher/support/sub.h"
+#include "tools/packbuilder/package_inspect.h"
 
 namespace pd {
 
@@ -15,16 +21,29 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// "--key VALUE" (or "--out VALUE") and up to two file names.
-bool ParseKeyAndFiles(const Words& words, const std::string& option, std::string* value,
-                      Words* files, std::string* error) {
+// "--key VALUE" (or "--out VALUE"), the signing options and up to two file
+// names.
+struct SignWords {
+    std::string value;  // of the named option
+    std::string sequence, expiresDays;
+    bool allowKeyChange = false;
+};
+
+bool ParseKeyAndFiles(const Words& words, const std::string& option, SignWords* parsed,
+                      Words* files, std::string* error, bool signing = false) {
     for (size_t i = 0; i < words.size(); ++i) {
-        if (words[i] == option) {
+        std::string* target = nullptr;
+        if (words[i] == option) target = &parsed->value;
+        if (signing && words[i] == "--sequence") target = &parsed->sequence;
+        if (signing && words[i] == "--expires-days") target = &parsed->expiresDays;
+        if (target != nullptr) {
             if (i + 1 >= words.size()) {
-                *error = "option \"" + option + "\" needs a value";
+                *error = "option \"" + words[i] + "\" needs a value";
                 return false;
             }
-            *value = words[++i];
+            *target = words[++i];
+        } else if (signing && words[i] == "--allow-key-change") {
+            parsed->allowKeyChange = true;
         } else if (words[i].rfind("--", 0) == 0) {
             *error = "unknown option \"" + words[i] + "\" (see --help)";
             return false;
@@ -32,11 +51,47 @@ bool ParseKeyAndFiles(const Words& words, const std::string& option, std::string
             files->push_back(words[i]);
         }
     }
-    if (value->empty()) {
+    if (parsed->value.empty()) {
         *error = option + " is needed";
         return false;
     }
     return true;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int64_t NowUtc() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The token of an update package (and its key element) or of a scrambled
+// inform file.
+bool PublishedFileProduct(const std::string& path, std::string* token, std::string* keyElement,
+                          bool* isPackage, std::string* error) {
+    const PackageReport report = InspectPackageFile(path);
+    if (report.info.Trailer().HasMagic()) {
+        *token = report.info.Token();
+        *keyElement = report.info.UpdateKeyElement();
+        *isPackage = true;
+        return true;
+    }
+    std::ifstream stream(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(stream),
+                           std::istreambuf_iterator<char>()};
+    const InformFileContent content = ReadInformFile(text);
+    if (!stream.bad() && !content.scrambledToken.empty()) {
+        *token = TokenUnscramble(content.scrambledToken);
+        keyElement->clear();
+        *isPackage = false;
+        return true;
+    }
+    *error = "\"" + path + "\" is neither a package nor an inform file with a token";
+    return false;
 }
 
 }  // namespace
@@ -50,10 +105,76 @@ bool UpdateKeyOption(const std::string& value, std::string* hex, std::string* er
     return ReadPublicKeyFile(value, hex, error);
 }
 
+bool ChooseSigning(const std::string& infoFile, const std::string& publishedFile,
+                   const std::string& privateKeyHex, const std::string& sequenceText,
+                   const std::string& expiresDaysText, bool allowKeyChange, SigningChoices* choices,
+                   std::string* error) {
+    const int64_t now = NowUtc();
+    std::string keyElement;
+    bool isPackage = false;
+    if (!PublishedFileProduct(publishedFile, &choices->product.token, &keyElement, &isPackage,
+                              error)) {
+        return false;
+    }
+    choices->product.infoFileName = FileNameOf(infoFile);
+    choices->sequence = static_cast<uint64_t>(now);
+    if (!sequenceText.empty()) {
+        const int64_t sequence = SUB::ToInt64(sequenceText, -1);
+        if (sequence < 0 || std::to_string(sequence) != sequenceText) {
+            *error = "--sequence needs a whole number of 0 or more, not \"" + sequenceText + "\"";
+            return false;
+        }
+        choices->sequence = static_cast<uint64_t>(sequence);
+    }
+    int64_t days = kDefaultExpiresDays;
+    if (!expiresDaysText.empty()) {
+        days = SUB::ToInt64(expiresDaysText, -1);
+        if (days < 1 || days > 3650 || std::to_string(days) != expiresDaysText) {
+            *error = "--expires-days needs a number of days from 1 to 3650, not \"" +
+                     expiresDaysText + "\"";
+            return false;
+        }
+    }
+    choices->expiresUtc = now + days * 86400;
+    // An update whose agents no longer carry the signing key ends signed updates
+    // (or moves them to another key): only when asked for.
+    const std::string keyId = KeyIdOf(PublicKeyOfPrivate(privateKeyHex));
+    std::vector<std::string> keys;
+    bool keeps = false;
+    if (isPackage && ParseUpdateKeys(keyElement, &keys)) {
+        for (const std::string& key : keys) keeps = keeps || KeyIdOf(key) == keyId;
+    }
+    choices->keyChange = false;
+    if (isPackage && !keeps) {
+        if (!allowKeyChange) {
+            *error = "the package \"" + publishedFile +
+                     "\" does not carry the signing key (key id " + keyId +
+                     "): its agents would refuse every later update signed with it; give "
+                     "--allow-key-change if that is meant";
+            return false;
+        }
+        choices->keyChange = true;
+    }
+    return true;
+}
+
+bool SignPublication(const std::string& infoFile, const std::string& publishedFile,
+                     const std::string& keyFile, const std::string& sequenceText,
+                     const std::string& expiresDaysText, bool allowKeyChange, std::string* error) {
+    std::string privateKey;
+    SigningChoices choices;
+    return ReadPrivateKeyFile(keyFile, &privateKey, error) &&
+           ChooseSigning(infoFile, publishedFile, privateKey, sequenceText, expiresDaysText,
+                         allowKeyChange, &choices, error) &&
+           SignInformationFile(infoFile, publishedFile, privateKey, choices, error);
+}
+
 int KeygenCommand(const Words& words) {
-    std::string name, error;
+    std::string error;
+    SignWords parsed;
     Words files;
-    if (!ParseKeyAndFiles(words, "--out", &name, &files, &error)) return Fail(error);
+    if (!ParseKeyAndFiles(words, "--out", &parsed, &files, &error)) return Fail(error);
+    const std::string& name = parsed.value;
     if (!files.empty()) return Fail("keygen takes no file names (see --help)");
     if (!WriteNewKeyPair(name, &error)) return Fail(error);
     std::printf("wrote %s.private (keep it secret) and %s.public\n", name.c_str(), name.c_str());
@@ -61,25 +182,34 @@ int KeygenCommand(const Words& words) {
 }
 
 int SignCommand(const Words& words) {
-    std::string keyPath, error, privateKey;
+    std::string error;
+    SignWords parsed;
     Words files;
-    if (!ParseKeyAndFiles(words, "--key", &keyPath, &files, &error)) return Fail(error);
+    if (!ParseKeyAndFiles(words, "--key", &parsed, &files, &error, true)) return Fail(error);
     if (files.size() != 2) return Fail("sign needs INFOFILE and PACKAGE (see --help)");
-    if (!ReadPrivateKeyFile(keyPath, &privateKey, &error)) return Fail(error);
-    if (!SignInformationFile(files[0], files[1], privateKey, &error)) return Fail(error);
+    if (!SignPublication(files[0], files[1], parsed.value, parsed.sequence, parsed.expiresDays,
+                         parsed.allowKeyChange, &error)) {
+        return Fail(error);
+    }
     std::printf("signed %s for %s\n", files[0].c_str(), files[1].c_str());
     return 0;
 }
 
 int VerifyCommand(const Words& words) {
-    std::string key, error, publicKey;
+    std::string error, publicKey;
+    SignWords parsed;
     Words files;
-    if (!ParseKeyAndFiles(words, "--key", &key, &files, &error)) return Fail(error);
-    if (files.empty() || files.size() > 2)
-        return Fail("verify needs INFOFILE and optionally PACKAGE (see --help)");
-    if (!UpdateKeyOption(key, &publicKey, &error)) return Fail(error);
-    if (!CheckInformationFile(files[0], files.size() == 2 ? files[1] : std::string(), publicKey,
-                              &error))
+    if (!ParseKeyAndFiles(words, "--key", &parsed, &files, &error)) return Fail(error);
+    if (files.size() != 2) return Fail("verify needs INFOFILE and PACKAGE (see --help)");
+    if (!UpdateKeyOption(parsed.value, &publicKey, &error)) return Fail(error);
+    PublicationProduct product;
+    std::string keyElement;
+    bool isPackage = false;
+    if (!PublishedFileProduct(files[1], &product.token, &keyElement, &isPackage, &error)) {
+        return Fail(error);
+    }
+    product.infoFileName = FileNameOf(files[0]);
+    if (!CheckInformationFile(files[0], files[1], publicKey, product, NowUtc(), &error))
         return Fail(files[0] + ": " + error);
     std::printf("%s: signature good\n", files[0].c_str());
     return 0;

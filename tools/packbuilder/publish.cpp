@@ -50,11 +50,14 @@ const std::set<std::string> kValued = {"--out",
                                        "--inform-url",
                                        "--inform-width",
                                        "--inform-height",
-                                       "--sign"};
+                                       "--sign",
+                                       "--sequence",
+                                       "--expires-days"};
 const std::set<std::string> kSwitches = {
     "--restart",         "--confirm-download",        "--force-download",
     "--confirm-install", "--force-install",           "--background",
-    "--inform-finish",   "--remove-startup-shortcut", "--remove-check-shortcut"};
+    "--inform-finish",   "--remove-startup-shortcut", "--remove-check-shortcut",
+    "--allow-key-change"};
 
 bool Parse(const std::vector<std::string>& words, ParsedWords& parsed, std::string& error) {
     for (size_t i = 0; i < words.size(); ++i) {
@@ -215,13 +218,24 @@ The news window (with --inform):
 
 Signing (for agents built with packbuilder build --update-key):
   --sign PRIV          sign the written file with the private key file PRIV
-                       (packbuilder keygen). The signature covers the package's
-                       (or news file's) SHA-256 and every key above that decides
-                       what the agent does. Sign last: an agent with the key
-                       refuses the update when the package or any of those keys
-                       changed afterwards, when the signature is missing, or
-                       when it was made with another key. Agents without a key
+                       (packbuilder keygen). The signature covers every byte of
+                       the file, the package's (or news file's) SHA-256, the
+                       package token and the information file's name. Sign
+                       last: an agent with the key refuses the update when
+                       anything of it changed afterwards, when the signature is
+                       missing, when it was made with a key the agent does not
+                       carry, or for another product. Agents without a key
                        ignore the signature.
+  --sequence N         the publication's sequence number (default: the time of
+                       signing in seconds since 1970). An agent refuses any
+                       other publication whose sequence is not above the last
+                       one it accepted: older publications cannot be replayed.
+  --expires-days D     the publication expires D days after signing (default
+                       90). Agents refuse it afterwards: publish (sign) again
+                       before then.
+  --allow-key-change   sign a package whose agents no longer carry the signing
+                       key (without it, such a package is refused: its agents
+                       would refuse every later update signed with this key).
 
 Testing before you publish to everyone: on a test machine set, under
 HKEY_CURRENT_USER\Software\Velantis\Instally\AutoUpdate, the text values
@@ -307,7 +321,13 @@ int PublishCommand(const std::vector<std::string>& words, const PublishSigner& s
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out.flush()) return Fail("cannot write \"" + value("--out") + "\"");
     out.close();
-    if (!keyFile.empty() && !sign(value("--out"), published, keyFile, &error)) {
+    const bool signingOption = !value("--sequence").empty() || !value("--expires-days").empty() ||
+                               has("--allow-key-change");
+    if (keyFile.empty() && signingOption) {
+        return Fail("--sequence, --expires-days and --allow-key-change need --sign");
+    }
+    if (!keyFile.empty() && !sign(value("--out"), published, keyFile, value("--sequence"),
+                                  value("--expires-days"), has("--allow-key-change"), &error)) {
         // An unsigned file would be refused by every agent with the key: none
         // is left behind.
         std::error_code ignored;

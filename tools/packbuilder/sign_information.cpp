@@ -145,7 +145,8 @@ bool Sha256OfFile(const std::string& path, Sha256Digest* digest, std::string* er
 }
 
 bool SignInformationFile(const std::string& infoFilePath, const std::string& packagePath,
-                         const std::string& privateKeyHex, std::string* error) {
+                         const std::string& privateKeyHex, const SigningChoices& choices,
+                         std::string* error) {
     std::string privateKey;
     if (!IsPrivateKeyHex(privateKeyHex) || !FromHex(privateKeyHex, &privateKey)) {
         *error = "the private key is not 192 hex digits";
@@ -158,13 +159,18 @@ bool SignInformationFile(const std::string& infoFilePath, const std::string& pac
     }
     Sha256Digest packageDigest;
     if (!Sha256OfFile(packagePath, &packageDigest, error)) return false;
-    const std::string packageHex = ToHex(packageDigest);
-    const Sha256Digest digest = Sha256Of(SignedMessage(InfoValuesOfText(text), packageHex));
+    SignatureFields fields;
+    fields.keyId = KeyIdOf(PublicKeyOfPrivate(privateKeyHex));
+    fields.sequence = choices.sequence;
+    fields.expiresUtc = choices.expiresUtc;
+    fields.packageSha256 = ToHex(packageDigest);
+    fields.keyChange = choices.keyChange;
+    const std::string body = UnsignedBody(text);
+    const Sha256Digest digest = Sha256Of(SignedMessage(body, fields, choices.product));
     std::string signature;
     if (!SignP256Digest(privateKey, digest, &signature, error)) return false;
-    const std::string signatureHex =
-        ToHex(reinterpret_cast<const uint8_t*>(signature.data()), signature.size());
-    if (!ReplaceFile(infoFilePath, WithSignatureSection(text, packageHex, signatureHex))) {
+    fields.valueHex = ToHex(reinterpret_cast<const uint8_t*>(signature.data()), signature.size());
+    if (!ReplaceFile(infoFilePath, body + SignatureSectionText(fields))) {
         *error = "cannot write the update information file \"" + infoFilePath + "\"";
         return false;
     }
@@ -172,9 +178,9 @@ bool SignInformationFile(const std::string& infoFilePath, const std::string& pac
 }
 
 bool CheckInformationFile(const std::string& infoFilePath, const std::string& packagePath,
-                          const std::string& publicKeyHex, std::string* reason) {
-    std::string publicKey;
-    if (!IsPublicKeyHex(publicKeyHex) || !FromHex(publicKeyHex, &publicKey)) {
+                          const std::string& publicKeyHex, const PublicationProduct& product,
+                          int64_t nowUtc, std::string* reason) {
+    if (!IsPublicKeyHex(publicKeyHex)) {
         *reason = "the update key is not 128 hex digits";
         return false;
     }
@@ -183,27 +189,19 @@ bool CheckInformationFile(const std::string& infoFilePath, const std::string& pa
         *reason = "cannot read \"" + infoFilePath + "\"";
         return false;
     }
-    const InfoValues info = InfoValuesOfText(text);
-    const std::string hashHex = info(kSignatureSection, kPackageHashKey);
-    const std::string signatureHex = info(kSignatureSection, kSignatureValueKey);
-    std::string signature;
-    if (hashHex.empty() && signatureHex.empty()) {
-        *reason = "the update information is not signed";
+    SignatureFields fields;
+    if (!VerifyPublicationText(text, {Lower(publicKeyHex)}, product, &VerifyP256Digest, &fields,
+                               reason)) {
         return false;
     }
-    if (!IsSha256Hex(hashHex) || !IsSignatureHex(signatureHex) ||
-        !FromHex(signatureHex, &signature)) {
-        *reason = "the signature of the update information is malformed";
-        return false;
-    }
-    if (!VerifyP256Digest(publicKey, Sha256Of(SignedMessage(info, hashHex)), signature)) {
-        *reason = "the signature does not match the update information and the key";
+    if (nowUtc >= fields.expiresUtc) {
+        *reason = "the publication expired on " + UtcText(fields.expiresUtc);
         return false;
     }
     if (!packagePath.empty()) {
         Sha256Digest digest;
         if (!Sha256OfFile(packagePath, &digest, reason)) return false;
-        if (ToHex(digest) != Lower(hashHex)) {
+        if (ToHex(digest) != fields.packageSha256) {
             *reason = "the package differs from the signed one";
             return false;
         }

@@ -8,9 +8,11 @@
 // and stays with the publisher.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "packlauncher/signing/sha256.h"
+#include "packlauncher/signing/update_signature.h"
 
 namespace pd {
 
@@ -30,16 +32,27 @@ bool WriteNewKeyPair(const std::string& name, std::string* error);
 // The SHA-256 of a file's bytes.
 bool Sha256OfFile(const std::string& path, Sha256Digest* digest, std::string* error);
 
+// What a publisher chooses when signing.
+struct SigningChoices {
+    uint64_t sequence = 0;       // above every earlier publication of the product
+    int64_t expiresUtc = 0;      // seconds since 1970 UTC
+    bool keyChange = false;      // the update may drop the signing key
+    PublicationProduct product;  // the package token and the information file name
+};
+
 // Adds (or replaces) the [Signature] section of the update information file:
-// the SHA-256 of `packagePath` (the update package, or the inform file of an
-// inform publication) and the signature of the file's deciding keys. The file
-// is replaced through a temporary file beside it.
+// the signature of every byte before it, of `choices` and of the SHA-256 of
+// `packagePath` (the update package, or the inform file of an inform
+// publication). The file is replaced through a temporary file beside it.
 bool SignInformationFile(const std::string& infoFilePath, const std::string& packagePath,
-                         const std::string& privateKeyHex, std::string* error);
+                         const std::string& privateKeyHex, const SigningChoices& choices,
+                         std::string* error);
 
 // The check an agent makes, for the publisher: the signature of the file under
-// `publicKeyHex` and, when `packagePath` is not empty, the package's hash.
+// `publicKeyHex` for `product` and, when `packagePath` is not empty, the
+// package's hash. `nowUtc` is compared with the expiry.
 bool CheckInformationFile(const std::string& infoFilePath, const std::string& packagePath,
-                          const std::string& publicKeyHex, std::string* reason);
+                          const std::string& publicKeyHex, const PublicationProduct& product,
+                          int64_t nowUtc, std::string* reason);
 
 }  // namespace pd

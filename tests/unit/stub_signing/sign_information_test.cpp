@@ -1,5 +1,7 @@
 // Signing and checking update information files with OpenSSL, and the test
 // vectors signed with OpenSSL here and with CNG under Wine.
+#include "tools/packbuilder/sign_information.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 
 #include "packlauncher/signing/update_signature.h"
 #include "tools/packbuilder/sign_crypto.h"
-#include "tools/packbuilder/sign_information.h"
 
 namespace pd {
 namespace {
@@ -44,13 +45,25 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// The product the vectors are signed for: the inform file update.pkg's token
+// and the information file name app.info.
+const PublicationProduct kProduct{"vector-token", "app.info"};
+constexpr int64_t kNow = 1'800'000'000;
+
+SigningChoices Choices(uint64_t sequence = 8) {
+    SigningChoices choices;
+    choices.sequence = sequence;
+    choices.expiresUtc = kNow + 86400;
+    choices.product = kProduct;
+    return choices;
+}
+
 class SignInformation : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("pd_signing_" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()
-                                                   ->name()));
+                  ("pd_signing_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         info_ = (folder_ / "app.info").string();
@@ -60,8 +73,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    bool Check(std::string* reason) {
-        return CheckInformationFile(info_, package_, Key("test.public", false), reason);
+    bool Check(std::string* reason, const PublicationProduct& product = kProduct) {
+        return CheckInformationFile(info_, package_, Key("test.public", false), product, kNow,
+                                    reason);
     }
 
     fs::path folder_;
@@ -71,66 +85,85 @@ protected:
 
 TEST_F(SignInformation, TheVectorsSignedHereAndUnderWineVerify) {
     for (const char* name : {"signed_openssl.info", "signed_cng.info"}) {
+        fs::copy_file(Vector(name), info_, fs::copy_options::overwrite_existing);
         std::string reason;
-        EXPECT_TRUE(CheckInformationFile(Vector(name), Vector("update.pkg"),
-                                         Key("test.public", false), &reason))
-            << name << ": " << reason;
+        EXPECT_TRUE(Check(&reason)) << name << ": " << reason;
     }
 }
 
-TEST_F(SignInformation, SignedFileVerifiesAndKeepsItsKeys) {
+TEST_F(SignInformation, SignedFileVerifiesAndKeepsItsBody) {
     std::string error;
-    ASSERT_TRUE(SignInformationFile(info_, package_, Key("test.private", true), &error)) << error;
+    ASSERT_TRUE(SignInformationFile(info_, package_, Key("test.private", true), Choices(), &error))
+        << error;
     std::string reason;
     EXPECT_TRUE(Check(&reason)) << reason;
-    const InfoValues before = InfoValuesOfText(ReadAll(Vector("unsigned.info")));
-    const InfoValues after = InfoValuesOfText(ReadAll(info_));
-    for (size_t i = 0; i < kSignedKeyCount; ++i) {
-        EXPECT_EQ(after(kSignedKeys[i].section, kSignedKeys[i].key),
-                  before(kSignedKeys[i].section, kSignedKeys[i].key));
-    }
-    // Signing again replaces the section rather than adding one.
-    ASSERT_TRUE(SignInformationFile(info_, package_, Key("test.private", true), &error)) << error;
     const std::string text = ReadAll(info_);
-    EXPECT_EQ(text.find("[Signature]"), text.rfind("[Signature]"));
+    const std::string body = UnsignedBody(ReadAll(Vector("unsigned.info")));
+    EXPECT_EQ(text.substr(0, body.size()), body);
+    EXPECT_EQ(text.find("[Signature]\r\nFormat=2\r\nKeyId=c2dc3a2b82406fd8\r\nSequence=8\r\n"),
+              body.size());
+    // Signing again replaces the section rather than adding one.
+    ASSERT_TRUE(SignInformationFile(info_, package_, Key("test.private", true), Choices(9), &error))
+        << error;
+    const std::string again = ReadAll(info_);
+    EXPECT_EQ(again.find("[Signature]"), again.rfind("[Signature]"));
+    EXPECT_NE(again.find("Sequence=9"), std::string::npos);
     EXPECT_TRUE(Check(&reason)) << reason;
 }
 
-TEST_F(SignInformation, RefusesEveryChangeAfterSigning) {
+TEST_F(SignInformation, RefusesEveryChangeAfterSigningAndOtherProducts) {
     std::string error;
-    ASSERT_TRUE(SignInformationFile(info_, package_, Key("test.private", true), &error)) << error;
+    ASSERT_TRUE(SignInformationFile(info_, package_, Key("test.private", true), Choices(), &error))
+        << error;
     const std::string signedText = ReadAll(info_);
     const std::string package = ReadAll(package_);
     const struct {
         const char* what;
         std::string info;
         std::string package;
+        PublicationProduct product;
     } cases[] = {
         {"running process changed",
          Replaced(signedText, "RunningProcess=<InstallDir>viewer.exe", "RunningProcess=C:\\x.exe"),
-         package},
-        {"version changed", Replaced(signedText, "VersionNew=2", "VersionNew=3"), package},
-        {"missing key added", Replaced(signedText, "[NewSetup]\r\n", "[NewSetup]\r\nInformFinish=1\r\n"),
-         package},
-        {"package hash changed",
-         Replaced(signedText, "PackageSHA256=f", "PackageSHA256=0"), package},
-        {"signature removed",
-         signedText.substr(0, signedText.find("[Signature]")), package},
-        {"package changed", signedText, package.substr(0, package.size() - 1) + "!"},
-        {"another key's signature", ReadAll(Vector("signed_other.info")), package},
+         package, kProduct},
+        {"a key outside the old list changed",
+         Replaced(signedText, "Comment=not signed", "Comment=changed"), package, kProduct},
+        {"a section added", Replaced(signedText, "[Signature]", "[Extra]\r\nx=1\r\n[Signature]"),
+         package, kProduct},
+        {"a comment added", Replaced(signedText, "[General]", ";\r\n[General]"), package, kProduct},
+        {"a line after the signature", signedText + "RunningProcess=C:\\x.exe\r\n", package,
+         kProduct},
+        {"a section after the signature", signedText + "[NewSetup]\r\nVersionNew=9\r\n", package,
+         kProduct},
+        {"sequence changed", Replaced(signedText, "Sequence=8", "Sequence=80"), package, kProduct},
+        {"expiry changed", Replaced(signedText, "Expires=2027", "Expires=2028"), package, kProduct},
+        {"key change added", Replaced(signedText, "Value=", "KeyChange=1\r\nValue="), package,
+         kProduct},
+        {"package hash changed", Replaced(signedText, "PackageSHA256=0", "PackageSHA256=1"),
+         package, kProduct},
+        {"signature removed", signedText.substr(0, signedText.find("[Signature]")), package,
+         kProduct},
+        {"package changed", signedText, package.substr(0, package.size() - 1) + "!", kProduct},
+        {"another key's signature", ReadAll(Vector("signed_other.info")), package, kProduct},
+        {"another product's token", signedText, package, {"other-token", "app.info"}},
+        {"another information file", signedText, package, {"vector-token", "beta.info"}},
     };
     for (const auto& c : cases) {
         WriteAll(info_, c.info);
         WriteAll(package_, c.package);
         std::string reason;
-        EXPECT_FALSE(Check(&reason)) << c.what;
+        EXPECT_FALSE(Check(&reason, c.product)) << c.what;
         EXPECT_FALSE(reason.empty()) << c.what;
     }
-    // Keys outside the signed list may change.
-    WriteAll(info_, Replaced(signedText, "Comment=not signed", "Comment=changed"));
+    // The information file's name compares ignoring case, as file names do.
+    WriteAll(info_, signedText);
     WriteAll(package_, package);
     std::string reason;
-    EXPECT_TRUE(Check(&reason)) << reason;
+    EXPECT_TRUE(Check(&reason, {"vector-token", "APP.Info"})) << reason;
+    // An expired publication.
+    EXPECT_FALSE(CheckInformationFile(info_, package_, Key("test.public", false), kProduct,
+                                      kNow + 86400, &reason));
+    EXPECT_NE(reason.find("expired"), std::string::npos) << reason;
 }
 
 TEST_F(SignInformation, RefusesAMismatchedPrivateKey) {
@@ -138,9 +171,31 @@ TEST_F(SignInformation, RefusesAMismatchedPrivateKey) {
     const std::string mixed =
         Key("test.private", true).substr(0, 128) + Key("other.private", true).substr(128);
     std::string error;
-    EXPECT_FALSE(SignInformationFile(info_, package_, mixed, &error));
+    EXPECT_FALSE(SignInformationFile(info_, package_, mixed, Choices(), &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadAll(info_), ReadAll(Vector("unsigned.info")));
+}
+
+// Two keys in the agent: either verifies, each by its key id.
+TEST_F(SignInformation, EitherOfTwoKeysVerifies) {
+    const std::vector<std::string> keys = {Key("other.public", false), Key("test.public", false)};
+    const struct {
+        const char* file;
+        size_t signer;  // index in keys
+    } cases[] = {{"signed_openssl.info", 1}, {"signed_other.info", 0}};
+    for (const auto& c : cases) {
+        SignatureFields fields;
+        std::string reason;
+        EXPECT_TRUE(VerifyPublicationText(ReadAll(Vector(c.file)), keys, kProduct,
+                                          &VerifyP256Digest, &fields, &reason))
+            << c.file << ": " << reason;
+        EXPECT_EQ(fields.keyId, KeyIdOf(keys[c.signer]));
+        // The other key alone does not.
+        EXPECT_FALSE(VerifyPublicationText(ReadAll(Vector(c.file)), {keys[1 - c.signer]}, kProduct,
+                                           &VerifyP256Digest, &fields, &reason))
+            << c.file;
+        EXPECT_NE(reason.find("does not carry"), std::string::npos) << reason;
+    }
 }
 
 TEST(SignCrypto, NewKeysSignAndVerify) {

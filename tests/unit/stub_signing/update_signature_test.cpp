@@ -1,49 +1,125 @@
 // The signed message, the reading of information files and the [Signature]
 // section.
+#include "packlauncher/signing/update_signature.h"
+
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "packlauncher/signing/update_signature.h"
+#include <string>
+#include <vector>
 
 namespace pd {
 namespace {
 
-const char kHash[] = "F2E0AEF85280880F669B9F3B2147555DCAA6AED0446A13D29BF8A02CFEB45FC3";
+const std::string kBody = "[NewSetup]\r\nVersionNew=2\r\n\r\n";
+const std::string kSection =
+    "[Signature]\r\nFormat=2\r\nKeyId=0123456789abcdef\r\nSequence=42\r\n"
+    "Expires=2027-01-12T18:00:00Z\r\nPackageSHA256=" +
+    std::string(64, 'a') + "\r\nValue=" + std::string(128, 'b') + "\r\n";
 
-TEST(SignedMessage, ListsEveryDecidingKeyInItsFixedOrder) {
-    std::map<std::string, std::string> values = {{"NewSetup.VersionNew", "2"},
-                                                 {"AutoInform.AutoInformH", "300"},
-                                                 {"NewSetup.Unsigned", "x"}};
-    const InfoValues info = [&values](const std::string& section, const std::string& key) {
-        const auto it = values.find(section + "." + key);
-        return it == values.end() ? std::string() : it->second;
+TEST(SignatureSection, ReadsTheLastSectionAndWhereTheBodyEnds) {
+    size_t body = 0;
+    SignatureFields fields;
+    std::string reason;
+    ASSERT_TRUE(ReadSignatureSection(kBody + kSection, &body, &fields, &reason)) << reason;
+    EXPECT_EQ(body, kBody.size());
+    EXPECT_EQ(fields.keyId, "0123456789abcdef");
+    EXPECT_EQ(fields.sequence, 42u);
+    EXPECT_EQ(UtcText(fields.expiresUtc), "2027-01-12T18:00:00Z");
+    EXPECT_FALSE(fields.keyChange);
+    EXPECT_EQ(SignatureSectionText(fields).substr(0, 21), "[Signature]\r\nFormat=2");
+}
+
+TEST(SignatureSection, RefusesAnythingButItsOwnKeysInTheirExactForms) {
+    const auto replaced = [](const std::string& from, const std::string& to) {
+        std::string text = kBody + kSection;
+        text.replace(text.find(from), from.size(), to);
+        return text;
     };
-    const std::string message = SignedMessage(info, kHash);
-    const std::string head =
-        "PackLauncherUpdateSignature=1\n"
-        "Signature.PackageSHA256=f2e0aef85280880f669b9f3b2147555dcaa6aed0446a13d29bf8a02cfeb45fc3\n"
-        "NewSetup.DownloadURL_UPDATE=\n";
-    EXPECT_EQ(message.substr(0, head.size()), head);
-    EXPECT_NE(message.find("\nNewSetup.SizeOfUpdateFile=\nNewSetup.VersionNew=2\nNewSetup.Stamp=\n"),
-              std::string::npos);
-    const std::string tail = "\nAutoInform.AutoInformW=\nAutoInform.AutoInformH=300\n";
-    ASSERT_GE(message.size(), tail.size());
-    EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
-    EXPECT_EQ(message.find("Unsigned"), std::string::npos);
-
-    // Every listed key, and the hash, changes the message.
-    for (size_t i = 0; i < kSignedKeyCount; ++i) {
-        const std::string name = std::string(kSignedKeys[i].section) + "." + kSignedKeys[i].key;
-        auto changed = values;
-        changed[name] += "1";
-        const InfoValues other = [&changed](const std::string& section, const std::string& key) {
-            const auto it = changed.find(section + "." + key);
-            return it == changed.end() ? std::string() : it->second;
-        };
-        EXPECT_NE(SignedMessage(other, kHash), message) << name;
+    const struct {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"no section", kBody, "not signed"},
+        {"old format",
+         kBody + "[Signature]\r\nPackageSHA256=" + std::string(64, 'a') +
+             "\r\nValue=" + std::string(128, 'b') + "\r\n",
+         "older format"},
+        {"not the last section", kBody + kSection + "[General]\r\nAutoInform=1\r\n",
+         "not its last"},
+        {"two sections", kSection + kBody + kSection, "malformed"},
+        {"text after the header", replaced("[Signature]", "[Signature] x"), "malformed"},
+        {"another key", replaced("Value=", "RunningProcess=x\r\nValue="), "malformed"},
+        {"a comment", replaced("Value=", ";x\r\nValue="), "malformed"},
+        {"a key twice", replaced("Value=", "Sequence=43\r\nValue="), "malformed"},
+        {"a quoted sequence", replaced("Sequence=42", "Sequence=\"42\""), "malformed"},
+        {"a sequence past 64 bits", replaced("Sequence=42", "Sequence=99999999999999999999"),
+         "malformed"},
+        {"another format", replaced("Format=2", "Format=3"), "malformed"},
+        {"a day that is not", replaced("2027-01-12", "2027-02-30"), "malformed"},
+        {"a short key id", replaced("KeyId=0123456789abcdef", "KeyId=0123"), "malformed"},
+        {"no expiry", replaced("Expires=2027-01-12T18:00:00Z\r\n", ""), "malformed"},
+        {"a key change of 2", replaced("Value=", "KeyChange=2\r\nValue="), "malformed"},
+    };
+    for (const auto& c : cases) {
+        size_t body = 0;
+        SignatureFields fields;
+        std::string reason;
+        EXPECT_FALSE(ReadSignatureSection(c.text, &body, &fields, &reason)) << c.what;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
     }
-    EXPECT_NE(SignedMessage(info, std::string(64, '0')), message);
+}
+
+TEST(SignedMessage, BindsTheProductTheFieldsAndEveryByteOfTheBody) {
+    SignatureFields fields;
+    fields.keyId = "0123456789abcdef";
+    fields.sequence = 42;
+    fields.packageSha256 = std::string(64, 'a');
+    const PublicationProduct product{"token", "App.Info"};
+    const std::string message = SignedMessage(kBody, fields, product);
+    EXPECT_EQ(message.substr(0, 30), "PackLauncherUpdateSignature=2\n");
+    EXPECT_NE(message.find("\nProduct=" + ToHex(Sha256Of("token")) + "\nInfoFile=app.info\n"),
+              std::string::npos);
+    EXPECT_EQ(message.find("token\n"), std::string::npos);  // never in clear
+    EXPECT_EQ(message.substr(message.size() - kBody.size() - 8),
+              "Body=" + std::to_string(kBody.size()) + "\n" + kBody);
+    SignatureFields changed = fields;
+    changed.keyChange = true;
+    EXPECT_NE(SignedMessage(kBody, changed, product), message);
+    EXPECT_NE(SignedMessage(kBody + " ", fields, product), message);
+    EXPECT_NE(SignedMessage(kBody, fields, {"token2", "app.info"}), message);
+    EXPECT_EQ(SignedMessage(kBody, fields, {"token", "APP.INFO"}), message);
+}
+
+TEST(UpdateKeys, OneOrTwoKeysJoinedByAComma) {
+    const std::string a(128, 'a'), b(128, 'B');
+    std::vector<std::string> keys;
+    EXPECT_TRUE(ParseUpdateKeys(a, &keys));
+    EXPECT_EQ(keys, std::vector<std::string>{a});
+    EXPECT_TRUE(ParseUpdateKeys(a + "," + b, &keys));
+    EXPECT_EQ(keys, (std::vector<std::string>{a, std::string(128, 'b')}));
+    for (const std::string& damaged :
+         {std::string(), a.substr(1), a + ",", a + " ", a + "," + b + "," + a, a + ";" + b}) {
+        EXPECT_FALSE(ParseUpdateKeys(damaged, &keys)) << damaged;
+    }
+    EXPECT_EQ(KeyIdOf(a).size(), 16u);
+    EXPECT_NE(KeyIdOf(a), KeyIdOf(b));
+}
+
+TEST(UtcText, RoundTripsAndRefusesOtherForms) {
+    for (int64_t seconds :
+         {int64_t{0}, int64_t{951782400}, int64_t{1799000000}, int64_t{4102444799}}) {
+        int64_t back = -1;
+        ASSERT_TRUE(ParseUtcText(UtcText(seconds), &back)) << UtcText(seconds);
+        EXPECT_EQ(back, seconds);
+    }
+    EXPECT_EQ(UtcText(951782400), "2000-02-29T00:00:00Z");
+    int64_t value = 0;
+    for (const char* bad :
+         {"2027-01-12 18:00:00Z", "2027-01-12T18:00:00", "2027-13-01T00:00:00Z",
+          "2026-02-29T00:00:00Z", "2027-01-12T24:00:00Z", "+027-01-12T18:00:00Z"}) {
+        EXPECT_FALSE(ParseUtcText(bad, &value)) << bad;
+    }
 }
 
 TEST(InfoValuesOfText, ReadsAsThePrivateProfileFunctionsDo) {
@@ -66,27 +142,28 @@ TEST(InfoValuesOfText, ReadsAsThePrivateProfileFunctionsDo) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"NewSetup", "VersionNew", "2"},       {"newsetup", "versionnew", "2"},
-        {"NewSetup", "ProgramName", "Sample Viewer"}, {"NewSetup", "Quote", "x"},
-        {"NewSetup", "Half", "\"x"},           {"NewSetup", "Stamp", "5"},
-        {"General", "AutoInform", "1"},        {"NewSetup", "RunningProcess", ""},
-        {"NewSetup", "Missing", ""},           {"Missing", "VersionNew", ""},
+        {"NewSetup", "VersionNew", "2"},
+        {"newsetup", "versionnew", "2"},
+        {"NewSetup", "ProgramName", "Sample Viewer"},
+        {"NewSetup", "Quote", "x"},
+        {"NewSetup", "Half", "\"x"},
+        {"NewSetup", "Stamp", "5"},
+        {"General", "AutoInform", "1"},
+        {"NewSetup", "RunningProcess", ""},
+        {"NewSetup", "Missing", ""},
+        {"Missing", "VersionNew", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(info(c.section, c.key), c.value) << c.section << "." << c.key;
     }
 }
 
-TEST(WithSignatureSection, ReplacesAnEarlierSignatureAndKeepsTheRest) {
+TEST(UnsignedBody, DropsEverySignatureSectionAndKeepsTheRest) {
     const std::string text =
-        "[NewSetup]\r\nVersionNew=2\r\n\r\n[Signature]\r\nValue=old\r\n\r\n[General]\nAutoInform=0\n";
-    const std::string signedText = WithSignatureSection(text, "AB", "CD");
-    EXPECT_EQ(signedText,
-              "[NewSetup]\r\nVersionNew=2\r\n\r\n[General]\r\nAutoInform=0\r\n\r\n"
-              "[Signature]\r\nPackageSHA256=ab\r\nValue=cd\r\n");
-    const InfoValues info = InfoValuesOfText(WithSignatureSection(signedText, "EF", "01"));
-    EXPECT_EQ(info("Signature", "PackageSHA256"), "ef");
-    EXPECT_EQ(info("Signature", "Value"), "01");
+        "[NewSetup]\r\nVersionNew=2\r\n\r\n[Signature]\r\nValue=old\r\n\r\n[General]\nAutoInform="
+        "0\n";
+    EXPECT_EQ(UnsignedBody(text),
+              "[NewSetup]\r\nVersionNew=2\r\n\r\n[General]\r\nAutoInform=0\r\n\r\n");
 }
 
 TEST(KeyTexts, HaveTheirExactLengthsOfHexDigits) {

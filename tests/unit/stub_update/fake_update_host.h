@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +24,11 @@ public:
     std::map<std::string, std::string> tokens;  // package content -> token
     std::set<std::string> running;              // programs running
     std::set<std::string> unwritable;           // files that cannot be written
+    std::map<std::string, std::string> keys;    // package content -> key element
+    std::set<std::string> held;                 // files the agent holds open
+    // Another process at work while the agent waits on a question.
+    std::function<void()> whileAsking;
+    std::string engineInfo;  // the information file as the engine found it
     // Milliseconds a program needs to end after WM_CLOSE (none: at once; -1:
     // it ignores the message).
     std::map<std::string, int64_t> closeTakesMs;
@@ -31,6 +37,7 @@ public:
     bool engineConfirms = true;
     bool diagnostics = false;
     int64_t now = 4'000'000'000;
+    int64_t utcNow = 1'800'000'000;  // 2027-01-15
     uint32_t tick = 0;
     TestModeValues testMode{"0", "", "", "13-DEC-2026"};
     bool abort = false;
@@ -40,6 +47,7 @@ public:
     void AgentLog(const std::string& line) override { logs.push_back(line); }
     bool DeveloperDiagnostics() override { return diagnostics; }
     int64_t NowStubSeconds() override { return now; }
+    int64_t NowUtcSeconds() override { return utcNow; }
     std::string NowText() override { return "13-DEC-2026 10:00:00"; }
     uint32_t TickMs() override { return tick; }
     void Wait(uint32_t ms) override { tick += ms; }
@@ -55,6 +63,12 @@ public:
         if (file == files.end()) return "";
         auto token = tokens.find(file->second);
         return token == tokens.end() ? "" : token->second;
+    }
+    std::string PackageFileKeys(const std::string& path) override {
+        auto file = files.find(path);
+        if (file == files.end()) return "";
+        auto key = keys.find(file->second);
+        return key == keys.end() ? "" : key->second;
     }
     std::string UnscrambleToken(const std::string& scrambled) override {
         return scrambled == "sTOK" ? "TOK" : "other";
@@ -78,13 +92,24 @@ public:
         return file != files.end();
     }
     bool WriteFileReplacing(const std::string& path, const std::string& content) override {
-        if (unwritable.count(path)) return false;  // the old file stays as it was
+        if (unwritable.count(path) || held.count(path)) return false;  // the old file stays
         files[path] = content;
         return true;
     }
     void RemoveFile(const std::string& path) override {
+        // A file held open without delete sharing stays.
+        if (held.count(path)) {
+            events.push_back("delete refused (held) " + path);
+            return;
+        }
         if (files.erase(path) > 0) events.push_back("delete " + path);
     }
+    bool HoldFile(const std::string& path) override {
+        if (!files.count(path)) return false;
+        held.insert(path);
+        return true;
+    }
+    void ReleaseFile(const std::string& path) override { held.erase(path); }
     int64_t FileSize(const std::string& path) override {
         auto file = files.find(path);
         return file == files.end() ? -1 : static_cast<int64_t>(file->second.size());
@@ -131,6 +156,7 @@ public:
     }
     bool AskYesNo(const std::string& text) override {
         events.push_back("ask: " + text);
+        if (whileAsking) whileAsking();
         if (answers.empty()) return true;
         const bool answer = answers.front();
         answers.pop_front();
@@ -183,7 +209,9 @@ public:
     bool RunSetupEngine(const std::string& package, bool foreground,
                         const std::string& extra) override {
         events.push_back("engine " + package + (foreground ? " fg " : " bg ") + extra +
-                         (FileExists(package) ? "" : " (missing!)"));
+                         (FileExists(package) ? "" : " (missing!)") +
+                         (held.count(package) ? "" : " (not held!)"));
+        engineInfo = files["C:\\App\\app.info"];
         return engineConfirms;
     }
 

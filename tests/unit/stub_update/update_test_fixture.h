@@ -62,8 +62,14 @@ public:
     std::string refuseInfo, refuseFile;  // the reason to refuse with, "" to accept
     std::string signedSha = "5a5a";
     std::string fileCheckedAgainst;
-    bool VerifyInfo(const std::string&, std::string* sha, std::string* reason) override {
-        *sha = refuseInfo.empty() ? signedSha : "";
+    // Filled in as a signed publication's [Signature] section would be.
+    PublicationSignature signature;
+    std::string infoChecked;
+    bool VerifyInfo(const std::string& text, PublicationSignature* out,
+                    std::string* reason) override {
+        infoChecked = text;
+        *out = signature;
+        out->packageSha256 = refuseInfo.empty() ? signedSha : "";
         *reason = refuseInfo;
         return refuseInfo.empty();
     }

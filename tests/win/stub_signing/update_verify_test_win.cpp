@@ -15,6 +15,9 @@ namespace pd {
 namespace {
 
 const std::string kVectors = PD_SIGNING_VECTORS;
+// The product the vectors are signed for (update.pkg is an inform file of
+// that token).
+const PublicationProduct kProduct{"vector-token", "app.info"};
 
 std::string Vector(const std::string& name) { return kVectors + "/" + name; }
 
@@ -58,11 +61,12 @@ protected:
         RemoveDirectoryA(folder_.c_str());
     }
 
-    // Both checks of the agent: the information file, then the package.
-    bool Accepted(std::string* reason) {
-        std::string hash;
-        return VerifyUpdateInformation(info_, PublicKey("test.public"), &hash, reason) &&
-               VerifyFileSha256(package_, hash, reason);
+    // Both checks of the agent: the information file's bytes, then the package.
+    bool Accepted(std::string* reason, const std::string& key = "test.public") {
+        SignatureFields fields;
+        return VerifyUpdateInformation(ReadAll(info_), {PublicKey(key)}, kProduct, &fields,
+                                       reason) &&
+               VerifyFileSha256(package_, fields.packageSha256, reason);
     }
 
     std::string folder_, info_, package_;
@@ -77,16 +81,10 @@ TEST(CngSha256, AgreesWithThePortableHash) {
     }
 }
 
-TEST_F(UpdateVerify, AcceptsTheUpdateSignedWithOpenSsl) {
-    std::string hash, reason;
-    ASSERT_TRUE(VerifyUpdateInformation(info_, PublicKey("test.public"), &hash, &reason)) << reason;
-    Sha256Digest digest{};
-    ASSERT_TRUE(CngSha256File(package_, &digest, &reason)) << reason;
-    EXPECT_EQ(hash, ToHex(digest));
-    EXPECT_TRUE(VerifyFileSha256(package_, hash, &reason)) << reason;
-}
-
-TEST_F(UpdateVerify, RefusesChangedUnsignedAndStrangersUpdates) {
+TEST_F(UpdateVerify, AcceptsTheUpdateSignedWithOpenSslAndRefusesChanges) {
+    std::string reason;
+    ASSERT_TRUE(Accepted(&reason)) << reason;
+    const std::string original = ReadAll(info_);
     const struct {
         const char* what;
         const char* section;
@@ -94,63 +92,46 @@ TEST_F(UpdateVerify, RefusesChangedUnsignedAndStrangersUpdates) {
         const char* value;  // nullptr: the key is deleted
     } edits[] = {
         {"running process changed", "NewSetup", "RunningProcess", "C:\\evil.exe"},
-        {"shutdown method changed", "NewSetup", "ShutDownMethod", "Using Terminate Process"},
-        {"a flag added", "NewSetup", "BackgroundUpdate", "1"},
-        {"size removed", "NewSetup", "SizeOfUpdateFile", nullptr},
-        {"inform address changed", "AutoInform", "DownloadURL_INFORM", "http://evil/"},
-        {"signed hash changed", "Signature", "PackageSHA256",
-         "0000000000000000000000000000000000000000000000000000000000000000"},
+        {"a key outside the old list", "NewSetup", "Comment", "x"},
+        {"a section added", "Extra", "Key", "1"},
+        {"sequence changed", "Signature", "Sequence", "8"},
         {"signature malformed", "Signature", "Value", "00"},
         {"signature removed", "Signature", nullptr, nullptr},
     };
-    const std::string original = ReadAll(info_);
     for (const auto& edit : edits) {
         WriteAll(info_, original);
         WritePrivateProfileStringA(edit.section, edit.key, edit.value, info_.c_str());
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, info_.c_str());
-        std::string reason;
         EXPECT_FALSE(Accepted(&reason)) << edit.what;
         EXPECT_FALSE(reason.empty()) << edit.what;
     }
-
-    // Another key's signature. A copy keeps the vector's time stamp, which
-    // the system's profile cache may take for an unchanged file: it is
-    // flushed after each copy.
-    ASSERT_TRUE(CopyFileA(Vector("signed_other.info").c_str(), info_.c_str(), FALSE));
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, info_.c_str());
-    std::string reason;
+    WriteAll(info_, original);
+    EXPECT_FALSE(Accepted(&reason, "other.public"));
+    WriteAll(info_, ReadAll(Vector("signed_other.info")));
     EXPECT_FALSE(Accepted(&reason));
-    // The right signature, but another key in the agent.
-    ASSERT_TRUE(CopyFileA(Vector("signed_openssl.info").c_str(), info_.c_str(), FALSE));
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, info_.c_str());
-    std::string hash;
-    EXPECT_FALSE(VerifyUpdateInformation(info_, PublicKey("other.public"), &hash, &reason));
-    EXPECT_FALSE(VerifyUpdateInformation(info_, "not a key", &hash, &reason));
+    EXPECT_TRUE(Accepted(&reason, "other.public")) << reason;
     // A package changed after signing.
+    WriteAll(info_, original);
     std::string package = ReadAll(package_);
     package[package.size() / 2] ^= 0x20;
     WriteAll(package_, package);
     EXPECT_FALSE(Accepted(&reason));
     EXPECT_NE(reason.find("SHA-256"), std::string::npos) << reason;
-    // A missing package, a missing information file.
-    DeleteFileA(package_.c_str());
-    EXPECT_FALSE(Accepted(&reason));
-    DeleteFileA(info_.c_str());
-    EXPECT_FALSE(VerifyUpdateInformation(info_, PublicKey("test.public"), &hash, &reason));
-    EXPECT_NE(reason.find("cannot be read"), std::string::npos) << reason;
 }
 
 TEST_F(UpdateVerify, AcceptsWhatCngSignsAndThePublishedCngVector) {
     ASSERT_TRUE(CopyFileA(Vector("unsigned.info").c_str(), info_.c_str(), FALSE));
+    SigningChoices choices;
+    choices.sequence = 9;
+    choices.expiresUtc = 4102444799;
+    choices.product = kProduct;
     std::string error;
-    ASSERT_TRUE(SignInformationFile(info_, package_, PrivateKey("test.private"), &error)) << error;
+    ASSERT_TRUE(SignInformationFile(info_, package_, PrivateKey("test.private"), choices, &error))
+        << error;
     std::string reason;
     EXPECT_TRUE(Accepted(&reason)) << reason;
-
-    std::string hash;
-    EXPECT_TRUE(VerifyUpdateInformation(Vector("signed_cng.info"), PublicKey("test.public"), &hash,
-                                        &reason))
-        << reason;
+    ASSERT_TRUE(CopyFileA(Vector("signed_cng.info").c_str(), info_.c_str(), FALSE));
+    EXPECT_TRUE(Accepted(&reason)) << reason;
 }
 
 TEST(CngKeys, NewKeysSignAndVerify) {
@@ -163,47 +144,40 @@ TEST(CngKeys, NewKeysSignAndVerify) {
 }
 
 // The verifier the working agent sets: without a key it accepts anything, as
-// an agent that knows nothing of signatures; with one it hands on the signed
-// hash and holds the download to it.
-TEST_F(UpdateVerify, AgentVerifierWithAndWithoutAKey) {
-    const std::string unsignedInfo = folder_ + "\\unsigned.info";
-    ASSERT_TRUE(CopyFileA(Vector("unsigned.info").c_str(), unsignedInfo.c_str(), FALSE));
-    std::string sha = "stale", reason;
+// an agent that knows nothing of signatures; with one or two it hands on what
+// was signed and holds the download to the signed hash.
+TEST_F(UpdateVerify, AgentVerifierWithAndWithoutKeys) {
+    const std::string unsignedText = ReadAll(Vector("unsigned.info"));
+    const std::string signedText = ReadAll(info_);
+    PublicationSignature signature;
+    std::string reason;
 
-    SignedUpdateVerifier none{""};
+    SignedUpdateVerifier none{"", kProduct};
     EXPECT_FALSE(none.KeyEmbedded());
-    EXPECT_TRUE(none.VerifyInfo(unsignedInfo, &sha, &reason));
-    EXPECT_EQ(sha, "");
+    EXPECT_TRUE(none.VerifyInfo(unsignedText, &signature, &reason));
+    EXPECT_FALSE(signature.present);
     EXPECT_TRUE(none.VerifyFile(package_, "", &reason));
 
-    SignedUpdateVerifier keyed{PublicKey("test.public")};
-    EXPECT_TRUE(keyed.KeyEmbedded());
-    ASSERT_TRUE(keyed.VerifyInfo(info_, &sha, &reason)) << reason;
-    EXPECT_EQ(sha.size(), 64u);
-    EXPECT_TRUE(keyed.VerifyFile(package_, sha, &reason)) << reason;
-
-    // Refusals: each leaves no hash to check a download against.
-    const std::string otherInfo = folder_ + "\\other.info";
-    ASSERT_TRUE(CopyFileA(Vector("signed_other.info").c_str(), otherInfo.c_str(), FALSE));
-    for (const std::string& refused : {unsignedInfo, otherInfo}) {
-        sha = "stale";
-        reason.clear();
-        EXPECT_FALSE(keyed.VerifyInfo(refused, &sha, &reason)) << refused;
-        EXPECT_EQ(sha, "") << refused;
-        EXPECT_FALSE(reason.empty()) << refused;
-    }
+    SignedUpdateVerifier keyed{PublicKey("other.public") + "," + PublicKey("test.public"),
+                               kProduct};
+    ASSERT_TRUE(keyed.VerifyInfo(signedText, &signature, &reason)) << reason;
+    EXPECT_TRUE(signature.present);
+    EXPECT_EQ(signature.sequence, 7u);
+    EXPECT_EQ(signature.keyId, KeyIdOf(PublicKey("test.public")));
+    EXPECT_TRUE(keyed.VerifyFile(package_, signature.packageSha256, &reason)) << reason;
+    EXPECT_TRUE(keyed.VerifyInfo(ReadAll(Vector("signed_other.info")), &signature, &reason))
+        << reason;
+    EXPECT_FALSE(keyed.VerifyInfo(unsignedText, &signature, &reason));
+    EXPECT_FALSE(signature.present);
+    // Another product's agent with the same key.
+    SignedUpdateVerifier foreign{PublicKey("test.public"), {"another-token", "app.info"}};
+    EXPECT_FALSE(foreign.VerifyInfo(signedText, &signature, &reason));
     // An element that holds no valid key refuses everything.
-    SignedUpdateVerifier broken{"not-a-key"};
-    EXPECT_FALSE(broken.VerifyInfo(info_, &sha, &reason));
+    SignedUpdateVerifier broken{PublicKey("test.public").substr(1), kProduct};
+    EXPECT_FALSE(broken.VerifyInfo(signedText, &signature, &reason));
     EXPECT_NE(reason.find("not valid"), std::string::npos) << reason;
-    // A download without a verified hash, or of other bytes, is refused.
+    // A download without a verified hash is refused.
     EXPECT_FALSE(keyed.VerifyFile(package_, "", &reason));
-    WriteAll(package_, ReadAll(package_) + "x");
-    ASSERT_TRUE(keyed.VerifyInfo(info_, &sha, &reason)) << reason;
-    EXPECT_FALSE(keyed.VerifyFile(package_, sha, &reason));
-    EXPECT_NE(reason.find("differs from the signed one"), std::string::npos) << reason;
-    DeleteFileA(unsignedInfo.c_str());
-    DeleteFileA(otherInfo.c_str());
 }
 
 }  // namespace
