@@ -30,7 +30,7 @@ const char kOverview[] =
     "  packbuilder sign    --key NAME.private INFOFILE PACKAGE\n"
     "        signs an update information file, so that agents built with\n"
     "        --update-key accept it and only that PACKAGE\n"
-    "  packbuilder verify  --key NAME.public INFOFILE [PACKAGE]\n"
+    "  packbuilder verify  --key NAME.public INFOFILE PACKAGE\n"
     "        checks a signed update information file as an agent does\n"
     "  packbuilder --help | packbuilder COMMAND --help\n"
     "\n"
@@ -87,7 +87,8 @@ const char kCommonOptions[] =
     "  --update-key PUB     the public key (a NAME.public file of keygen, or its 128 hex\n"
     "                       digits) of signed updates: the agent then installs only\n"
     "                       updates whose information file is signed with NAME.private\n"
-    "                       and whose package has the signed SHA-256\n";
+    "                       and whose package has the signed SHA-256. Give it twice\n"
+    "                       (old and new key) while keys change\n";
 
 const char kBuildHelp[] =
     "packbuilder build --out PKG --stub STUB --dir FOLDER [options]\n"
@@ -202,23 +203,26 @@ const char kKeygenHelp[] =
     "stops with exit code 1 and writes nothing.\n";
 
 const char kSignHelp[] =
-    "packbuilder sign --key NAME.private INFOFILE PACKAGE\n"
+    "packbuilder sign --key NAME.private [--sequence N] [--expires-days D]\n"
+    "                 [--allow-key-change] INFOFILE PACKAGE\n"
     "\n"
-    "Adds the [Signature] section to the update information file INFOFILE (an\n"
-    "earlier one is replaced): PackageSHA256, the SHA-256 of PACKAGE (the update\n"
-    "package, or the inform file of an inform publication), and Value, the\n"
-    "signature of that hash and of every key that decides what the agent does\n"
-    "(addresses, file names, sizes, version, stamp, valid versions, program\n"
-    "name, confirmations, shutdown method, running and restarted program, the\n"
-    "inform keys). Sign after the last change: changing any of them, or the\n"
-    "package, makes every agent with the key refuse the update.\n";
+    "Adds the [Signature] section as the last section of the update information\n"
+    "file INFOFILE (an earlier one is replaced). The signature covers every byte\n"
+    "before it, the SHA-256 of PACKAGE (the update package, or the inform file of\n"
+    "an inform publication), PACKAGE's token and INFOFILE's name (the name the\n"
+    "agents were built with), the sequence N (default: now in seconds since\n"
+    "1970; agents refuse any other file without a higher one) and the expiry, D\n"
+    "days from now (default 90; agents refuse it afterwards). Sign after the last\n"
+    "change. A PACKAGE whose agent does not carry the signing key is refused\n"
+    "unless --allow-key-change (signed as KeyChange=1).\n";
 
 const char kVerifyHelp[] =
-    "packbuilder verify --key PUB INFOFILE [PACKAGE]\n"
+    "packbuilder verify --key PUB INFOFILE PACKAGE\n"
     "\n"
     "Checks INFOFILE's signature under the public key PUB (a NAME.public file or\n"
-    "its hex digits) and, when PACKAGE is given, that PACKAGE has the signed\n"
-    "SHA-256. Exit code 0 when both hold, 1 with the reason otherwise.\n";
+    "its hex digits) for PACKAGE's product, that it has not expired and that\n"
+    "PACKAGE has the signed SHA-256. Exit code 0 when all hold, 1 with the reason\n"
+    "otherwise.\n";
 
 std::string WithCommon(const char* text) {
     std::string help = text;
