@@ -40,10 +40,13 @@ protected:
     }
 
     // Version 2 (whose agent carries the same key) signed with `key`.
+    // A stranger's key is not the one the package carries: packbuilder signs
+    // only when told that this is meant.
     void PublishSigned(const std::string& options, const std::string& key,
                        const std::string& folder = "") {
-        PublishVersion2(options + " --sign \"" + key + ".private\"", kTestToken, KeyOption(),
-                        folder);
+        const std::string change = key == publisher_ ? "" : " --allow-key-change";
+        PublishVersion2(options + " --sign \"" + key + ".private\"" + change, kTestToken,
+                        KeyOption(), folder);
     }
 
     std::string KeyOption() const { return "--update-key \"" + publisher_ + ".public\""; }
@@ -135,7 +138,8 @@ TEST_P(SignedRefusal, NothingIsShutDownOrInstalled) {
 
 constexpr char kInfoRefused[] = "GetOkToPerformAU = 0 - Error downloading .INFO file";
 constexpr char kNoMatch[] =
-    "the signature of the update information does not match its contents and the agent's key";
+    "the signature of the update information does not match its contents, this product and the "
+    "agent's key";
 
 INSTANTIATE_TEST_SUITE_P(
     Publications, SignedRefusal,
@@ -159,11 +163,69 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& info, const std::string&, const std::string&) {
                       WritePrivateProfileStringA("Signature", nullptr, nullptr, info.c_str());
                   }},
-        Tampering{"SignedWithAnotherKey", kNoMatch, kInfoRefused, Signer::kStranger, nullptr},
+        Tampering{"SignedWithAnotherKey", "signed with a key this agent does not carry",
+                  kInfoRefused, Signer::kStranger, nullptr},
+        // The installation already accepted a later publication: this one is a
+        // replay of an older one.
+        Tampering{"OlderSequenceReplayed", "the update information has sequence ", kInfoRefused,
+                  Signer::kPublisher,
+                  [](const std::string&, const std::string&, const std::string& agent) {
+                      const std::string original =
+                          agent.substr(0, agent.find_last_of('\\')) + "\\sample.original";
+                      WritePrivateProfileStringA("OriginalSetup", "SignedSequence", "99999999999",
+                                                 original.c_str());
+                  }},
+        // Signed for another information file name of the same publisher (another
+        // product or channel): copied over this product's file.
+        Tampering{
+            "AnotherProductsPublication", kNoMatch, kInfoRefused, Signer::kPublisher,
+            [](const std::string& info, const std::string& package, const std::string&) {
+                const std::string beta = info.substr(0, info.find_last_of('\\')) + "\\beta.info";
+                std::string log;
+                CopyFileA(info.c_str(), beta.c_str(), FALSE);
+                ASSERT_TRUE(RunPackbuilder("sign --key \"" + SharedBuilds::Get().File("publisher") +
+                                               ".private\" \"" + beta + "\" \"" + package + "\"",
+                                           &log))
+                    << log;
+                CopyFileA(beta.c_str(), info.c_str(), FALSE);
+            }},
         // Unsigned, to an agent whose key lost a digit.
         Tampering{"DamagedKeyInTheAgent", "the update key of this agent is not valid", kInfoRefused,
                   Signer::kNobody, &DamageAgentKey}),
     [](const ::testing::TestParamInfo<Tampering>& info) { return std::string(info.param.name); });
+
+// While the install question waits, another process of the user tries to
+// swap the checked package for an unsigned one of the same token and to
+// rewrite the information file: the package is held open (the swap fails) and
+// the agent acts on the bytes it checked (the rewrite has no effect).
+TEST_F(SignedUpdate, FilesSwappedWhileTheQuestionWaitsChangeNothing) {
+    InstallSigned();
+    PublishSigned("--shutdown terminate --restart --confirm-install", publisher_);
+    // An unsigned package of the same token, as a local writer would have it.
+    const std::string forged = work_.File("forged.exe");
+    ASSERT_TRUE(CopyFileA(work_.File("Setup1.exe").c_str(), forged.c_str(), FALSE) ||
+                CopyFileA((updates_ + "\\Setup2.exe").c_str(), forged.c_str(), FALSE));
+    StartAgent();
+    const StubBox box = WaitForStubBox(60000);
+    ASSERT_NE(box.window, nullptr) << AgentLog();
+    EXPECT_NE(box.text.find("Install the update of Sample App now?"), std::string::npos);
+    const std::string downloaded = installed_ + "\\Setup2.exe";
+    std::string forgedBytes = ReadWholeFile(forged) + "forged";
+    EXPECT_FALSE(WriteFileBytes(downloaded, forgedBytes)) << "the package was not held";
+    EXPECT_FALSE(DeleteFileA(downloaded.c_str()));
+    EXPECT_FALSE(MoveFileExA(forged.c_str(), downloaded.c_str(), MOVEFILE_REPLACE_EXISTING));
+    const std::string info = installed_ + "\\sample.info";
+    WritePrivateProfileStringA("NewSetup", "RunningProcess", "C:\\windows\\notepad.exe",
+                               info.c_str());
+    WritePrivateProfileStringA("NewSetup", "VersionNew", "77", info.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, info.c_str());
+    EXPECT_TRUE(PressBoxButton(box, "Yes"));
+    ASSERT_TRUE(AgentLogHas("PerformAutoUpdate() - END    Result=TRUE", 90000)) << AgentLog();
+    EXPECT_EQ(InstalledVersion(), "2");
+    EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "2");
+    // The checked program was closed and started again.
+    EXPECT_TRUE(WaitFor([&] { return LinesOf(installed_ + "\\starts.log").size() == 2; }, 20000));
+}
 
 // Asked for by the user, a refusal is said in a box.
 TEST_F(SignedUpdate, CheckNowTellsTheUserWhyTheUpdateWasRefused) {
