@@ -141,6 +141,12 @@ uint64_t TOriginalSettings::SignedSequence() {
     }
 }
 
+std::string TOriginalSettings::InstallId() { return Text("OriginalSetup", "InstallId", ""); }
+
+bool TOriginalSettings::SetInstallId(const std::string& id) {
+    return store_.WriteString(filePath_(), "OriginalSetup", "InstallId", id);
+}
+
 std::string TOriginalSettings::SignedInfoSha256() {
     return Text("OriginalSetup", "SignedInfoSHA256", "");
 }

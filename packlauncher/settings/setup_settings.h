@@ -77,6 +77,9 @@ public:
     uint64_t SignedSequence();
     std::string SignedInfoSha256();
     bool SetSignedPublication(uint64_t sequence, const std::string& infoSha256Hex);
+    // The installation's random id (phased rollouts), "" when it has none yet.
+    std::string InstallId();
+    bool SetInstallId(const std::string& id);
 
     // [Directories], default "".
     std::string TargetDir();

@@ -105,7 +105,7 @@ void UpdateAgent::PerformShot() {
     original_.SetProbeSecondsLast(host_.NowStubSeconds());
 
     ProbeResult result;
-    if (GetOkToPerformAU(ok, &result)) {
+    if (GetOkToPerformAU(ok, &result) && !RolloutWaits()) {
         host_.Trace(" ==== PerformShot-1 ====");
         performed = true;
         original_.SetReAskSecondsLast(host_.NowStubSeconds());
@@ -295,6 +295,29 @@ bool UpdateAgent::DropsSigningKey(const std::string& package) {
     for (const std::string& key : keys) {
         if (KeyIdOf(key) == signature_.keyId) return false;
     }
+    return true;
+}
+
+bool UpdateAgent::RolloutWaits() {
+    const int64_t days = info_.RolloutDays();
+    if (days <= 0 || state_.checkNowMode == 1 || info_.Critical()) return false;
+    int64_t start = 0;
+    if (!ParseUtcText(info_.RolloutStart(), &start)) {
+        host_.AgentLog("Rollout: no valid RolloutStart, no wait");
+        return false;
+    }
+    std::string id = original_.InstallId();
+    if (id.empty()) {
+        // Installed before install ids: one is made now and kept.
+        id = host_.NewInstallId();
+        original_.SetInstallId(id);
+    }
+    const int32_t group = RolloutGroup(id);
+    const int64_t due = RolloutDueUtc(start, days, group);
+    if (host_.NowUtcSeconds() >= due) return false;
+    host_.AgentLog("Rollout: group " + std::to_string(group + 1) + " of " +
+                   std::to_string(kRolloutGroups) + " takes version " +
+                   std::to_string(info_.VersionNew()) + " from " + UtcText(due) + " on; waiting");
     return true;
 }
 

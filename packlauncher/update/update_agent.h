@@ -82,6 +82,9 @@ private:
     // Writes the engine's copy of the information file from the checked bytes
     // and holds it until the engine is done.
     bool WriteEngineInformation();
+    // A phased rollout whose day for this installation has not come: logs the
+    // day and is no refusal. Check-now and Critical=1 never wait.
+    bool RolloutWaits();
     void ShutDownProgram(const std::string& program, bool* shutDownByUs);
     std::string InformAddress();
 

@@ -25,6 +25,8 @@ public:
     virtual int64_t NowStubSeconds() = 0;
     // Seconds since 1970-01-01 00:00 UTC: signed expiry times compare with it.
     virtual int64_t NowUtcSeconds() = 0;
+    // A new random install id (hex) for an installation that has none.
+    virtual std::string NewInstallId() = 0;
     virtual std::string NowText() = 0;
     virtual uint32_t TickMs() = 0;
     virtual void Wait(uint32_t ms) = 0;

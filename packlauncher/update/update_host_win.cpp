@@ -1,6 +1,8 @@
 #include "packlauncher/update/update_host_win.h"
 
 #include <windows.h>
+
+#include <random>
 // After windows.h, which it needs.
 #include <tlhelp32.h>
 
@@ -169,6 +171,17 @@ int64_t Win32UpdateHost::NowUtcSeconds() {
                           static_cast<int64_t>(time.dwLowDateTime);
     constexpr int64_t kUnixEpochSeconds = 11644473600;  // 1601-01-01 to 1970-01-01
     return ticks / kTicksPerSecond - kUnixEpochSeconds;
+}
+
+std::string Win32UpdateHost::NewInstallId() {
+    std::random_device random;
+    static const char kDigits[] = "0123456789abcdef";
+    std::string id;
+    for (int32_t i = 0; i < 4; ++i) {
+        const uint32_t word = random();
+        for (int32_t shift = 28; shift >= 0; shift -= 4) id += kDigits[(word >> shift) & 15];
+    }
+    return id;
 }
 
 std::string Win32UpdateHost::NowText() {

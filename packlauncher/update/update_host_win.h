@@ -32,6 +32,7 @@ public:
     bool DeveloperDiagnostics() override;
     int64_t NowStubSeconds() override;
     int64_t NowUtcSeconds() override;
+    std::string NewInstallId() override;
     std::string NowText() override;
     uint32_t TickMs() override;
     void Wait(uint32_t ms) override;

@@ -72,6 +72,10 @@ bool UpdateInfoFile::RemoveCheckForNewUpdateShortcut() {
     return Text(kNewSetup, "RemoveCheckForNewUpdateShortcut") == "1";
 }
 
+std::string UpdateInfoFile::RolloutStart() { return Text(kNewSetup, "RolloutStart"); }
+int64_t UpdateInfoFile::RolloutDays() { return Int(kNewSetup, "RolloutDays", 0); }
+bool UpdateInfoFile::Critical() { return Text(kNewSetup, "Critical") == "1"; }
+
 bool UpdateInfoFile::FileFlag(UpdateFlag flag) {
     return Text(kNewSetup, UpdateFlagKey(flag)) == "1";
 }

@@ -72,6 +72,11 @@ public:
     std::string RunningProcess();
     bool RemoveStartUpShortcut();
     bool RemoveCheckForNewUpdateShortcut();
+    // Phased rollout: RolloutStart (UTC text), RolloutDays (0: none) and
+    // Critical=1 (no wait).
+    std::string RolloutStart();
+    int64_t RolloutDays();
+    bool Critical();
 
     // The flag as the file says it.
     bool FileFlag(UpdateFlag flag);

@@ -1,9 +1,22 @@
 #include "packlauncher/update/update_rules.h"
 
+#include "packlauncher/signing/sha256.h"
 #include "packlauncher/support/number_text.h"
 #include "packlauncher/support/sub.h"
 
 namespace pd {
+
+int32_t RolloutGroup(std::string_view installId) {
+    const Sha256Digest digest = Sha256Of(installId);
+    const uint32_t head = (static_cast<uint32_t>(digest[0]) << 24) |
+                          (static_cast<uint32_t>(digest[1]) << 16) |
+                          (static_cast<uint32_t>(digest[2]) << 8) | digest[3];
+    return static_cast<int32_t>(head % kRolloutGroups);
+}
+
+int64_t RolloutDueUtc(int64_t startUtc, int64_t days, int32_t group) {
+    return startUtc + group * days * 86400 / kRolloutGroups;
+}
 
 namespace {
 

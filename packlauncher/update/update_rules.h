@@ -10,6 +10,12 @@
 
 namespace pd {
 
+// Phased rollouts: installations fall into seven groups by their install id;
+// group g may take a publication from its start plus g x days / 7 on.
+inline constexpr int32_t kRolloutGroups = 7;
+int32_t RolloutGroup(std::string_view installId);
+int64_t RolloutDueUtc(int64_t startUtc, int64_t days, int32_t group);
+
 // The test mode's registry key and values.
 inline constexpr std::string_view kTestModeKey =
     "HKEY_CURRENT_USER\\Software\\Velantis\\Instally\\AutoUpdate";

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "packlauncher/signing/update_signature.h"
 #include "packlauncher/support/sub.h"
 
 namespace pd {
@@ -52,12 +53,19 @@ const std::set<std::string> kValued = {"--out",
                                        "--inform-height",
                                        "--sign",
                                        "--sequence",
-                                       "--expires-days"};
-const std::set<std::string> kSwitches = {
-    "--restart",         "--confirm-download",        "--force-download",
-    "--confirm-install", "--force-install",           "--background",
-    "--inform-finish",   "--remove-startup-shortcut", "--remove-check-shortcut",
-    "--allow-key-change"};
+                                       "--expires-days",
+                                       "--rollout-days"};
+const std::set<std::string> kSwitches = {"--restart",
+                                         "--confirm-download",
+                                         "--force-download",
+                                         "--confirm-install",
+                                         "--force-install",
+                                         "--background",
+                                         "--inform-finish",
+                                         "--remove-startup-shortcut",
+                                         "--remove-check-shortcut",
+                                         "--allow-key-change",
+                                         "--critical"};
 
 bool Parse(const std::vector<std::string>& words, ParsedWords& parsed, std::string& error) {
     for (size_t i = 0; i < words.size(); ++i) {
@@ -116,6 +124,7 @@ std::string CheckPublishSettings(const PublishSettings& s) {
         return "--valid-versions is a list of version numbers joined by bare commas (\"3,4,5\"): "
                "the agent compares exact text, so a space would make its version never match";
     }
+    if (s.rolloutDays < 0 || s.rolloutDays > 365) return "--rollout-days is 0 to 365 days";
     if (s.forceDownload && !s.confirmDownload) return "--force-download needs --confirm-download";
     if (s.forceInstall && !s.confirmInstall) return "--force-install needs --confirm-install";
     if (!s.autoInform && s.runningProcess.empty() && s.restartProcess) {
@@ -144,6 +153,11 @@ std::string UpdateInformationText(const PublishSettings& s) {
     Flag(text, "InformFinish", s.informFinish);
     Flag(text, "RemoveStartUpShortcut", s.removeStartUpShortcut);
     Flag(text, "RemoveCheckForNewUpdateShortcut", s.removeCheckShortcut);
+    if (s.rolloutDays > 0) {
+        Line(text, "RolloutStart", UtcText(s.rolloutStart));
+        Line(text, "RolloutDays", std::to_string(s.rolloutDays));
+    }
+    if (s.critical) Flag(text, "Critical", true);
     text += "\r\n[General]\r\n";
     Line(text, "AutoInform", s.autoInform ? "1" : "0");
     text += "\r\n[AutoInform]\r\n";
@@ -210,6 +224,14 @@ The running program:
   --remove-startup-shortcut, --remove-check-shortcut
                        remove the installation's start-up or check-for-update
                        shortcut after a successful update.
+
+Phased rollout:
+  --rollout-days N     installations take the update in seven groups (by a
+                       random id each installation got at its install): group
+                       g from the time of publishing plus g x N/7 days on. A
+                       waiting agent logs the day its group is due. A check the
+                       user asks for (/TEST=2) does not wait.
+  --critical           every installation at once, also with --rollout-days.
 
 The news window (with --inform):
   --inform-url URL     the address the window's button opens. With an empty
@@ -289,7 +311,8 @@ int PublishCommand(const std::vector<std::string>& words, const PublishSigner& s
     if (!Number(parsed, "--version", s.version, error) ||
         !Number(parsed, "--stamp", s.stamp, error) ||
         !Number(parsed, "--inform-width", s.informWidth, error) ||
-        !Number(parsed, "--inform-height", s.informHeight, error)) {
+        !Number(parsed, "--inform-height", s.informHeight, error) ||
+        !Number(parsed, "--rollout-days", s.rolloutDays, error)) {
         return Fail(error);
     }
     s.validVersions = value("--valid-versions");
@@ -311,6 +334,10 @@ int PublishCommand(const std::vector<std::string>& words, const PublishSigner& s
     s.removeStartUpShortcut = has("--remove-startup-shortcut");
     s.removeCheckShortcut = has("--remove-check-shortcut");
     s.informUrl = value("--inform-url");
+    s.rolloutStart = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    s.critical = has("--critical");
     error = CheckPublishSettings(s);
     if (!error.empty()) return Fail(error);
     const std::string keyFile = value("--sign");

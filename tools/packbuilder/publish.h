@@ -34,6 +34,11 @@ struct PublishSettings {
     std::string informFile;  // NameOfInformFile
     int64_t informSize = 0;  // SizeOfInformFile
     int64_t informWidth = 360, informHeight = 360;
+    // Phased rollout: over `rolloutDays` days from `rolloutStart` (UTC
+    // seconds); 0 days: every installation at once. `critical`: no wait.
+    int64_t rolloutDays = 0;
+    int64_t rolloutStart = 0;
+    bool critical = false;
 };
 
 // The exact texts the agent knows for ShutDownMethod, and short names for them

@@ -33,7 +33,7 @@ private:
 
 }  // namespace
 
-std::string OriginalFileText(const InstallPlan& plan) {
+std::string OriginalFileText(const InstallPlan& plan, const std::string& installId) {
     IniWriter ini;
     ini.Section("OriginalSetup");
     ini.Key("ProgramName", plan.programName);
@@ -43,6 +43,7 @@ std::string OriginalFileText(const InstallPlan& plan) {
     ini.Key("ProbeSecondsLast", 0);
     ini.Key("ReAskSecondsLast", 0);
     ini.Key("Stamp", 0);
+    if (!installId.empty()) ini.Key("InstallId", installId);
 
     ini.Section("Directories");
     ini.Key("TargetDir", plan.targetDir);

@@ -10,7 +10,9 @@
 namespace pd::engine {
 
 // The whole file as INI text with "\r\n" line ends: the sections
-// OriginalSetup, Directories, UnInstall, MsgBox and AutoUpdate.
-std::string OriginalFileText(const InstallPlan& plan);
+// OriginalSetup, Directories, UnInstall, MsgBox and AutoUpdate. `installId`
+// (random hex, made once per installation) places the installation in a
+// group of a phased rollout; "" leaves it out.
+std::string OriginalFileText(const InstallPlan& plan, const std::string& installId = "");
 
 }  // namespace pd::engine

@@ -58,6 +58,16 @@ TEST(OriginalFile, SectionsAndKeys) {
     EXPECT_EQ(ini.Section("AutoUpdate")->size(), 2u);
 }
 
+// The installation's random id for phased rollouts, when one is given.
+TEST(OriginalFile, InstallId) {
+    InstallPlan plan;
+    EXPECT_EQ(IniDocument::Parse(OriginalFileText(plan)).Value("OriginalSetup", "InstallId"),
+              std::nullopt);
+    EXPECT_EQ(
+        IniDocument::Parse(OriginalFileText(plan, "0a1b")).Value("OriginalSetup", "InstallId"),
+        std::optional<std::string>("0a1b"));
+}
+
 TEST(EngineLog, OneLineWithTheFacts) {
     EngineRunRecord record;
     record.commandLine = "C:\\T\\setupengine.exe /TH_ID=_1\r\n";

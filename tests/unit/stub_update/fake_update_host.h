@@ -48,6 +48,7 @@ public:
     bool DeveloperDiagnostics() override { return diagnostics; }
     int64_t NowStubSeconds() override { return now; }
     int64_t NowUtcSeconds() override { return utcNow; }
+    std::string NewInstallId() override { return "fresh-id"; }
     std::string NowText() override { return "13-DEC-2026 10:00:00"; }
     uint32_t TickMs() override { return tick; }
     void Wait(uint32_t ms) override { tick += ms; }
