@@ -53,6 +53,7 @@ OutputOutcome OutputCapture(HWND mainWindow, const StationSettings& settings, Bi
         case OutputDestination::File:
             outcome.enteredOutputName = target.outputName;
             outcome.result = SaveToFile(mainWindow, target, picture);
+            if (outcome.result >= 1) outcome.savedFileName = target.fileName;
             break;
         case OutputDestination::None:
             break;

@@ -31,6 +31,8 @@ struct OutputOutcome {
     // Name plus extension, without folder, when the operator entered one; the
     // main dialog keeps it as the current output file name.
     std::string enteredOutputName;
+    // The full name of the file written, when the picture went into a file.
+    std::string savedFileName;
 };
 
 // Outputs `picture` by "Capture Type": the clipboard with `mainWindow` as

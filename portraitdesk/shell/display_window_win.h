@@ -7,13 +7,17 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "portraitdesk/imaging/bitmap_record.h"
 #include "portraitdesk/shell/display_geometry.h"
+#include "portraitdesk/shell/station_photo_check.h"
 
 namespace pd {
 
 constexpr int kDisplayWindowId = 77;
+// The photo check's line: a static control of the display window.
+constexpr int kCheckLineId = 78;
 
 class CDisplayWindow {
 public:
@@ -42,10 +46,19 @@ public:
     void ShowPicture(const BitmapRecord& bitmap, const RECT& source, const RECT& destination);
     void ClearPicture() { picture_ = nullptr; }
 
+    // The photo check over the live preview: a thin frame in the view's colour
+    // around the picture and its line, when there is one, at the bottom. Not
+    // drawn over a captured picture.
+    void ShowCheckOverlay(const LiveCheckView& view);
+    void HideCheckOverlay();
+    bool checkOverlayShown() const { return overlayShown_; }
+
 private:
     static bool RegisterDisplayClass(HINSTANCE instance);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaint();
+    void PaintCheckFrame(HDC dc) const;
+    void PlaceCheckLine();
 
     HWND hwnd_ = nullptr;
     HBITMAP previewBitmap_ = nullptr;
@@ -56,6 +69,10 @@ private:
     const BitmapRecord* picture_ = nullptr;
     RECT pictureSource_ = {};
     RECT pictureDestination_ = {};
+    bool overlayShown_ = false;
+    LiveCheckView overlay_;
+    HWND checkLine_ = nullptr;
+    std::string checkLineText_;
 };
 
 // A 24-bit bottom-up DIB section with its header.

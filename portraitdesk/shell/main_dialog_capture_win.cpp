@@ -90,6 +90,8 @@ void CIDSNAP01Dlg::OnCapture() {
     pixelSnapshot_ = std::move(crop.pixelSnapshot);
     sourceRect_ = crop.sourceRect;
     displayRect_ = crop.displayRect;
+    captureCheckContext_.crop = crop.trimmed;
+    captureCheckContext_.face = FaceInSavedPicture(faceFinder_.FaceInfo(), crop.trimmed);
 
     const bool review = settings_.previewCapture == 1;
     if (review) ShowReviewControls();
@@ -151,6 +153,7 @@ void CIDSNAP01Dlg::EnterReview() {
     clock_.Pause(100);
     const RECT whole = {0, 0, workingBitmap_.Width(), workingBitmap_.Height()};
     display_.ShowPicture(workingBitmap_, whole, ToRect(displayRect_));
+    ShowCaptureCheck();
 }
 
 void CIDSNAP01Dlg::ShowCameraControls(bool show) {
@@ -211,6 +214,7 @@ void CIDSNAP01Dlg::HideReviewButtons() {
 // The common end of Save and Don't Save: back to the live picture.
 void CIDSNAP01Dlg::EndReview() {
     keptForReview_ = false;
+    checkResults_.Hide();
     HideReviewButtons();
     EnableWindow(Item(IDC_FLASH_OFF), TRUE);
     EnableWindow(Item(IDC_FLASH_ON), TRUE);
@@ -220,8 +224,12 @@ void CIDSNAP01Dlg::EndReview() {
 }
 
 bool CIDSNAP01Dlg::OutputImage() {
+    // The report describes the picture exactly as it goes out.
+    const bool checked = settings_.photoCheck.enabled;
+    if (checked) CheckCapture();
     EnterFileNamePrompt prompt(hwnd());
     const OutputOutcome outcome = OutputCapture(hwnd(), settings_, workingBitmap_, prompt);
+    if (checked && !outcome.savedFileName.empty()) WriteCheckReport(outcome.savedFileName);
     if (!outcome.enteredOutputName.empty() && !outcome.kept) {
         outputFileName_ = outcome.enteredOutputName;
     }
@@ -260,6 +268,7 @@ void CIDSNAP01Dlg::OnColourTrackbar(HWND trackbar) {
     SetItemText(red ? IDC_RED_VALUE : IDC_BLUE_VALUE, FormatInt(correction));
     (red ? RedCorrectionInUse() : BlueCorrectionInUse()) = correction;
     RepaintCapture();
+    ShowCaptureCheck();
     FillControls();
 }
 
@@ -271,6 +280,7 @@ void CIDSNAP01Dlg::OnColourDefault() {
     SetItemText(IDC_RED_VALUE, "0");
     SetItemText(IDC_BLUE_VALUE, "0");
     RepaintCapture();
+    ShowCaptureCheck();
 }
 
 void CIDSNAP01Dlg::Park() {

@@ -401,6 +401,7 @@ void CIDSNAP01Dlg::OnPreviewTick() {
         return;
     }
     faceFinder_.FaceFindingStep();
+    CheckLiveFrame();
     InvalidateRect(display_.hwnd(), nullptr, TRUE);
     previewTickEnabled_ = true;
     SetTimer(hwnd(), kPreviewTimerId, kPreviewTickMs, nullptr);

@@ -22,10 +22,13 @@
 #include "portraitdesk/imaging/face_finding.h"
 #include "portraitdesk/imaging/pixel_recolor.h"
 #include "portraitdesk/imaging/zoom_readout.h"
+#include "portraitdesk/photocheck/photo_check_report.h"
 #include "portraitdesk/settings/admin_lock.h"
 #include "portraitdesk/settings/station_settings.h"
 #include "portraitdesk/shell/display_geometry.h"
 #include "portraitdesk/shell/display_window_win.h"
+#include "portraitdesk/shell/photo_check_results_win.h"
+#include "portraitdesk/shell/station_photo_check.h"
 #include "portraitdesk/shell/station_settings_io_win.h"
 #include "portraitdesk/shell/zoom_keys.h"
 #include "portraitdesk/ui/dialog_win.h"
@@ -89,6 +92,12 @@ private:
     void OnPaint();
     void OnTimer(UINT_PTR id);
     void OnPreviewTick();
+    // The photo check (main_dialog_photo_check_win.cpp): on a live frame, on the
+    // captured picture, beside a saved photo.
+    void CheckLiveFrame();
+    void CheckCapture();
+    void ShowCaptureCheck();
+    void WriteCheckReport(const std::string& savedFileName);
     void BuildDisplay();
     bool PreTranslateMessage(MSG& message) override;
 
@@ -200,6 +209,12 @@ private:
     bool fillingControls_ = false;
     CDisplayWindow display_;
     DibSection stillBuffer_;  // the 1080 x 1920 still of a capture
+
+    // The photo check, while it is on.
+    LivePhotoCheck liveCheck_;
+    PhotoCheckReport captureCheck_;
+    PhotoCheckReportContext captureCheckContext_;  // the crop, face and size of the capture
+    PhotoCheckResultsWindow checkResults_;
 
     // The captured picture: cropped, recoloured from the untouched snapshot,
     // painted and output.

@@ -1,0 +1,57 @@
+// The photo check in the main dialog: the overlay on the live preview, the
+// results beside the review and the report beside a saved photo. Nothing here
+// runs while the check is off.
+#include "portraitdesk/imaging/image_output.h"
+#include "portraitdesk/shell/main_dialog_win.h"
+#include "portraitdesk/shell/photo_check_report_win.h"
+
+#ifndef PD_STATION_VERSION
+#define PD_STATION_VERSION "unknown"
+#endif
+
+namespace pd {
+
+// Runs after the frame was fetched. The camera describes a face only while
+// its detection is on: the check keeps it on (an auto-zoom run turns it off
+// when it ends) and reads the record itself unless face finding just did.
+void CIDSNAP01Dlg::CheckLiveFrame() {
+    if (!settings_.photoCheck.enabled) {
+        if (display_.checkOverlayShown()) display_.HideCheckOverlay();
+        return;
+    }
+    vc::VcFaceInfo face{};
+    if (camera_.faceFindingOn) {
+        face = faceFinder_.FaceInfo();
+    } else {
+        port_.SetControl(vc::VcCtlFaceDetect, 1);
+        face.request = 1;
+        port_.GetFaceInfo(face);
+    }
+    liveCheck_.OnFrame(display_.previewPixels(), vc::kPreviewFrameBytes, face, display_.geometry(),
+                       settings_.eyeDistanceLimit, settings_.photoCheck.bands);
+    display_.ShowCheckOverlay(liveCheck_.view());
+}
+
+// The capture as it will be saved: the working bitmap, recoloured.
+void CIDSNAP01Dlg::CheckCapture() {
+    captureCheckContext_.imageWidth = workingBitmap_.Width();
+    captureCheckContext_.imageHeight = workingBitmap_.Height();
+    captureCheck_ = CheckCapturedPicture(workingBitmap_, captureCheckContext_.face,
+                                         settings_.eyeDistanceLimit, settings_.photoCheck.bands);
+}
+
+void CIDSNAP01Dlg::ShowCaptureCheck() {
+    if (!settings_.photoCheck.enabled) return;
+    CheckCapture();
+    checkResults_.Show(hwnd(), captureCheck_);
+}
+
+void CIDSNAP01Dlg::WriteCheckReport(const std::string& savedFileName) {
+    PhotoCheckReportContext context = captureCheckContext_;
+    context.stationVersion = PD_STATION_VERSION;
+    context.time = LocalTimeText();
+    context.format = settings_.captureType == kCaptureToBmp ? "BMP" : "JPG";
+    WritePhotoCheckReport(hwnd(), savedFileName, captureCheck_, context);
+}
+
+}  // namespace pd

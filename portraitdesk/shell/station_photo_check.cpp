@@ -1,0 +1,66 @@
+#include "portraitdesk/shell/station_photo_check.h"
+
+#include <cstring>
+
+namespace pd {
+
+CropRect LiveCropOf(const DisplayGeometry& geometry) {
+    return {geometry.sourceX, geometry.sourceY, geometry.sourceWidth, geometry.sourceHeight};
+}
+
+LiveCheckView ViewOf(const PhotoCheckReport& report) {
+    LiveCheckView view;
+    switch (OverallState(report)) {
+        case CheckState::kFail:
+            view.colour = OverlayColour::kRed;
+            break;
+        case CheckState::kNear:
+            view.colour = OverlayColour::kAmber;
+            break;
+        default:
+            view.colour = OverlayColour::kGreen;
+            break;
+    }
+    view.line = FirstFailingHint(report);
+    return view;
+}
+
+FaceSighting FaceInSavedPicture(const vc::VcFaceInfo& stillFace, const CropRect& trimmed) {
+    FaceSighting face = FaceSightingOf(stillFace);
+    FaceRectangle& box = face.box;
+    box = {box.left - trimmed.left, box.top - trimmed.top, box.right - trimmed.left,
+           box.bottom - trimmed.top};
+    return face;
+}
+
+PhotoCheckReport CheckCapturedPicture(const BitmapRecord& picture, const FaceSighting& face,
+                                      int32_t eyeWidthTarget, const PhotoCheckBands& bands) {
+    PhotoCheckInput input;
+    if (picture.IsAllocated()) {
+        input.image = BottomUpBgrView(picture.Pixels(), picture.PixelBytes(), picture.Width(),
+                                      picture.Height());
+    }
+    input.face = face;
+    input.crop = {0, 0, picture.Width(), picture.Height()};
+    input.stillPixelsPer = 1;
+    input.eyeWidthTarget = eyeWidthTarget;
+    return RunPhotoCheck(input, bands);
+}
+
+bool LivePhotoCheck::OnFrame(const uint8_t* frame, size_t bytes, const vc::VcFaceInfo& face,
+                             const DisplayGeometry& geometry, int32_t eyeWidthTarget,
+                             const PhotoCheckBands& bands) {
+    PhotoCheckInput input;
+    input.image = BottomUpBgrView(frame, bytes, vc::kPreviewWidth, vc::kPreviewHeight);
+    input.face = FaceSightingOf(face);
+    input.crop = LiveCropOf(geometry);
+    input.stillPixelsPer = 2;  // a preview frame is half the still's size
+    input.eyeWidthTarget = eyeWidthTarget;
+    report_ = RunPhotoCheck(input, bands);
+    const LiveCheckView next = ViewOf(report_);
+    const bool changed = next.colour != view_.colour || std::strcmp(next.line, view_.line) != 0;
+    view_ = next;
+    return changed;
+}
+
+}  // namespace pd

@@ -1,0 +1,56 @@
+// The photo check in the station: on the live preview (the crop the display
+// shows, the face record of the frame, the view the overlay draws) and on the
+// captured picture as it is saved. Portable: the main dialog hands it the
+// pictures and face records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "portraitdesk/camera/vc_controls.h"
+#include "portraitdesk/imaging/bitmap_record.h"
+#include "portraitdesk/photocheck/photo_check.h"
+#include "portraitdesk/shell/display_geometry.h"
+
+namespace pd {
+
+// What the overlay shows: the frame's colour and the operator's line.
+enum class OverlayColour { kGreen, kAmber, kRed };
+struct LiveCheckView {
+    OverlayColour colour = OverlayColour::kGreen;
+    const char* line = "";  // the first failing check's hint; "" when all pass
+};
+
+// The part of the preview frame the display shows, in frame pixels from the
+// top left: the geometry's source rectangle.
+CropRect LiveCropOf(const DisplayGeometry& geometry);
+
+// The colour and line of a report: red with the first failing hint, amber when
+// a measure is near a limit, green otherwise.
+LiveCheckView ViewOf(const PhotoCheckReport& report);
+
+// The still's face record moved into the saved picture, which is `trimmed` of
+// the still.
+FaceSighting FaceInSavedPicture(const vc::VcFaceInfo& stillFace, const CropRect& trimmed);
+
+// The captured picture as it is saved (recoloured), with its face; the crop is
+// the whole picture.
+PhotoCheckReport CheckCapturedPicture(const BitmapRecord& picture, const FaceSighting& face,
+                                      int32_t eyeWidthTarget, const PhotoCheckBands& bands);
+
+class LivePhotoCheck {
+public:
+    // One preview frame (540 x 960, 24-bit, bottom-up) with its face record,
+    // both in frame pixels. Returns true when the view changed.
+    bool OnFrame(const uint8_t* frame, size_t bytes, const vc::VcFaceInfo& face,
+                 const DisplayGeometry& geometry, int32_t eyeWidthTarget,
+                 const PhotoCheckBands& bands);
+    const LiveCheckView& view() const { return view_; }
+    const PhotoCheckReport& report() const { return report_; }
+
+private:
+    PhotoCheckReport report_;
+    LiveCheckView view_;
+};
+
+}  // namespace pd

@@ -1,0 +1,189 @@
+// The photo check on the simulated camera in front of the plain backdrop: the
+// clean subject passes, and each way of showing the subject badly gets its hint
+// on the live picture and fails its own check alone in the report saved beside
+// the photo. One station runs through every subject: the camera is unplugged
+// and plugged back, and the simulator reads its new scene when it reopens.
+// With the check off nothing of it shows or is written.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "station_test_support_win.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kCapture = 1023;
+constexpr int kDisplayWindow = 77;
+constexpr int kCheckLine = 78;
+const char kOutputFolder[] = "C:\\users\\Public\\pd-e2e-photocheck\\";
+const char kPhotoCheckSection[] = "Photo Check";
+
+void WriteSetting(const char* section, const char* key, const std::string& value) {
+    WritePrivateProfileStringA(section, key, value.c_str(), kStationIni);
+}
+
+// The live line under the picture, "" while none shows.
+std::string LiveLine(HWND window) {
+    HWND line = GetDlgItem(GetDlgItem(window, kDisplayWindow), kCheckLine);
+    if (!line || !IsWindowVisible(line)) return {};
+    char text[128] = {};
+    GetWindowTextA(line, text, sizeof text);
+    return text;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class StationPhotoCheck : public StationScenario {
+protected:
+    void SetUp() override {
+        StationScenario::SetUp();
+        CreateDirectoryA(kOutputFolder, nullptr);
+        RemoveOutput();
+        // BMP under the fixed name, no review: every CAPTURE saves at once.
+        WriteSetting(kStationIniSection, "Face Vertical Offset", "425");
+        WriteSetting(kStationIniSection, "Path", kOutputFolder);
+        WriteSetting(kStationIniSection, "JPG File Name",
+                     std::string(kOutputFolder) + "subject.JPG");
+        WriteSetting(kStationIniSection, "Capture Type", "2");
+        WriteSetting(kStationIniSection, "Save File Type", "0");
+        WriteSetting(kStationIniSection, "PreviewCapture", "0");
+        WriteSetting(kStationIniSection, "Minimal Zoom Check", "0");
+        // The still's eye distance is then 132, inside the band of the target 130.
+        WriteSetting(kStationIniSection, "Zoom Position", "8857");
+    }
+    void TearDown() override {
+        if (HasFailure())
+            std::printf("LOG %s\n", log_.c_str());
+        else
+            RemoveFile(log_);
+        RemoveFile(config_);
+        RemoveFile(plug_);
+        RemoveOutput();
+    }
+    void RemoveOutput() {
+        RemoveFile(photo_);
+        RemoveFile(report_);
+    }
+    void WriteScene(const std::string& text) {
+        std::ofstream(config_, std::ios::binary | std::ios::trunc) << "backdrop = plain\n" << text;
+    }
+    std::map<std::string, std::string> Environment() {
+        return {{"VCSIM_CONFIG", config_},
+                {"VCSIM_UNPLUG_FILE", plug_},
+                {"VCSIM_START_ZOOM", "8857"},
+                {"VCSIM_LOG", log_}};
+    }
+
+    const std::string log_ = TempFileName("camlog");
+    const std::string config_ = TempFileName("scene");
+    const std::string plug_ = TempFileName("unplugged");
+    const std::string photo_ = std::string(kOutputFolder) + "subject.BMP";
+    const std::string report_ = std::string(kOutputFolder) + "subject.json";
+};
+
+struct Subject {
+    const char* name;
+    const char* scene;  // simulator keys besides the plain backdrop
+    const char* fails;  // the check that fails, "" for none
+    const char* hint;
+};
+
+TEST_F(StationPhotoCheck, CleanSubjectPassesAndEachFaultFailsItsOwnCheckAlone) {
+    WriteSetting(kPhotoCheckSection, "Enabled", "1");
+    const Subject subjects[] = {
+        {"clean", "", "", ""},
+        {"subject right", "offset_x_pct = 10\n", "centring", "Move left"},
+        {"subject high", "offset_y_pct = -10\n", "centring", "Camera up"},
+        {"dim light", "light = 0.45\n", "exposure", "Too dark"},
+        {"strong light", "light = 1.35\n", "exposure", "Too bright"},
+        {"light from one side", "side_light = 0.5\n", "side_light", "Shadow on one side"},
+        {"out of focus", "blur_px = 6\n", "sharpness", "Blurred"},
+        {"warm cast", "cast_red = 1.1\ncast_blue = 0.85\n", "colour_cast", "Colour cast"},
+        {"busy backdrop", "backdrop = busy\n", "background", "Background not plain"},
+        {"nobody there", "no_face = 1\n", "face", "No face found"},
+    };
+    WriteScene(subjects[0].scene);
+    Process station;
+    HWND window = StartStation(station, Environment());
+    ASSERT_NE(window, nullptr);
+
+    for (const Subject& subject : subjects) {
+        SCOPED_TRACE(subject.name);
+        if (subject.scene[0] != '\0') {
+            // Unplugged until the station has tried to reopen the camera; the
+            // open after the replug reads the new scene.
+            WriteScene(subject.scene);
+            const std::string before = ReadWholeFile(log_);
+            const size_t failedOpens = Count(before, "VcOpen -> 1");
+            const size_t opens = Count(before, "VcOpen -> 0");
+            std::ofstream(plug_) << "unplugged\n";
+            ASSERT_TRUE(WaitFor(
+                [&] { return Count(ReadWholeFile(log_), "VcOpen -> 1") > failedOpens; }, 10000));
+            // The simulator looks at the file now and then: it cannot go while it
+            // is open there.
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    RemoveFile(plug_);
+                    return !FileExists(plug_);
+                },
+                5000));
+            ASSERT_TRUE(
+                WaitFor([&] { return Count(ReadWholeFile(log_), "VcOpen -> 0") > opens; }, 10000));
+        }
+        EXPECT_TRUE(WaitFor([&] { return LiveLine(window) == subject.hint; }, 10000))
+            << "live line: " << LiveLine(window);
+
+        RemoveOutput();
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(kCapture, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, kCapture)));
+        ASSERT_TRUE(WaitFor([&] { return FileExists(photo_) && FileExists(report_); }, 20000));
+        const nlohmann::json report = nlohmann::json::parse(ReadWholeFile(report_));
+        EXPECT_EQ(report["file"], "subject.BMP");
+        EXPECT_EQ(report["format"], "BMP");
+        EXPECT_EQ(report["passed"], subject.fails[0] == '\0');
+        EXPECT_EQ(report["checks"].size(), 9u);
+        for (const nlohmann::json& check : report["checks"]) {
+            const bool failed = check["result"] == "fail";
+            EXPECT_EQ(failed, check["check"] == subject.fails) << check.dump();
+            if (failed) {
+                EXPECT_EQ(check["hint"], subject.hint);
+            }
+        }
+    }
+    ASSERT_EQ(CloseStation(station, window), 0u);
+    const auto saved = ReadIniSection(kStationIni, kPhotoCheckSection);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.front(), (std::pair<std::string, std::string>{"Enabled", "1"}));
+}
+
+TEST_F(StationPhotoCheck, OffShowsNothingAndWritesNoReportNorSection) {
+    WriteScene("offset_x_pct = 10\n");
+    Process station;
+    HWND window = StartStation(station, Environment());
+    ASSERT_NE(window, nullptr);
+    Sleep(500);  // some twenty frames
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(kCapture, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, kCapture)));
+    ASSERT_TRUE(WaitFor([&] { return FileExists(photo_); }, 20000));
+    EXPECT_EQ(GetDlgItem(GetDlgItem(window, kDisplayWindow), kCheckLine), nullptr);
+    ASSERT_EQ(CloseStation(station, window), 0u);
+    EXPECT_FALSE(FileExists(report_));
+    EXPECT_TRUE(ReadIniSection(kStationIni, kPhotoCheckSection).empty());
+    EXPECT_EQ(ReadWholeFile(kStationIni).find("Photo Check"), std::string::npos);
+    // The camera's face detection is turned on only for the still.
+    const std::string log = ReadWholeFile(log_);
+    EXPECT_EQ(Count(log, "VcSetControlValue 173 1"), 1u) << "one capture";
+}
+
+}  // namespace
+}  // namespace e2e
