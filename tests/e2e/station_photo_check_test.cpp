@@ -17,6 +17,9 @@ namespace e2e {
 namespace {
 
 constexpr int kCapture = 1023;
+constexpr int kDontSave = 1028;
+constexpr int kSave = 1029;
+constexpr int kResultsText = 100;
 constexpr int kDisplayWindow = 77;
 constexpr int kCheckLine = 78;
 const char kOutputFolder[] = "C:\\users\\Public\\pd-e2e-photocheck\\";
@@ -62,10 +65,7 @@ protected:
         WriteSetting(kStationIniSection, "Zoom Position", "8857");
     }
     void TearDown() override {
-        if (HasFailure())
-            std::printf("LOG %s\n", log_.c_str());
-        else
-            RemoveFile(log_);
+        RemoveFile(log_);
         RemoveFile(config_);
         RemoveFile(plug_);
         RemoveOutput();
@@ -164,6 +164,44 @@ TEST_F(StationPhotoCheck, CleanSubjectPassesAndEachFaultFailsItsOwnCheckAlone) {
     const auto saved = ReadIniSection(kStationIni, kPhotoCheckSection);
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.front(), (std::pair<std::string, std::string>{"Enabled", "1"}));
+}
+
+TEST_F(StationPhotoCheck, TheReviewShowsEachResultBesideTheMainWindow) {
+    WriteSetting(kPhotoCheckSection, "Enabled", "1");
+    WriteSetting(kStationIniSection, "PreviewCapture", "1");
+    WriteScene("side_light = 0.5\n");
+    Process station;
+    HWND window = StartStation(station, Environment());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return LiveLine(window) == "Shadow on one side"; }, 10000));
+    RECT saveBefore = {};
+    GetWindowRect(GetDlgItem(window, kSave), &saveBefore);
+
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(kCapture, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, kCapture)));
+    HWND results = WaitForWindow("Photo Check Results", 20000, station.pid());
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(WaitVisible(results, 5000));
+    const std::string text = ControlText(results, kResultsText);
+    EXPECT_EQ(text.rfind("Photo check: 1 failing\r\n", 0), 0u) << text;
+    EXPECT_EQ(Count(text, "\r\n"), 9u) << "a line for each check";
+    EXPECT_NE(text.find("side light: fail, Shadow on one side (side_light_ratio 0.49"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("exposure: pass"), std::string::npos) << text;
+    // Beside the main window, which keeps its controls where they were.
+    RECT main = {};
+    RECT beside = {};
+    GetWindowRect(window, &main);
+    GetWindowRect(results, &beside);
+    EXPECT_TRUE(beside.left >= main.right || beside.right <= main.left);
+    EXPECT_EQ(GetForegroundWindow(), window) << "the review keeps the focus";
+
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(kDontSave, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, kDontSave)));
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(results); }, 10000));
+    EXPECT_FALSE(FileExists(report_));
+    ASSERT_EQ(CloseStation(station, window), 0u);
 }
 
 TEST_F(StationPhotoCheck, OffShowsNothingAndWritesNoReportNorSection) {
