@@ -8,6 +8,7 @@
 
 #include <cctype>
 
+#include "packlauncher/update/update_rules.h"
 #include "update_e2e_fixture_win.h"
 
 namespace pd::e2e {
@@ -20,7 +21,8 @@ protected:
     void SetUp() override {
         AgentUpdate::SetUp();
         if (HasFatalFailure()) return;
-        for (const std::string& name : {std::string("publisher"), std::string("stranger")}) {
+        for (const std::string& name :
+             {std::string("publisher"), std::string("stranger"), std::string("next")}) {
             const std::string shared = SharedBuilds::Get().File(name);
             std::string log;
             if (!FileExists(shared + ".private")) {
@@ -65,6 +67,7 @@ protected:
 
     std::string publisher_ = work_.File("publisher");
     std::string stranger_ = work_.File("stranger");
+    std::string next_ = work_.File("next");
     DWORD firstApp_ = 0;
 };
 
@@ -137,6 +140,8 @@ TEST_P(SignedRefusal, NothingIsShutDownOrInstalled) {
 }
 
 constexpr char kInfoRefused[] = "GetOkToPerformAU = 0 - Error downloading .INFO file";
+constexpr char kNotCarried[] =
+    "the update information is signed with a key this agent does not carry";
 constexpr char kNoMatch[] =
     "the signature of the update information does not match its contents, this product and the "
     "agent's key";
@@ -163,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::string& info, const std::string&, const std::string&) {
                       WritePrivateProfileStringA("Signature", nullptr, nullptr, info.c_str());
                   }},
-        Tampering{"SignedWithAnotherKey", "signed with a key this agent does not carry",
-                  kInfoRefused, Signer::kStranger, nullptr},
+        Tampering{"SignedWithAnotherKey", kNotCarried, kInfoRefused, Signer::kStranger, nullptr},
         // The installation already accepted a later publication: this one is a
         // replay of an older one.
         Tampering{"OlderSequenceReplayed", "the update information has sequence ", kInfoRefused,
@@ -227,6 +231,65 @@ TEST_F(SignedUpdate, FilesSwappedWhileTheQuestionWaitsChangeNothing) {
     EXPECT_TRUE(WaitFor([&] { return LinesOf(installed_ + "\\starts.log").size() == 2; }, 20000));
 }
 
+// A phased rollout over 7 days, this installation in the group due in three
+// days: the agent logs the day and does nothing (no refusal); a check the user
+// asks for takes the update at once.
+TEST_F(SignedUpdate, PhasedRolloutWaitsForTheGroupsDayButNotForCheckNow) {
+    InstallSigned();
+    std::string id;
+    for (int32_t i = 0; id.empty(); ++i) {
+        if (RolloutGroup("e2e-" + std::to_string(i)) == 3) id = "e2e-" + std::to_string(i);
+    }
+    WritePrivateProfileStringA("OriginalSetup", "InstallId", id.c_str(), original_.c_str());
+    PublishSigned("--shutdown terminate --restart --rollout-days 7", publisher_);
+    StartAgent();
+    ASSERT_TRUE(AgentLogHas("Rollout: group 4 of 7 takes version 2 from ", 60000)) << AgentLog();
+    EXPECT_NE(AgentLog().find(" on; waiting"), std::string::npos);
+    EXPECT_EQ(AgentLog().find("ERROR"), std::string::npos) << AgentLog();
+    ExpectNothingHappened();
+    CheckNow();
+    Answer("Confirm", {"Check for updates of Sample App now?"}, "Yes");
+    Answer("Confirm", {"Sample App has been updated."}, "Yes");
+    ASSERT_TRUE(AgentLogHas("PerformAutoUpdate() - END    Result=TRUE", 90000)) << AgentLog();
+    EXPECT_EQ(InstalledVersion(), "2");
+    // The update keeps the installation's id.
+    EXPECT_EQ(IniValue(original_, "OriginalSetup", "InstallId"), id);
+}
+
+// Key rotation: version 2's agent carries the old and the new key and is
+// signed with the old one; version 3 is signed with the new key and its agent
+// carries the new and the next key. The agent of version 2 takes a publication
+// signed with its second key.
+TEST_F(SignedUpdate, KeyRotationInThreeSteps) {
+    InstallSigned();
+    const std::string both = KeyOption() + " --update-key \"" + next_ + ".public\"";
+    PublishVersion2(
+        "--shutdown terminate --restart --sequence 100 --sign \"" + publisher_ + ".private\"",
+        kTestToken, both);
+    StartAgent();
+    ASSERT_TRUE(AgentLogHas("PerformAutoUpdate() - END    Result=TRUE", 90000)) << AgentLog();
+    ASSERT_EQ(InstalledVersion(), "2");
+    // Steps 2 and 3: signed with the new key, for agents with the new and the next.
+    MakeSampleApp(work_.File("v3"), 3);
+    const std::string package = updates_ + "\\Setup3.exe";
+    const std::string stranger = " --update-key \"" + stranger_ + ".public\"";
+    BuildPackage(package, work_.File("v3"), 3, kTestToken,
+                 "--update-key \"" + next_ + ".public\"" + stranger);
+    std::string log;
+    ASSERT_TRUE(RunPackbuilder(
+        "publish --out \"" + updates_ + "\\sample.info\" --package \"" + package +
+            "\" --version 3 --url " + base_ + " --running-process \"" + app_ +
+            "\" --shutdown terminate --restart --sequence 200 --sign \"" + next_ + ".private\"",
+        &log))
+        << log;
+    ASSERT_TRUE(WaitFor(
+        [&] { return IniValue(original_, "OriginalSetup", "VersionOriginal") == "3"; }, 90000))
+        << AgentLog();
+    EXPECT_EQ(InstalledVersion(), "3");
+    EXPECT_EQ(IniValue(original_, "OriginalSetup", "SignedSequence"), "200");
+    EXPECT_EQ(AgentLog().find("Signature check failed"), std::string::npos) << AgentLog();
+}
+
 // Asked for by the user, a refusal is said in a box.
 TEST_F(SignedUpdate, CheckNowTellsTheUserWhyTheUpdateWasRefused) {
     InstallSigned(-1);  // the agent never probes on its own
@@ -237,7 +300,7 @@ TEST_F(SignedUpdate, CheckNowTellsTheUserWhyTheUpdateWasRefused) {
     StartAgent();
     CheckNow();
     Answer("Confirm", {"Check for updates of Sample App now?"}, "Yes");
-    Answer("Error", {"Signature check failed: ", kNoMatch}, "OK");
+    Answer("Error", {"Signature check failed: ", kNotCarried}, "OK");
     EXPECT_TRUE(AgentLogHas(kInfoRefused, 10000)) << AgentLog();
     ExpectNothingHappened();
 }
