@@ -7,8 +7,10 @@
 #include <windows.h>
 
 #include <cctype>
+#include <ctime>
 
 #include "packlauncher/update/update_rules.h"
+#include "tools/packbuilder/sign_information.h"
 #include "update_e2e_fixture_win.h"
 
 namespace pd::e2e {
@@ -84,7 +86,23 @@ TEST_F(SignedUpdate, CorrectlySignedUpdateInstalls) {
 }
 
 // Who signs the publication.
-enum class Signer { kPublisher, kStranger, kNobody };
+// kPublisherKeyless: the publisher signs (told --allow-key-change) a package
+// whose agent carries no key.
+enum class Signer { kPublisher, kStranger, kNobody, kPublisherKeyless };
+
+// Signs the information file again with the publisher's key as packbuilder
+// would not: expired, or without KeyChange=1 for a package that drops the key.
+void ResignAsPublisher(const std::string& info, const std::string& package, int64_t expiresUtc) {
+    std::string privateKey, error;
+    ASSERT_TRUE(
+        ReadPrivateKeyFile(SharedBuilds::Get().File("publisher") + ".private", &privateKey, &error))
+        << error;
+    SigningChoices choices;
+    choices.sequence = static_cast<uint64_t>(time(nullptr));
+    choices.expiresUtc = expiresUtc;
+    choices.product = {kTestToken, "sample.info"};
+    ASSERT_TRUE(SignInformationFile(info, package, privateKey, choices, &error)) << error;
+}
 
 // Publications broken after (or instead of) signing, and an installed agent
 // whose key was damaged.
@@ -120,6 +138,10 @@ TEST_P(SignedRefusal, NothingIsShutDownOrInstalled) {
     InstallSigned();
     if (tampering.signer == Signer::kNobody) {
         PublishVersion2("--shutdown terminate --restart", kTestToken, KeyOption());
+    } else if (tampering.signer == Signer::kPublisherKeyless) {
+        PublishVersion2("--shutdown terminate --restart --allow-key-change --sign \"" + publisher_ +
+                            ".private\"",
+                        kTestToken, "");
     } else {
         PublishSigned("--shutdown terminate --restart",
                       tampering.signer == Signer::kStranger ? stranger_ : publisher_);
@@ -193,6 +215,17 @@ INSTANTIATE_TEST_SUITE_P(
                     << log;
                 CopyFileA(beta.c_str(), info.c_str(), FALSE);
             }},
+        Tampering{"ExpiredPublication", "the update information expired on ", kInfoRefused,
+                  Signer::kPublisher,
+                  [](const std::string& info, const std::string& package, const std::string&) {
+                      ResignAsPublisher(info, package, time(nullptr) - 60);
+                  }},
+        Tampering{"PackageDropsTheSigningKey",
+                  "the update's package does not carry the key its publication was signed with",
+                  "PerformAutoUpdate() - END    Result=FALSE", Signer::kPublisherKeyless,
+                  [](const std::string& info, const std::string& package, const std::string&) {
+                      ResignAsPublisher(info, package, time(nullptr) + 86400);
+                  }},
         // Unsigned, to an agent whose key lost a digit.
         Tampering{"DamagedKeyInTheAgent", "the update key of this agent is not valid", kInfoRefused,
                   Signer::kNobody, &DamageAgentKey}),
