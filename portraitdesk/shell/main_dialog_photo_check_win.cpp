@@ -11,19 +11,27 @@
 
 namespace pd {
 
-// Runs after the frame was fetched. The camera describes a face only while
-// its detection is on: the check keeps it on (an auto-zoom run turns it off
-// when it ends) and reads the record itself unless face finding just did.
+// Runs after the frame was fetched, on every second frame. The camera describes a face only while
+// its detection is on: the check turns it on when it has to (at the start of
+// the preview, after a reconnection or an auto-zoom run, which turn it off) and
+// reads the record itself unless face finding just did.
 void CIDSNAP01Dlg::CheckLiveFrame() {
     if (!settings_.photoCheck.enabled) {
         if (display_.checkOverlayShown()) display_.HideCheckOverlay();
+        checkDetectionOn_ = false;
         return;
     }
+    // Every second frame: 20 verdicts a second are more than an operator reads,
+    // and the preview keeps its rate.
+    liveCheckSkip_ = !liveCheckSkip_;
+    if (liveCheckSkip_ && display_.checkOverlayShown()) return;
     vc::VcFaceInfo face{};
     if (camera_.faceFindingOn) {
         face = faceFinder_.FaceInfo();
+        checkDetectionOn_ = false;  // the run turns detection off when it ends
     } else {
-        port_.SetControl(vc::VcCtlFaceDetect, 1);
+        if (!checkDetectionOn_) port_.SetControl(vc::VcCtlFaceDetect, 1);
+        checkDetectionOn_ = true;
         face.request = 1;
         port_.GetFaceInfo(face);
     }

@@ -397,6 +397,7 @@ void CIDSNAP01Dlg::OnPreviewTick() {
         GetWindowRect(hwnd(), &window);
         settingsIo_->SaveToIni(window.top, window.left);
         operations_.ReconnectCamera();
+        checkDetectionOn_ = false;  // a camera plugged back in powers up afresh
         SetTimer(hwnd(), kPreviewTimerId, kPreviewTickMs, nullptr);
         return;
     }
@@ -428,6 +429,7 @@ void CIDSNAP01Dlg::ResumeLivePreview() {
     operations_.SetPreviewMode();
     // Face detection off in the camera; the face-finding flag stays as it is.
     port_.SetControl(vc::VcCtlFaceDetect, 0);
+    checkDetectionOn_ = false;
     SetTimer(hwnd(), kPreviewTimerId, kPreviewTickMs, nullptr);
     previewTickEnabled_ = true;
     camera_.previewRunning = true;

@@ -212,6 +212,8 @@ private:
 
     // The photo check, while it is on.
     LivePhotoCheck liveCheck_;
+    bool checkDetectionOn_ = false;  // the check turned the camera's face detection on
+    bool liveCheckSkip_ = false;     // this frame is not checked
     PhotoCheckReport captureCheck_;
     PhotoCheckReportContext captureCheckContext_;  // the crop, face and size of the capture
     PhotoCheckResultsWindow checkResults_;
