@@ -4,8 +4,8 @@ namespace pd {
 namespace {
 
 const char kResultsClassName[] = "PhotoCheckResults";
-constexpr int kResultsWidth = 560;
-constexpr int kResultsHeight = 200;
+constexpr int kResultsWidth = 640;
+constexpr int kResultsHeight = 230;
 
 bool RegisterResultsClass(HINSTANCE instance) {
     WNDCLASSA existing;
