@@ -204,6 +204,26 @@ TEST_F(StationPhotoCheck, TheReviewShowsEachResultBesideTheMainWindow) {
     ASSERT_EQ(CloseStation(station, window), 0u);
 }
 
+TEST_F(StationPhotoCheck, AClipboardSaveWritesNoReport) {
+    WriteSetting(kPhotoCheckSection, "Enabled", "1");
+    WriteSetting(kStationIniSection, "Capture Type", "0");
+    WriteScene("");
+    Process station;
+    HWND window = StartStation(station, Environment());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(kCapture, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, kCapture)));
+    ASSERT_TRUE(WaitFor([] { return IsClipboardFormatAvailable(CF_DIB) != FALSE; }, 20000));
+    ASSERT_EQ(CloseStation(station, window), 0u);
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((std::string(kOutputFolder) + "*.json").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
 TEST_F(StationPhotoCheck, OffShowsNothingAndWritesNoReportNorSection) {
     WriteScene("offset_x_pct = 10\n");
     Process station;
