@@ -22,6 +22,9 @@ TEST(Publish, EveryKeyReachesTheAgent) {
     s.restartProcess = s.confirmDownload = s.confirmInstall = s.forceInstall = true;
     s.informFinish = s.removeCheckShortcut = true;
     s.informWidth = 500;
+    s.rolloutDays = 14;
+    s.rolloutStart = 1'800'000'000;
+    s.critical = true;
     ASSERT_EQ(CheckPublishSettings(s), "");
 
     FakeUpdateHost host;
@@ -53,6 +56,14 @@ TEST(Publish, EveryKeyReachesTheAgent) {
     EXPECT_EQ(info.AutoInform(), 0);
     EXPECT_EQ(info.AutoInformW(), 500);
     EXPECT_EQ(info.AutoInformH(), 360);
+    EXPECT_EQ(info.RolloutStart(), "2027-01-15T08:00:00Z");
+    EXPECT_EQ(info.RolloutDays(), 14);
+    EXPECT_TRUE(info.Critical());
+    // Without a rollout neither key is written.
+    s.rolloutDays = 0;
+    s.critical = false;
+    EXPECT_EQ(UpdateInformationText(s).find("Rollout"), std::string::npos);
+    EXPECT_EQ(UpdateInformationText(s).find("Critical"), std::string::npos);
 }
 
 TEST(Publish, RefusesWhatNoAgentCouldUse) {
@@ -71,6 +82,7 @@ TEST(Publish, RefusesWhatNoAgentCouldUse) {
         {"spaces in the list", [](PublishSettings& s) { s.validVersions = "1, 2"; }},
         {"forced without question", [](PublishSettings& s) { s.forceInstall = true; }},
         {"restart of nothing", [](PublishSettings& s) { s.restartProcess = true; }},
+        {"a rollout of a year and more", [](PublishSettings& s) { s.rolloutDays = 366; }},
     };
     for (const auto& c : cases) {
         PublishSettings s = good;
