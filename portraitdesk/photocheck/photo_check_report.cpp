@@ -64,13 +64,14 @@ std::string PhotoCheckReportJson(const PhotoCheckReport& report,
                         {"top", context.crop.top},
                         {"width", context.crop.width},
                         {"height", context.crop.height}};
-    const FaceRectangle& box = context.face.box;
-    document["face"] = {{"found", context.face.found},
-                        {"left", box.left},
-                        {"top", box.top},
-                        {"right", box.right},
-                        {"bottom", box.bottom},
-                        {"eye_distance", context.face.eyeDistance}};
+    if (context.face.found) {
+        const FaceRectangle& box = context.face.box;
+        document["face"] = {{"found", true},        {"left", box.left},
+                            {"top", box.top},       {"right", box.right},
+                            {"bottom", box.bottom}, {"eye_distance", context.face.eyeDistance}};
+    } else {
+        document["face"] = {{"found", false}};
+    }
     document["passed"] = passed;
     document["checks"] = checks;
     // ASCII output; a file name in the ANSI code page that is not UTF-8 gets

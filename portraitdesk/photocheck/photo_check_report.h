@@ -8,7 +8,8 @@
 //     "image": {"width": 1080, "height": 1440},  the saved picture
 //     "crop": {"left": 0, "top": 240, "width": 1080, "height": 1440},  its place in the still
 //     "face": {"found": true, "left": 390, "top": 300, "right": 690, "bottom": 700,
-//              "eye_distance": 132},          in the saved picture's pixels
+//              "eye_distance": 132},          in the saved picture's pixels;
+//                                             {"found": false} without a face
 //     "passed": true,                          no check failed
 //     "checks": [                              in the order of the table of checks
 //       {"check": "exposure", "name": "exposure",

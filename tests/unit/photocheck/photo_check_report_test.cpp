@@ -37,6 +37,7 @@ TEST(PhotoCheckReportJson, HoldsEveryCheckWithItsMeasuresBandsAndVerdict) {
     context.imageWidth = 1080;
     context.imageHeight = 1920;
     context.crop = {10, 240, 1060, 1440};
+    context.face = {true, {370, 260, 650, 620}, 132};
     const std::string text = PhotoCheckReportJson(ReportWithFailingSideLight(), context);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
@@ -49,6 +50,12 @@ TEST(PhotoCheckReportJson, HoldsEveryCheckWithItsMeasuresBandsAndVerdict) {
     EXPECT_EQ(json["image"]["height"], 1920);
     EXPECT_EQ(json["crop"],
               (nlohmann::json{{"left", 10}, {"top", 240}, {"width", 1060}, {"height", 1440}}));
+    EXPECT_EQ(json["face"], (nlohmann::json{{"found", true},
+                                            {"left", 370},
+                                            {"top", 260},
+                                            {"right", 650},
+                                            {"bottom", 620},
+                                            {"eye_distance", 132}}));
     EXPECT_EQ(json["passed"], false);
     ASSERT_EQ(json["checks"].size(), static_cast<size_t>(kCheckCount));
     for (int32_t i = 0; i < kCheckCount; ++i) {
@@ -78,6 +85,7 @@ TEST(PhotoCheckReportJson, PassesWhenNoCheckFailsAndKeepsOddNameBytes) {
     context.fileName = "caf\xe9.BMP";  // ANSI, not UTF-8
     const nlohmann::json json = nlohmann::json::parse(PhotoCheckReportJson(report, context));
     EXPECT_EQ(json["passed"], true);
+    EXPECT_EQ(json["face"], (nlohmann::json{{"found", false}})) << "no box without a face";
     EXPECT_EQ(json["checks"][static_cast<size_t>(CheckId::kSideLight)]["result"], "not measured");
     EXPECT_EQ(json["file"], "caf\xef\xbf\xbd.BMP");
 }
