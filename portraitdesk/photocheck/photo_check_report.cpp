@@ -54,7 +54,7 @@ std::string PhotoCheckReportJson(const PhotoCheckReport& report,
         if (result.Failed()) passed = false;
     }
     Json document;
-    document["station"] = "PortraitDesk";
+    document["station"] = "Kelvara Portrait Studio";
     document["station_version"] = context.stationVersion;
     document["time"] = context.time;
     document["file"] = context.fileName;

@@ -2,7 +2,7 @@
 // NAME.JPG or NAME.BMP, written with a JSON library.
 //
 //   {
-//     "station": "PortraitDesk", "station_version": "4.5.0",
+//     "station": "Kelvara Portrait Studio", "station_version": "4.5.0",
 //     "time": "2026-12-13T18:25:09",          local time of the save
 //     "file": "card.JPG", "format": "JPG",     or "BMP"
 //     "image": {"width": 1080, "height": 1440},  the saved picture

@@ -43,6 +43,7 @@ TEST(PhotoCheckReportJson, HoldsEveryCheckWithItsMeasuresBandsAndVerdict) {
     EXPECT_EQ(text.back(), '\n');
 
     const nlohmann::json json = nlohmann::json::parse(text);
+    EXPECT_EQ(json["station"], "Kelvara Portrait Studio");
     EXPECT_EQ(json["station_version"], "4.5.0");
     EXPECT_EQ(json["time"], "2026-12-13T18:25:09");
     EXPECT_EQ(json["file"], "card.JPG");
