@@ -11,10 +11,11 @@
 
 namespace pd {
 
-// Runs after the frame was fetched, on every second frame. The camera describes a face only while
-// its detection is on: the check turns it on when it has to (at the start of
-// the preview, after a reconnection or an auto-zoom run, which turn it off) and
-// reads the record itself unless face finding just did.
+// Runs after the frame was fetched, on every second frame. The camera
+// describes a face only while its detection is on: the check turns it on when
+// it has to (at the start of the preview, after a reconnection or an auto-zoom
+// run, which turn it off) and reads the record itself unless face finding just
+// did.
 void CIDSNAP01Dlg::CheckLiveFrame() {
     if (!settings_.photoCheck.enabled) {
         if (display_.checkOverlayShown()) display_.HideCheckOverlay();
