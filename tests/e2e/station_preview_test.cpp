@@ -113,8 +113,14 @@ TEST_F(StationPreview, UnpluggingSavesAndReconnectsReplugResumesThePicture) {
     // No message for the operator: only the main window belongs to the station.
     EXPECT_EQ(FindWindowA("#32770", "Error"), nullptr);
 
-    // Replug: the camera opens again and frames come back.
-    RemoveFile(plug);
+    // Replug: the camera opens again and frames come back. The simulator looks
+    // at the file now and then: it cannot go while it is open there.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            RemoveFile(plug);
+            return !FileExists(plug);
+        },
+        5000));
     ASSERT_TRUE(WaitForLogLines(log, "VcOpen -> 0", 2, 20000));
     const size_t framesBefore = CountLines(ReadWholeFile(log), "VcGetImage 1555200 -> 0");
     EXPECT_TRUE(WaitForLogLines(log, "VcGetImage 1555200 -> 0", framesBefore + 3, 20000));
