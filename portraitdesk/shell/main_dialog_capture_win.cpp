@@ -75,7 +75,15 @@ void CIDSNAP01Dlg::OnCapture() {
     operations_.SetStillMode();
     clock_.Pause(200);
     StopPreview();
-    port_.GetImage(stillBuffer_.pixels, vc::kStillFrameBytes);
+    if (port_.GetImage(stillBuffer_.pixels, vc::kStillFrameBytes) != 0) {
+        // The buffer still holds the last capture: never output that as this one.
+        MessageBoxA(hwnd(), kStillNotDeliveredText, kStillNotDeliveredCaption,
+                    MB_OK | MB_ICONEXCLAMATION);
+        if (settings_.flashCapture == 1) operations_.AfterCapture(false);
+        ResumeLivePreview();
+        EnableWindow(Item(IDC_CAPTURE), TRUE);
+        return;
+    }
     faceFinder_.CheckCapturedEyeWidth();
     clock_.Pause(100);
 

@@ -50,6 +50,12 @@ constexpr UINT UM_STATION_CLOSING = WM_USER + 301;
 constexpr UINT_PTR kPreviewTimerId = 1;
 constexpr UINT kFirstPreviewTickMs = 20;
 constexpr UINT kPreviewTickMs = 25;
+// A capture whose still the camera did not deliver (unplugged meanwhile).
+inline constexpr char kStillNotDeliveredText[] =
+    "The camera did not deliver the picture. Is it connected? Nothing was saved: please "
+    "capture again.";
+inline constexpr char kStillNotDeliveredCaption[] = "Capture";
+
 // Every capture restarts it; each tick makes the flash ready again.
 constexpr UINT_PTR kFlashRechargeTimerId = 4;
 constexpr UINT kFlashRechargeMs = 4000;

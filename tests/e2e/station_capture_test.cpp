@@ -405,5 +405,54 @@ TEST_F(StationCapture, ThePartnerAttachesIsToldOfTheOutputParksAndResumes) {
     EXPECT_EQ(Saved()["Capture Type"], "0");
 }
 
+// A camera unplugged between the last frame and the still delivers no still:
+// the buffer holds the previous capture, which must not go out as this one.
+TEST_F(StationCapture, AStillTheCameraDidNotDeliverIsToldAndNeverSaved) {
+    WriteSetting("Capture Type", "2");
+    WriteSetting("Save File Type", "0");
+    WriteSetting("PreviewCapture", "0");
+    const std::string plug = TempFileName("unplugged");
+    RemoveFile(plug);
+    const std::string picture = std::string(kOutputFolder) + "Orrivex USB.BMP";
+    Process station;
+    HWND window = StartStation(station, {{"VCSIM_LOG", log_}, {"VCSIM_UNPLUG_FILE", plug}});
+    ASSERT_NE(window, nullptr);
+    Click(window, kCapture);
+    ASSERT_TRUE(WaitFor([&] { return FileExists(picture); }, 20000));
+    RemoveFile(picture);
+
+    CloseHandle(CreateFileA(plug.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(WaitFor(
+        [&] { return ReadWholeFile(log_).find("VcOpen -> 1") != std::string::npos; }, 20000));
+    Click(window, kCapture);
+    HWND box = WaitForWindow("Capture", 20000, station.pid());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box),
+              "The camera did not deliver the picture. Is it connected? Nothing was saved: please "
+              "capture again.");
+    PressButton(box, IDOK);
+    ASSERT_TRUE(WaitWindowGone(box, 5000));
+    EXPECT_FALSE(FileExists(picture));
+
+    // Plugged back in, the next capture is saved.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            RemoveFile(plug);
+            return !FileExists(plug);
+        },
+        5000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::string log = ReadWholeFile(log_);
+            return log.find("VcGetImage 1555200 -> 0", log.rfind("VcOpen -> 0")) !=
+                   std::string::npos;
+        },
+        20000));
+    Click(window, kCapture);
+    EXPECT_TRUE(WaitFor([&] { return FileExists(picture); }, 20000));
+    EXPECT_EQ(CloseStation(station, window), std::optional<DWORD>(0));
+    RemoveFile(picture);
+}
+
 }  // namespace
 }  // namespace e2e
