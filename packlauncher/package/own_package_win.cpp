@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "packlauncher/support/held_files_win.h"
+
 namespace pd {
 
 namespace {
@@ -18,8 +20,8 @@ public:
     static constexpr size_t kReadAhead = 64 * 1024;
 
     explicit FilePackageBytes(const std::string& path)
-        : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        : file_(OpenFileForReading(path, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   FILE_ATTRIBUTE_NORMAL)) {
         LARGE_INTEGER size = {};
         if (IsOpen() && GetFileSizeEx(file_, &size)) size_ = static_cast<uint64_t>(size.QuadPart);
     }

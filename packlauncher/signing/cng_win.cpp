@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "packlauncher/support/held_files_win.h"
 #include "packlauncher/support/system_folder_win.h"
 
 namespace pd {
@@ -169,8 +170,7 @@ bool CngSha256(const std::string& bytes, Sha256Digest* digest, std::string* reas
 
 bool CngSha256File(const std::string& path, Sha256Digest* digest, std::string* reason) {
     if (!CngAvailable(reason)) return false;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file = OpenFileForReading(path, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN);
     if (file == INVALID_HANDLE_VALUE) {
         if (reason) *reason = "cannot open " + path;
         return false;

@@ -29,6 +29,7 @@
 #include "packlauncher/stub/start_hidden_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/stub/stub_win.h"
+#include "packlauncher/support/held_files_win.h"
 #include "packlauncher/support/progress_modes.h"
 #include "packlauncher/support/sub.h"
 #include "packlauncher/trace/agent_log_win.h"
@@ -295,23 +296,12 @@ bool Win32UpdateHost::WriteFileReplacing(const std::string& path, const std::str
     return true;
 }
 
-bool Win32UpdateHost::HoldFile(const std::string& path) {
-    ReleaseFile(path);
-    // Others may read it (the engine, the unpacker) but neither write, rename
-    // nor delete it while the handle is open.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    held_[path] = file;
-    return true;
-}
+// Others may read a held file (the engine) but neither write, rename nor
+// delete it; the hash, the package description and the unpacker read it
+// through the holding handle.
+bool Win32UpdateHost::HoldFile(const std::string& path) { return pd::HoldFile(path); }
 
-void Win32UpdateHost::ReleaseFile(const std::string& path) {
-    const auto found = held_.find(path);
-    if (found == held_.end()) return;
-    CloseHandle(static_cast<HANDLE>(found->second));
-    held_.erase(found);
-}
+void Win32UpdateHost::ReleaseFile(const std::string& path) { ReleaseHeldFile(path); }
 
 void Win32UpdateHost::RemoveFile(const std::string& path) {
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);

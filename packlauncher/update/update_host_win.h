@@ -9,7 +9,6 @@
 //     publication is accepted, as for an agent without an embedded key).
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "packlauncher/update/update_host.h"
@@ -92,10 +91,6 @@ public:
     bool StartHidden(const std::string& exe, const std::string& arguments) override;
     bool RunSetupEngine(const std::string& package, bool foreground,
                         const std::string& extraParams) override;
-
-private:
-    // The handles of held files by path (void*: HANDLE).
-    std::map<std::string, void*> held_;
 };
 
 }  // namespace pd
