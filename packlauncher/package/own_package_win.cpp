@@ -20,8 +20,8 @@ public:
     static constexpr size_t kReadAhead = 64 * 1024;
 
     explicit FilePackageBytes(const std::string& path)
-        : file_(OpenFileForReading(path, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   FILE_ATTRIBUTE_NORMAL)) {
+        : file_(
+              OpenFileForReading(path, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_ATTRIBUTE_NORMAL)) {
         LARGE_INTEGER size = {};
         if (IsOpen() && GetFileSizeEx(file_, &size)) size_ = static_cast<uint64_t>(size.QuadPart);
     }
