@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <random>
 // After windows.h, which it needs.
 #include <tlhelp32.h>
 
@@ -30,6 +29,7 @@
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/stub/stub_win.h"
 #include "packlauncher/support/held_files_win.h"
+#include "packlauncher/support/install_id.h"
 #include "packlauncher/support/progress_modes.h"
 #include "packlauncher/support/sub.h"
 #include "packlauncher/trace/agent_log_win.h"
@@ -174,16 +174,7 @@ int64_t Win32UpdateHost::NowUtcSeconds() {
     return ticks / kTicksPerSecond - kUnixEpochSeconds;
 }
 
-std::string Win32UpdateHost::NewInstallId() {
-    std::random_device random;
-    static const char kDigits[] = "0123456789abcdef";
-    std::string id;
-    for (int32_t i = 0; i < 4; ++i) {
-        const uint32_t word = random();
-        for (int32_t shift = 28; shift >= 0; shift -= 4) id += kDigits[(word >> shift) & 15];
-    }
-    return id;
-}
+std::string Win32UpdateHost::NewInstallId() { return pd::NewInstallId(); }
 
 std::string Win32UpdateHost::NowText() {
     SYSTEMTIME local = {};

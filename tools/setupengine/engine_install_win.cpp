@@ -1,9 +1,9 @@
 #include "tools/setupengine/engine_install_win.h"
 
 #include <cstdint>
-#include <random>
 #include <string>
 
+#include "packlauncher/support/install_id.h"
 #include "tools/setupengine/engine_files_win.h"
 #include "tools/setupengine/engine_paths.h"
 #include "tools/setupengine/original_file.h"
@@ -11,18 +11,6 @@
 namespace pd::engine {
 
 namespace {
-
-// 16 random bytes as hex: the installation's id for phased rollouts.
-std::string NewInstallId() {
-    std::random_device random;
-    static const char kDigits[] = "0123456789abcdef";
-    std::string id;
-    for (int32_t i = 0; i < 4; ++i) {
-        const uint32_t word = random();
-        for (int32_t shift = 28; shift >= 0; shift -= 4) id += kDigits[(word >> shift) & 15];
-    }
-    return id;
-}
 
 class InstallSteps {
 public:
