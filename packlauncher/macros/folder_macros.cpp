@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "packlauncher/support/civil_date.h"
 #include "packlauncher/support/number_text.h"
 
 namespace pd {
@@ -43,16 +44,6 @@ std::string TwoDigits(int32_t value) { return ZeroPadded(value % 100, 2); }
 
 std::string FourDigits(int32_t value) { return ZeroPadded(value, 4); }
 
-// Days from 1 January 1970 to the given date (proleptic Gregorian calendar).
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-    year -= month <= 2 ? 1 : 0;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
 std::string FormatDate(char format, const MacroTime& t, const MacroProvider& provider) {
     const std::string d = provider.DateSeparator();
     const std::string dd = TwoDigits(t.day), mm = TwoDigits(t.month), yy = TwoDigits(t.year),
@@ -63,8 +54,8 @@ std::string FormatDate(char format, const MacroTime& t, const MacroProvider& pro
         case '0': {
             const double seconds =
                 t.hour * 3600.0 + t.minute * 60.0 + t.second + t.millisecond / 1000.0;
-            const double days = static_cast<double>(DaysFromCivil(t.year, t.month, t.day) -
-                                                    DaysFromCivil(2000, 1, 1)) +
+            const double days = static_cast<double>(DaysFromCivil({t.year, t.month, t.day}) -
+                                                    DaysFromCivil({2000, 1, 1})) +
                                 seconds / 86400.0;
             return std::to_string(std::llround(days));
         }

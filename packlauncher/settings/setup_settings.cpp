@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "packlauncher/msgbox/zy_msg_box.h"
+#include "packlauncher/support/civil_date.h"
 #include "packlauncher/support/number_text.h"
 #include "packlauncher/support/sub.h"
 
@@ -26,27 +27,6 @@ constexpr std::array<const char*, 12> kMonthNames{"JAN", "FEB", "MAR", "APR", "M
                                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-struct CivilDate {
-    int64_t year;
-    int32_t month;  // 1..12
-    int32_t day;    // 1..31
-};
-
-// Gregorian date of a day count since 1 January 1970.
-CivilDate CivilFromDays(int64_t days) {
-    days += 719468;
-    const int64_t era = FloorDiv(days, 146097);
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;  // March is 0
-    const int32_t day = static_cast<int32_t>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    const int32_t month =
-        static_cast<int32_t>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
-}
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <memory>
 
+#include "packlauncher/support/civil_date.h"
+
 namespace pd {
 
 namespace {
@@ -72,29 +74,6 @@ bool IsDecimal(std::string_view text, size_t maxDigits) {
 
 void Say(std::string* reason, const std::string& text) {
     if (reason != nullptr) *reason = text;
-}
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-    year -= month <= 2 ? 1 : 0;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-void CivilFromDays(int64_t days, int64_t* year, int64_t* month, int64_t* day) {
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t mp = (5 * dayOfYear + 2) / 153;
-    *day = dayOfYear - (153 * mp + 2) / 5 + 1;
-    *month = mp < 10 ? mp + 3 : mp - 9;
-    *year = yearOfEra + era * 400 + (*month <= 2 ? 1 : 0);
 }
 
 std::string TwoDigits(int64_t value) {
@@ -301,11 +280,10 @@ std::string UtcText(int64_t seconds) {
         rest += 86400;
         --days;
     }
-    int64_t year = 0, month = 0, day = 0;
-    CivilFromDays(days, &year, &month, &day);
-    return std::to_string(year) + "-" + TwoDigits(month) + "-" + TwoDigits(day) + "T" +
-           TwoDigits(rest / 3600) + ":" + TwoDigits(rest / 60 % 60) + ":" + TwoDigits(rest % 60) +
-           "Z";
+    const CivilDate date = CivilFromDays(days);
+    return std::to_string(date.year) + "-" + TwoDigits(date.month) + "-" + TwoDigits(date.day) +
+           "T" + TwoDigits(rest / 3600) + ":" + TwoDigits(rest / 60 % 60) + ":" +
+           TwoDigits(rest % 60) + "Z";
 }
 
 bool ParseUtcText(std::string_view text, int64_t* seconds) {
@@ -328,10 +306,10 @@ bool ParseUtcText(std::string_view text, int64_t* seconds) {
         second > 59) {
         return false;
     }
-    const int64_t days = DaysFromCivil(year, month, day);
-    int64_t checkYear, checkMonth, checkDay;
-    CivilFromDays(days, &checkYear, &checkMonth, &checkDay);
-    if (checkMonth != month || checkDay != day) return false;  // 31 April and the like
+    const CivilDate date{year, static_cast<int32_t>(month), static_cast<int32_t>(day)};
+    const int64_t days = DaysFromCivil(date);
+    const CivilDate check = CivilFromDays(days);
+    if (check.month != date.month || check.day != date.day) return false;  // 31 April and the like
     *seconds = days * 86400 + hour * 3600 + minute * 60 + second;
     return true;
 }
