@@ -109,9 +109,15 @@ TEST(SelectOutputPath, AFolderLongerThanTheSettingsKeepIsRefused) {
         boxes = operatorAnswers.Seen();
     }
     EXPECT_EQ(settings.path, "D:\\cards\\");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kFolderTooLongText);
-    EXPECT_EQ(boxes[0].caption, kSelectPathCaption);
+    // The station's own boxes: 32-bit Wine's Save As dialog may show a box of
+    // its own, without caption or text, for a folder this long.
+    std::vector<testing::SeenBox> stationBoxes;
+    for (const testing::SeenBox& box : boxes) {
+        if (!box.caption.empty() || !box.text.empty()) stationBoxes.push_back(box);
+    }
+    ASSERT_EQ(stationBoxes.size(), 1u);
+    EXPECT_EQ(stationBoxes[0].text, kFolderTooLongText);
+    EXPECT_EQ(stationBoxes[0].caption, kSelectPathCaption);
     for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveDirectoryW(it->c_str());
 }
 
