@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <string>
 
-#include "packlauncher/agent/inet_http_win.h"
-#include "packlauncher/agent/zy_prog_bar.h"
+#include "packlauncher/http/inet_http_win.h"
+#include "packlauncher/http/zy_prog_bar.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ int32_t g_position = 0;
 int32_t g_maximum = 0;
 Clock::time_point g_bodyStart;
 
-void CountSteps(int32_t mode, int32_t count) {
+void CountSteps(void*, int32_t mode, int32_t count) {
     if (mode == pd::kProgressReset) {
         g_position = 0;
         g_maximum = count;

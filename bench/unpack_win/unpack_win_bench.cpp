@@ -32,7 +32,7 @@
 #include "packlauncher/setup/unpack_host_win.h"
 #include "packlauncher/setup/setup_run_unpack_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
-#include "packlauncher/stub/stub_context_win.h"
+#include "packlauncher/setup/setup_context_win.h"
 #include "tools/packbuilder/package_writer.h"
 
 namespace {
@@ -107,16 +107,22 @@ pd::PackageContents Contents(int32_t count) {
 void DeleteTree(const std::string& folder) { pd::DeleteFolderTree(folder); }
 
 // The stub's window: two progress bars in a shown frame, as the setup run has.
+// The setup run's context, as the stub would give it (no package of its own).
+pd::SetupContext& SetupRun() {
+    static pd::SetupContext run;
+    return run;
+}
+
 void MakeProgressWindow() {
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     HWND frame = CreateWindowExA(0, "STATIC", "unpack_win_bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                  100, 100, 420, 160, nullptr, nullptr, nullptr, nullptr);
-    pd::StubContext& stub = pd::Stub();
-    stub.mainWnd = frame;
-    stub.fileProgress = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 380,
+    pd::SetupContext& stub = SetupRun();
+    stub.window.main = frame;
+    stub.window.fileProgress = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 380,
                                         20, frame, nullptr, nullptr, nullptr);
-    stub.activityBar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 40, 380,
+    stub.window.activityBar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 40, 380,
                                        20, frame, nullptr, nullptr, nullptr);
     stub.quiet = true;  // a box would be traced, never shown
     UpdateWindow(frame);
@@ -125,7 +131,7 @@ void MakeProgressWindow() {
 // The seconds of one extraction by the setup run's unpacking; negative when it failed.
 double TimeExtraction(const std::string& package, const std::string& folder) {
     const double start = Now();
-    const pd::SetupUnpackOutcome outcome = pd::UnpackSetupPackage(package, folder, "");
+    const pd::SetupUnpackOutcome outcome = pd::UnpackSetupPackage(SetupRun(), package, folder, "");
     const double seconds = Now() - start;
     if (outcome.status != pd::SetupUnpackStatus::Complete || !outcome.checksumGood) {
         std::fprintf(stderr, "extraction of %s failed: %s\n", package.c_str(),

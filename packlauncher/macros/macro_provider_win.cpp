@@ -8,7 +8,7 @@
 
 #include "packlauncher/macros/folder_macros.h"
 #include "packlauncher/macros/special_folders.h"
-#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/support/small_lock.h"
 
 namespace pd {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/settings/utils_win.h"
 
 namespace pd {
@@ -43,14 +43,6 @@ std::string OwnUpdateInfoFilePath(std::string_view infoFileName) {
     if (nameSlash != std::string_view::npos) infoFileName.remove_prefix(nameSlash + 1);
     return exePath.substr(0, slash == std::string::npos ? 0 : slash + 1) +
            std::string(infoFileName);
-}
-
-OwnAgentSettings::OwnAgentSettings(std::function<std::string()> infoFileName)
-    : infoFileName_(infoFileName), original_(std::move(infoFileName)) {}
-
-int64_t OwnAgentSettings::VersionNew() {
-    return ReadProfileInt(PrivateProfiles(), OwnUpdateInfoFilePath(infoFileName_()), "NewSetup",
-                          "VersionNew", 0);
 }
 
 bool SpanDiskForcePrompt() {

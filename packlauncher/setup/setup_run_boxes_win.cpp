@@ -1,6 +1,5 @@
 #include "packlauncher/setup/setup_run_boxes_win.h"
 
-#include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/trace/zy_debug.h"
 #include "packlauncher/msgbox/zy_msg_box_win.h"
 
@@ -8,33 +7,35 @@ namespace pd {
 
 namespace {
 
-bool Suppressed(const std::string& caption, const std::string& text) {
-    if (!Stub().quiet) return false;
+bool Suppressed(const SetupContext& run, const std::string& caption, const std::string& text) {
+    if (!run.quiet) return false;
     TraceLine(" MsgBox suppressed (quiet run) - " + caption + ": " + text);
     return true;
 }
 
 }  // namespace
 
-std::string SetupButtonCaptions() { return OwnLanguageText("BtnText", kStdButtonCaptions); }
-
-int32_t SetupCharset() { return OwnLanguageInt("Charset", 0); }
-
-void SetupErrorBox(const std::string& text) {
-    const std::string caption = OwnLanguageText("Error", kErrorCaption);
-    if (Suppressed(caption, text)) return;
-    ErrorBox(kOwnerActive, text, caption, SetupCharset(), SetupButtonCaptions());
+std::string SetupButtonCaptions(const SetupContext& run) {
+    return run.LanguageText("BtnText", kStdButtonCaptions);
 }
 
-bool SetupAskYesNo(const std::string& text) {
-    const std::string caption = OwnLanguageText("Confirm", kConfirmCaption);
-    if (Suppressed(caption, text)) return false;
-    return AskYesNo(kOwnerActive, text, caption, 0, SetupCharset(), SetupButtonCaptions());
+int32_t SetupCharset(const SetupContext& run) { return run.LanguageInt("Charset", 0); }
+
+void SetupErrorBox(const SetupContext& run, const std::string& text) {
+    const std::string caption = run.LanguageText("Error", kErrorCaption);
+    if (Suppressed(run, caption, text)) return;
+    ErrorBox(kOwnerActive, text, caption, SetupCharset(run), SetupButtonCaptions(run));
 }
 
-bool SetupAskOkCancel(const std::string& text, const std::string& caption,
+bool SetupAskYesNo(const SetupContext& run, const std::string& text) {
+    const std::string caption = run.LanguageText("Confirm", kConfirmCaption);
+    if (Suppressed(run, caption, text)) return false;
+    return AskYesNo(kOwnerActive, text, caption, 0, SetupCharset(run), SetupButtonCaptions(run));
+}
+
+bool SetupAskOkCancel(const SetupContext& run, const std::string& text, const std::string& caption,
                       const std::string& buttons, int32_t charset) {
-    if (Suppressed(caption, text)) return false;
+    if (Suppressed(run, caption, text)) return false;
     return AskOkCancel(kOwnerActive, text, caption, charset, buttons);
 }
 

@@ -7,17 +7,19 @@
 #include <cstdint>
 #include <string>
 
+#include "packlauncher/setup/setup_context_win.h"
+
 namespace pd {
 
-void SetupErrorBox(const std::string& text);
+void SetupErrorBox(const SetupContext& run, const std::string& text);
 // True for Yes.
-bool SetupAskYesNo(const std::string& text);
+bool SetupAskYesNo(const SetupContext& run, const std::string& text);
 // True for OK.
-bool SetupAskOkCancel(const std::string& text, const std::string& caption,
+bool SetupAskOkCancel(const SetupContext& run, const std::string& text, const std::string& caption,
                       const std::string& buttons, int32_t charset);
 
 // The language's button captions and charset.
-std::string SetupButtonCaptions();
-int32_t SetupCharset();
+std::string SetupButtonCaptions(const SetupContext& run);
+int32_t SetupCharset(const SetupContext& run);
 
 }  // namespace pd

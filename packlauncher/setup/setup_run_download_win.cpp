@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "packlauncher/agent/comm_utils.h"
-#include "packlauncher/agent/inet_http_win.h"
-#include "packlauncher/agent/zy_prog_bar_win.h"
-#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/http/comm_utils.h"
+#include "packlauncher/http/inet_http_win.h"
+#include "packlauncher/http/zy_prog_bar_win.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/package/own_package_win.h"
 #include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
@@ -15,7 +15,6 @@
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
-#include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/support/progress_modes.h"
 #include "packlauncher/process/wait_win.h"
 
@@ -32,11 +31,10 @@ std::string WithTrailingBackslash(const std::string& folder) {
 
 }  // namespace
 
-void DownloadAndRunSetup(const std::string& tempFolder, const std::string& source,
-                         const std::string& fileName) {
-    StubContext& stub = Stub();
+void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
+                         const std::string& source, const std::string& fileName) {
     const std::string localPath = WithTrailingBackslash(source) + fileName;
-    const bool hidden = HasSwitch("/hide") || stub.ownPackage.HiddenByDefault();
+    const bool hidden = HasSwitch("/hide") || run.ownPackage.HiddenByDefault();
     const std::string address = DownloadAddress(source, fileName);
     std::string error;
     bool downloaded = false;
@@ -45,47 +43,47 @@ void DownloadAndRunSetup(const std::string& tempFolder, const std::string& sourc
     if (GetFileAttributesA(localPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
         package = localPath;
     } else {
-        SetStatusText(OwnLanguageText("s10", kDownloadingDefault));
-        if (stub.ownPackage.ConfirmFlag() && !hidden) {
+        SetStatusText(run, run.LanguageText("s10", kDownloadingDefault));
+        if (run.ownPackage.ConfirmFlag() && !hidden) {
             const std::string question = DownloadQuestion(
-                [](std::string_view key, std::string_view fallback) {
-                    return OwnLanguageText(key, fallback);
+                [&run](std::string_view key, std::string_view fallback) {
+                    return run.LanguageText(key, fallback);
                 },
-                stub.ownPackage.SetupFileSize());
-            if (!SetupAskYesNo(question)) error = kRefusedMarker;
+                run.ownPackage.SetupFileSize());
+            if (!SetupAskYesNo(run, question)) error = kRefusedMarker;
         }
         std::string reason;
         if (!CheckInternetConnection(&reason)) {
-            error = OwnLanguageText("s12", kNoConnectionDefault);
+            error = run.LanguageText("s12", kNoConnectionDefault);
             if (!reason.empty()) error += "<P><P>" + reason;
         }
-        ClearAbortRequest();
+        ClearAbortRequest(run);
         package = UserTempFolder() + "\\" + fileName;
         if (error.empty()) {
-            TProgBar& bar = StubProgBar(&StubProgress);
-            error = HTTP_DownloadFile_Incremental(hidden ? nullptr : stub.mainWnd, address, package,
+            TProgBar& bar = StubProgBar(&StubProgressCallback, &run.window);
+            error = HTTP_DownloadFile_Incremental(hidden ? nullptr : run.window.main, address, package,
                                                   "", "", &bar, nullptr);
             downloaded = error.empty();
             // A download the user stopped ends the run without a box.
-            if (!error.empty() && stub.state.abortRequested) error = kRefusedMarker;
+            if (!error.empty() && run.abortRequested) error = kRefusedMarker;
         }
         Wait(300);
-        StubProgress(kProgressReset, kFinishedRange);
+        StubProgress(run.window, kProgressReset, kFinishedRange);
         Wait(700);
     }
 
     if (error.empty()) {
         TGFileInfo info;
         LoadPackageFile(package, info);
-        if (info.Token() != stub.ownPackage.Token()) {
+        if (info.Token() != run.ownPackage.Token()) {
             error = DescribeHttpErrorPage(package, "", address, false, kBadTokenText);
         }
     }
-    if (error.empty()) RunSetupEngine(tempFolder, package, "", !hidden, stub.commandTail);
+    if (error.empty()) RunSetupEngine(run, tempFolder, package, "", !hidden, run.commandTail);
     if (downloaded) DeleteFileA(package.c_str());
     if (!error.empty() && error != kRefusedMarker) {
-        stub.exitCode = kExitDownloadFailed;
-        SetupErrorBox(error);
+        run.exitCode = kExitDownloadFailed;
+        SetupErrorBox(run, error);
     }
 }
 

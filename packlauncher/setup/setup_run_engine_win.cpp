@@ -18,7 +18,7 @@ constexpr uint32_t kWindowPollMs = 100;
 
 }  // namespace
 
-EngineRunResult RunEngineAndWait(const std::string& enginePath, const std::string& commandLine,
+EngineRunResult RunEngineAndWait(const SetupContext& run, const std::string& enginePath, const std::string& commandLine,
                                  bool foreground, uint32_t threadId) {
     EngineRunResult result;
     const std::string atomName = EngineTokenAtomName(threadId);
@@ -33,7 +33,7 @@ EngineRunResult RunEngineAndWait(const std::string& enginePath, const std::strin
     line.push_back('\0');
     result.started = CreateProcessA(enginePath.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
                                     nullptr, nullptr, &startup, &process) != FALSE;
-    ShowMainWindow(false);
+    ShowMainWindow(run, false);
     Wait(kSettleMs);
 
     if (result.started) {

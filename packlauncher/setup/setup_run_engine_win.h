@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "packlauncher/setup/setup_context_win.h"
+
 namespace pd {
 
 struct EngineRunResult {
@@ -19,7 +21,7 @@ struct EngineRunResult {
 // left (every 100 ms); every wait pumps messages. The program is named to the
 // system apart from its command line, so a temp folder with spaces cannot start
 // another program.
-EngineRunResult RunEngineAndWait(const std::string& enginePath, const std::string& commandLine,
+EngineRunResult RunEngineAndWait(const SetupContext& run, const std::string& enginePath, const std::string& commandLine,
                                  bool foreground, uint32_t threadId);
 
 }  // namespace pd

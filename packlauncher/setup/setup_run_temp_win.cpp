@@ -10,7 +10,6 @@
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
-#include "packlauncher/stub/stub_context_win.h"
 
 namespace pd {
 
@@ -129,17 +128,17 @@ std::string GetAltTempDir() {
     return MakeFreshFolder(Choice().altBase + "_", RandomSuffix);
 }
 
-bool CheckTempSpace(const std::string& folder, const TGFileInfo& info) {
+bool CheckTempSpace(const SetupContext& run, const std::string& folder, const TGFileInfo& info) {
     if (folder.empty()) return true;
     const std::string drive =
         std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])))) +
         ":";
     const std::string question =
-        TempSpaceQuestion([](std::string_view key,
-                             std::string_view fallback) { return OwnLanguageText(key, fallback); },
+        TempSpaceQuestion([&run](std::string_view key,
+                                 std::string_view fallback) { return run.LanguageText(key, fallback); },
                           info.ShowTempDriveInfoFlag(), drive, SpaceNeededFor(info, folder),
                           static_cast<int64_t>(FreeBytesOf(folder)));
-    return question.empty() || SetupAskYesNo(question);
+    return question.empty() || SetupAskYesNo(run, question);
 }
 
 }  // namespace pd

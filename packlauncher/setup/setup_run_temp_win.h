@@ -9,6 +9,7 @@
 #include <string>
 
 #include "packlauncher/package/g_file_info.h"
+#include "packlauncher/setup/setup_context_win.h"
 
 namespace pd {
 
@@ -47,7 +48,7 @@ std::string GetAltTempDir();
 
 // Asks the temp-space question when the package wants the drive information
 // or the space is short (see TempSpaceQuestion); true to go on.
-bool CheckTempSpace(const std::string& folder, const TGFileInfo& info);
+bool CheckTempSpace(const SetupContext& run, const std::string& folder, const TGFileInfo& info);
 
 // The package's need for `folder`'s drive.
 uint32_t SpaceNeededFor(const TGFileInfo& info, const std::string& folder);

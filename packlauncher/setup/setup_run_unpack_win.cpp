@@ -9,7 +9,6 @@
 #include "packlauncher/setup/setup_run_boxes_win.h"
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/unpack_host_win.h"
-#include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/support/progress_modes.h"
 
 namespace pd {
@@ -63,7 +62,8 @@ constexpr DWORD kPumpInterval = 10;
 // moving the progress bars that the throttle holds back.
 class PacedUnpackUi : public Win32UnpackUi {
 public:
-    explicit PacedUnpackUi(ProgressThrottle& throttle) : throttle_(throttle) {}
+    PacedUnpackUi(SetupContext& run, ProgressThrottle& throttle)
+        : Win32UnpackUi(run), throttle_(throttle) {}
     void PumpMessages() override {
         const DWORD now = GetTickCount();
         if (pumped_ && now - lastPump_ < kPumpInterval) return;
@@ -81,31 +81,32 @@ private:
 
 }  // namespace
 
-SetupUnpackOutcome UnpackSetupPackage(const std::string& package, const std::string& folder,
+SetupUnpackOutcome UnpackSetupPackage(SetupContext& run, const std::string& package,
+                                      const std::string& folder,
                                       const std::string& agentName) {
     UnpackRequest request;
     request.packagePath = package;
     request.targetFolder = folder;
     request.agentName = agentName;
-    request.diskPrompt = OwnLanguageText("s8", kDiskPromptDefault);
-    request.caption = OwnLanguageText("Attention", kAttentionCaption);
-    request.buttons = SetupButtonCaptions();
-    request.charset = SetupCharset();
+    request.diskPrompt = run.LanguageText("s8", kDiskPromptDefault);
+    request.caption = run.LanguageText("Attention", kAttentionCaption);
+    request.buttons = SetupButtonCaptions(run);
+    request.charset = SetupCharset(run);
     request.forcePrompt = SpanDiskForcePrompt();
     // The bars repaint at most about 30 times a second however many files go by.
     ProgressThrottle throttle(
-        [](int32_t mode, int32_t count) {
+        [&run](int32_t mode, int32_t count) {
             if (mode == kProgressReset) {
-                StubProgress(mode, count);
+                StubProgress(run.window, mode, count);
             } else {
-                StubProgressSteps(count);
+                StubProgressSteps(run.window, count);
             }
         },
         [] { return static_cast<uint32_t>(GetTickCount()); });
     request.progress = [&throttle](int32_t mode, int32_t count) { throttle.Report(mode, count); };
 
     Win32UnpackFiles files;
-    PacedUnpackUi ui(throttle);
+    PacedUnpackUi ui(run, throttle);
     const UnpackResult result = UnpackPackage(request, files, ui);
     throttle.Flush();
     SetupUnpackOutcome outcome;
@@ -114,7 +115,7 @@ SetupUnpackOutcome UnpackSetupPackage(const std::string& package, const std::str
     outcome.status = StatusOf(result.error);
     outcome.errorText = result.errorText;
     outcome.exitCode = ExitCodeOf(result);
-    if (Stub().state.abortRequested) outcome = StoppedByClose(outcome);
+    if (run.abortRequested) outcome = StoppedByClose(outcome);
     return outcome;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "packlauncher/setup/setup_context_win.h"
+
 namespace pd {
 
 enum class SetupUnpackStatus {
@@ -29,7 +31,8 @@ struct SetupUnpackOutcome {
 // pass cuts that pass short, so its failed checksum is no sign of damage.
 SetupUnpackOutcome StoppedByClose(SetupUnpackOutcome outcome);
 
-SetupUnpackOutcome UnpackSetupPackage(const std::string& package, const std::string& folder,
+SetupUnpackOutcome UnpackSetupPackage(SetupContext& run, const std::string& package,
+                                      const std::string& folder,
                                       const std::string& agentName);
 
 }  // namespace pd

@@ -7,32 +7,34 @@
 
 #include <string>
 
+#include "packlauncher/setup/setup_context_win.h"
+
 namespace pd {
 
 // WM_TIMER of the setup role: kills timer 1, runs the package (appended, first
 // span-CD volume or downloaded), deletes the setup temporary folder and posts
 // WM_QUIT.
-void PerformSetup(HWND window);
+void PerformSetup(SetupContext& run, HWND window);
 
 // Unpacks `package` into `tempFolder` (or another drive's folder when space is
 // short), starts the engine it marks and waits for it; true when the engine
 // confirmed the installation. The engine's exit code becomes the process's.
-bool RunSetupEngine(const std::string& tempFolder, const std::string& package,
+bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std::string& package,
                     const std::string& agentName, bool foreground, const std::string& extraParams);
 
 // The internet package: uses `source`\`fileName` when that file exists, else
 // downloads `source`/`fileName` into the user's temporary folder; checks its
 // token and runs it.
-void DownloadAndRunSetup(const std::string& tempFolder, const std::string& source,
-                         const std::string& fileName);
+void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
+                         const std::string& source, const std::string& fileName);
 
 // The setup role's window could not be made (its class name is the setup's
 // path, which Windows limits): exit code 96 and, unless the run is quiet, a
 // box that says so. An update agent ends with the code only.
-void ReportNoSetupWindow();
+void ReportNoSetupWindow(SetupContext& run);
 
 // Clears the close request before a download (both the window's and the
 // download's flag).
-void ClearAbortRequest();
+void ClearAbortRequest(SetupContext& run);
 
 }  // namespace pd

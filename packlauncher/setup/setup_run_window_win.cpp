@@ -4,19 +4,12 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
-#include "packlauncher/stub/stub_context_win.h"
-
 namespace pd {
 
 namespace {
 
 constexpr int32_t kActivitySteps = 5;
 constexpr int32_t kPointsPerInch = 72;
-
-int32_t& ActivityPosition() {
-    static int32_t position = 0;
-    return position;
-}
 
 void ResetBar(HWND bar, int32_t maximum) {
     if (bar == nullptr) return;
@@ -27,43 +20,46 @@ void ResetBar(HWND bar, int32_t maximum) {
 
 }  // namespace
 
-void StubProgress(int32_t mode, int32_t count) {
-    const StubContext& stub = Stub();
+void StubProgress(StubWindow& window, int32_t mode, int32_t count) {
     if (mode == 0) {
-        ResetBar(stub.fileProgress, count);
-        ResetBar(stub.activityBar, kActivitySteps);
-        ActivityPosition() = 0;
+        ResetBar(window.fileProgress, count);
+        ResetBar(window.activityBar, kActivitySteps);
+        window.activityPosition = 0;
         return;
     }
-    if (stub.fileProgress != nullptr) SendMessageA(stub.fileProgress, PBM_STEPIT, 0, 0);
-    ActivityPosition() = (ActivityPosition() + 1) % (kActivitySteps + 1);
-    if (stub.activityBar != nullptr) {
-        SendMessageA(stub.activityBar, PBM_SETPOS, ActivityPosition(), 0);
+    if (window.fileProgress != nullptr) SendMessageA(window.fileProgress, PBM_STEPIT, 0, 0);
+    window.activityPosition = (window.activityPosition + 1) % (kActivitySteps + 1);
+    if (window.activityBar != nullptr) {
+        SendMessageA(window.activityBar, PBM_SETPOS, window.activityPosition, 0);
     }
 }
 
-void StubProgressSteps(int32_t steps) {
-    const StubContext& stub = Stub();
+void StubProgressSteps(StubWindow& window, int32_t steps) {
     // One move per bar, so a batch of steps repaints each bar once.
-    if (stub.fileProgress != nullptr) SendMessageA(stub.fileProgress, PBM_DELTAPOS, steps, 0);
-    ActivityPosition() = (ActivityPosition() + steps % (kActivitySteps + 1)) % (kActivitySteps + 1);
-    if (stub.activityBar != nullptr) {
-        SendMessageA(stub.activityBar, PBM_SETPOS, ActivityPosition(), 0);
+    if (window.fileProgress != nullptr) SendMessageA(window.fileProgress, PBM_DELTAPOS, steps, 0);
+    window.activityPosition =
+        (window.activityPosition + steps % (kActivitySteps + 1)) % (kActivitySteps + 1);
+    if (window.activityBar != nullptr) {
+        SendMessageA(window.activityBar, PBM_SETPOS, window.activityPosition, 0);
     }
 }
 
-void SetStatusText(const std::string& text) {
-    StubContext& stub = Stub();
+void StubProgressCallback(void* window, int32_t mode, int32_t count) {
+    StubProgress(*static_cast<StubWindow*>(window), mode, count);
+}
+
+void SetStatusText(SetupContext& run, const std::string& text) {
+    StubWindow& stub = run.window;
     if (stub.statusLabel == nullptr) return;
-    const int32_t charset = OwnLanguageInt("Charset", 0);
+    const int32_t charset = run.LanguageInt("Charset", 0);
     HDC screen = GetDC(nullptr);
     const int32_t dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen != nullptr) ReleaseDC(nullptr, screen);
-    const int32_t height = -(OwnLanguageInt("FontSize", 8) * dpi / kPointsPerInch);
+    const int32_t height = -(run.LanguageInt("FontSize", 8) * dpi / kPointsPerInch);
     HFONT font =
         CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, static_cast<BYTE>(charset),
                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_DONTCARE, OwnLanguageText("FontName", "Tahoma").c_str());
+                    DEFAULT_PITCH | FF_DONTCARE, run.LanguageText("FontName", "Tahoma").c_str());
     if (font != nullptr) {
         SendMessageA(stub.statusLabel, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         if (stub.statusFont != nullptr) DeleteObject(stub.statusFont);
@@ -78,16 +74,16 @@ void SetStatusText(const std::string& text) {
     SetWindowTextA(stub.statusLabel, text.c_str());
 }
 
-void ShowActivityBar() {
-    if (Stub().activityBar != nullptr) ShowWindow(Stub().activityBar, SW_SHOW);
+void ShowActivityBar(const StubWindow& window) {
+    if (window.activityBar != nullptr) ShowWindow(window.activityBar, SW_SHOW);
 }
 
-void ShowMainWindow(bool show) {
-    const StubContext& stub = Stub();
-    if (stub.mainWnd == nullptr || !IsWindow(stub.mainWnd)) return;
-    if (show && stub.quiet) return;
-    ShowWindow(stub.mainWnd, show ? SW_SHOW : SW_HIDE);
-    if (show) UpdateWindow(stub.mainWnd);
+void ShowMainWindow(const SetupContext& run, bool show) {
+    const HWND main = run.window.main;
+    if (main == nullptr || !IsWindow(main)) return;
+    if (show && run.quiet) return;
+    ShowWindow(main, show ? SW_SHOW : SW_HIDE);
+    if (show) UpdateWindow(main);
 }
 
 }  // namespace pd

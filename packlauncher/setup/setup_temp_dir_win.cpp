@@ -4,7 +4,7 @@
 
 #include "packlauncher/setup/private_folder_win.h"
 #include "packlauncher/setup/setup_run.h"
-#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/support/command_line_win.h"
 
 namespace pd {
 

@@ -4,7 +4,6 @@
 
 #include "packlauncher/package/own_package_win.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
-#include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/process/wait_win.h"
 #include "packlauncher/trace/zy_debug.h"
 
@@ -266,11 +265,11 @@ void Win32UnpackUi::Trace(const std::string& line) { TraceLine(line); }
 
 uint32_t Win32UnpackUi::ProcessId() { return GetCurrentProcessId(); }
 
-void Win32UnpackUi::ErrorBox(const std::string& text) { SetupErrorBox(text); }
+void Win32UnpackUi::ErrorBox(const std::string& text) { SetupErrorBox(run_, text); }
 
 bool Win32UnpackUi::AskForDisk(const std::string& text, const std::string& caption,
                                const std::string& buttons, int32_t charset) {
-    return SetupAskOkCancel(text, caption, buttons, charset);
+    return SetupAskOkCancel(run_, text, caption, buttons, charset);
 }
 
 void Win32UnpackUi::EjectMedium(const std::string& path) {
@@ -296,9 +295,9 @@ void Win32UnpackUi::EjectMedium(const std::string& path) {
 }
 
 void Win32UnpackUi::RegisterAutoPlayMessage() {
-    Stub().state.autoPlayMsg = RegisterWindowMessageA("QueryCancelAutoPlay");
+    run_.autoPlayMsg = RegisterWindowMessageA("QueryCancelAutoPlay");
 }
 
-bool Win32UnpackUi::AbortRequested() { return Stub().state.abortRequested; }
+bool Win32UnpackUi::AbortRequested() { return run_.abortRequested; }
 
 }  // namespace pd

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "packlauncher/package/unpack_host.h"
+#include "packlauncher/setup/setup_context_win.h"
 
 namespace pd {
 
@@ -57,6 +58,8 @@ private:
 // instead and the disk prompt is answered with Cancel.
 class Win32UnpackUi : public UnpackUi {
 public:
+    explicit Win32UnpackUi(SetupContext& run) : run_(run) {}
+
     void PumpMessages() override;
     void Wait(uint32_t milliseconds) override;
     uint32_t TickCount() override;
@@ -72,6 +75,9 @@ public:
     // A close request of the main window (no override keyword: older unpackers
     // do not ask).
     virtual bool AbortRequested();
+
+private:
+    SetupContext& run_;
 };
 
 // The system's text for an error code, without its line break; "" when there

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "packlauncher/setup/setup_temp_dir_win.h"
-#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/stub/stub_roles.h"
 #include "packlauncher/support/system_folder_win.h"
 #include "packlauncher/trace/zy_debug.h"

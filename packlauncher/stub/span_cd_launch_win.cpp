@@ -9,8 +9,8 @@
 #include "packlauncher/setup/setup_run_boxes_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/setup/unpack_host_win.h"
-#include "packlauncher/stub/command_line_win.h"
-#include "packlauncher/stub/start_hidden_win.h"
+#include "packlauncher/support/command_line_win.h"
+#include "packlauncher/process/start_hidden_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/trace/zy_debug.h"
 
@@ -25,14 +25,14 @@ constexpr char kStartFailedText[] = "Setup could not start its copy in the tempo
 // temporary folder stays.
 void ReportLaunchFailure(const char* what, const std::string& target, DWORD error) {
     StubContext& stub = Stub();
-    stub.exitCode = kExitLaunchFailed;
+    stub.run.exitCode = kExitLaunchFailed;
     const std::string reason = ErrorCodeText(error);
     TraceLine(std::string(" SpanCdRelaunch: ") + what + " " + target + " - " + reason);
     DeleteSetupTempDirIfMade();
-    stub.quiet = stub.quiet || HasSwitch("/hide") || stub.ownPackage.HiddenByDefault();
+    stub.run.quiet = stub.run.quiet || HasSwitch("/hide") || stub.run.ownPackage.HiddenByDefault();
     SetMsgBoxFont(OwnLanguageText("FontName", "Tahoma"), OwnLanguageInt("FontSize", 8),
                   OwnLanguageInt("Charset", 0));
-    SetupErrorBox(std::string(what) + "<P><P>" + target + "<P><P>" + reason);
+    SetupErrorBox(stub.run, std::string(what) + "<P><P>" + target + "<P><P>" + reason);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void SpanCdRelaunch() {
         ReportLaunchFailure(kCopyFailedText, target, GetLastError());
         return;
     }
-    if (!StartHidden(target, SpanCdRelaunchOptions(stub.commandTail, exe))) {
+    if (!StartHidden(target, SpanCdRelaunchOptions(stub.run.commandTail, exe))) {
         ReportLaunchFailure(kStartFailedText, target, GetLastError());
     }
 }

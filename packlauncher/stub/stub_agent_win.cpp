@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "packlauncher/stub/command_line_win.h"
-#include "packlauncher/stub/start_hidden_win.h"
+#include "packlauncher/support/command_line_win.h"
+#include "packlauncher/process/start_hidden_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/trace/agent_log_win.h"
 #include "packlauncher/process/process_win.h"
@@ -59,7 +59,7 @@ bool CreateAndRun_X_Exe(bool xExeWasRunning) {
             X_ExeOptions(GetParamStr("/TRANSIENT=", ""), GetParamStr("/DELAY=", ""));
         AgentLog("WinExec: " + copy + options);
         StartHidden(copy, SUB::Trim(options));
-        if (!stub.commandTail.empty()) WaitUntilRunning(copy);
+        if (!stub.run.commandTail.empty()) WaitUntilRunning(copy);
     }
     AgentLog("CreateAndRun_X_Exe() --- End");
     return xExeWasRunning;

@@ -1,6 +1,7 @@
 // The process-wide state of the running stub (one instance, living for the
-// whole process): the own package, the role facts, the window state and the
-// main window with its children.
+// whole process): the setup run's context (own package, paths, window, exit
+// code), the role facts and the agent's state. Only the stub's own files use
+// it; the setup run and the update cycle get their parts as parameters.
 #pragma once
 
 #include <windows.h>
@@ -8,10 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "packlauncher/stub/agent_commands.h"
-#include "packlauncher/package/g_file_info.h"
-#include "packlauncher/settings/setup_settings_win.h"
+#include "packlauncher/setup/setup_context_win.h"
 #include "packlauncher/stub/stub_roles.h"
+#include "packlauncher/update/agent_commands.h"
+#include "packlauncher/update/own_agent_settings_win.h"
 
 namespace pd {
 
@@ -19,33 +20,16 @@ struct StubContext;
 StubContext& Stub();
 
 struct StubContext {
-    TGFileInfo ownPackage;
+    SetupContext run;
     RoleFacts facts;
     std::string commandLine;  // raw
-    std::string commandTail;
     StubState state;
     // The agent commands read and write the ".original" file beside the stub.
-    OwnAgentSettings agentSettings{[] { return Stub().ownPackage.InfoFileName(); }};
-    // Set by the setup run: no window, no question, no box (/hide or hidden by
-    // default).
-    bool quiet = false;
-    // The setup run is inside PerformSetup: it deletes its temporary folder
-    // itself at its end.
-    bool setupRunning = false;
-    HINSTANCE instance = nullptr;
-    HWND mainWnd = nullptr;
-    HWND statusLabel = nullptr;
-    HWND fileProgress = nullptr;
-    HWND activityBar = nullptr;
-    HFONT statusFont = nullptr;
-    int32_t exitCode = 0;
+    OwnAgentSettings agentSettings{[this] { return run.ownPackage.InfoFileName(); }};
 };
 
 // A language text of the own package, in the user's language.
 std::string OwnLanguageText(std::string_view key, std::string_view fallback);
 int32_t OwnLanguageInt(std::string_view key, int32_t fallback);
-
-// "TRUE" or "FALSE".
-inline const char* TrueFalse(bool value) { return value ? "TRUE" : "FALSE"; }
 
 }  // namespace pd

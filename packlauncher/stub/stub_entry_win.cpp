@@ -7,8 +7,8 @@
 #include "packlauncher/macros/macro_provider_win.h"
 #include "packlauncher/package/own_package_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
-#include "packlauncher/signing/signed_update_verifier_win.h"
-#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/update/signed_update_verifier_win.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/stub/delete_myself_win.h"
 #include "packlauncher/stub/span_cd_launch_win.h"
 #include "packlauncher/stub/stub_agent_win.h"
@@ -21,7 +21,6 @@
 #include "packlauncher/trace/agent_log_win.h"
 #include "packlauncher/trace/zy_debug.h"
 #include "packlauncher/update/update_cycle_win.h"
-#include "packlauncher/update/update_host_win.h"
 
 namespace pd {
 
@@ -56,25 +55,23 @@ std::string ExpandUpdateFolders(const std::string& text, const std::string& targ
 // key; an element that is there but holds no valid key (a digit missing, a trailing blank) is kept
 // as it is: every publication is then refused with "the update key of this agent is not valid",
 // never accepted unsigned.
-void SetUpdateSeams() {
-    SetFolderMacroExpander(&ExpandUpdateFolders);
-    static SignedUpdateVerifier verifier{
-        Stub().ownPackage.UpdateKeyElement(),
-        PublicationProduct{Stub().ownPackage.Token(), Stub().ownPackage.InfoFileName()}};
-    SetUpdateVerifier(&verifier);
+void RunWorkingAgent() {
+    StubContext& stub = Stub();
+    const TGFileInfo& own = stub.run.ownPackage;
+    static SignedUpdateVerifier verifier{own.UpdateKeyElement(),
+                                         PublicationProduct{own.Token(), own.InfoFileName()}};
     AgentLog(verifier.KeyEmbedded() ? "UpdateKey=embedded (signed updates only)"
                                     : "UpdateKey=none");
-}
-
-void RunWorkingAgent() {
-    SetUpdateSeams();
+    static AgentContext context{stub.run, stub.state, stub.facts.agentName, &ExpandUpdateFolders,
+                                &verifier};
+    static AgentCycle cycle(context);
     // The plain agent hands a restart's state over on the command line.
     const std::string transient = GetParamStr("/TRANSIENTx=", "");
-    if (!transient.empty()) ParseTransientState(transient, Stub().state.transientState);
+    if (!transient.empty()) ParseTransientState(transient, stub.state.transientState);
     AgentLog("CheckTestMode");
-    GetTestMode(true);
+    cycle.GetTestMode(true);
     AgentLog("WinMain");
-    WinMain();
+    WinMain(&cycle);
     AgentLog("DeleteMySelf");
     DeleteMySelf(false);
 }
@@ -87,11 +84,11 @@ StubContext& Stub() {
 }
 
 std::string OwnLanguageText(std::string_view key, std::string_view fallback) {
-    return Stub().ownPackage.LanguageText(key, fallback, UserLanguageName());
+    return Stub().run.ownPackage.LanguageText(key, fallback, UserLanguageName());
 }
 
 int32_t OwnLanguageInt(std::string_view key, int32_t fallback) {
-    return Stub().ownPackage.LanguageInt(key, fallback, UserLanguageName());
+    return Stub().run.ownPackage.LanguageInt(key, fallback, UserLanguageName());
 }
 
 void DoRunStubWin() {
@@ -118,7 +115,7 @@ void DoRunStubWin() {
                 SpanCdRelaunch();
                 break;
             case StubRole::Setup:
-                WinMain();
+                WinMain(nullptr);
                 if (DeletesItselfAfterSetup(stub.facts)) DeleteMySelf(true);
                 break;
         }
@@ -129,20 +126,22 @@ void DoRunStubWin() {
 
 int32_t RunStub(HINSTANCE instance) {
     StubContext& stub = Stub();
-    stub.instance = instance;
+    stub.run.window.instance = instance;
     stub.commandLine = GetCommandLineA();
-    stub.commandTail = GetCommandTail();
+    stub.run.commandTail = GetCommandTail();
     TraceLine(ProcessIdText() + " ==== STUB START ====> " + stub.commandLine + "<");
 
     stub.facts.exePath = OwnExePath();
-    LoadPackageFile(stub.facts.exePath, stub.ownPackage);
-    stub.facts.agentName = stub.ownPackage.AgentName();
-    stub.facts.thisIsAutoUpdateProg = stub.ownPackage.ThisIsAutoUpdateProg();
-    stub.facts.spanCdFlag = stub.ownPackage.SpanCdFlag();
+    stub.run.exePath = stub.facts.exePath;
+    LoadPackageFile(stub.facts.exePath, stub.run.ownPackage);
+    stub.facts.agentName = stub.run.ownPackage.AgentName();
+    stub.facts.thisIsAutoUpdateProg = stub.run.ownPackage.ThisIsAutoUpdateProg();
+    stub.facts.spanCdFlag = stub.run.ownPackage.SpanCdFlag();
     stub.facts.spanCdLevel = GetParamInt("/SpanCdLvl=", 1);
     stub.facts.spanCdCopy = IsSpanCdCopyPath(stub.facts.exePath, UserTempFolder());
     stub.state.thisIsAutoUpdateProg = stub.facts.thisIsAutoUpdateProg;
-    stub.state.agentLogOn = stub.facts.thisIsAutoUpdateProg && stub.ownPackage.AgentLogFlag();
+    stub.run.updateAgent = stub.facts.thisIsAutoUpdateProg;
+    stub.state.agentLogOn = stub.facts.thisIsAutoUpdateProg && stub.run.ownPackage.AgentLogFlag();
 
     if (ThisIs_X_AutoUpdate_Exe(stub.facts)) SetAgentLogPrefix(kAgentLogWorkingCopyPrefix);
     SetAgentLogOn(stub.state.agentLogOn);
@@ -156,12 +155,12 @@ int32_t RunStub(HINSTANCE instance) {
 
     DoRunStubWin();
 
-    stub.ownPackage.Clear();
+    stub.run.ownPackage.Clear();
     TraceLine(ProcessIdText() + " ==== STUB END ====> " + stub.commandLine + "<");
     TraceLine("");
     AgentLog("=== EXIT === " + stub.facts.exePath);
     AgentLog("");
-    return stub.exitCode;
+    return stub.run.exitCode;
 }
 
 }  // namespace pd

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "packlauncher/support/path_names.h"
+
 namespace pd {
 
 // Private messages of the main window.
@@ -21,13 +23,6 @@ inline constexpr int32_t kNotifyAgentMsgId = 51;
 
 inline constexpr int32_t kMainWindowWidth = 492;
 inline constexpr int32_t kMainWindowHeight = 110;
-
-// File name part of a path (after the last "\" or "/").
-std::string FileNameOf(std::string_view path);
-// Folder of a path without its trailing backslash.
-std::string FolderOf(std::string_view path);
-// `name` without its last extension ("a.b.exe" -> "a.b").
-std::string WithoutExtension(std::string_view name);
 
 // What the role tests need to know about the running executable.
 struct RoleFacts {

@@ -5,17 +5,17 @@
 #include <exception>
 #include <string>
 
-#include "packlauncher/agent/inet_http.h"
-#include "packlauncher/agent/inet_http_binding_win.h"
+#include "packlauncher/http/inet_http.h"
+#include "packlauncher/http/inet_http_binding_win.h"
 #include "packlauncher/msgbox/zy_msg_box.h"
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
-#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/stub/stub_context_win.h"
 #include "packlauncher/support/system_folder_win.h"
 #include "packlauncher/trace/agent_log_win.h"
 #include "packlauncher/trace/zy_debug.h"
-#include "packlauncher/update/update_cycle_win.h"
+#include "packlauncher/update/update_host_win.h"
 
 namespace pd {
 
@@ -30,19 +30,19 @@ bool IsRightToLeftCharset(int32_t charset) { return charset == 177 || charset ==
 void CreateChildren(HWND window) {
     StubContext& stub = Stub();
     const bool rtl = IsRightToLeftCharset(OwnLanguageInt("Charset", 0));
-    stub.statusLabel = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, rtl ? 122 : 70, 20,
-                                       340, 18, window, nullptr, stub.instance, nullptr);
-    stub.statusFont = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    stub.run.window.statusLabel = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, rtl ? 122 : 70, 20,
+                                       340, 18, window, nullptr, stub.run.window.instance, nullptr);
+    stub.run.window.statusFont = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                   DEFAULT_PITCH | FF_DONTCARE, "Tahoma");
-    if (stub.statusLabel != nullptr && stub.statusFont != nullptr) {
-        SendMessageA(stub.statusLabel, WM_SETFONT, reinterpret_cast<WPARAM>(stub.statusFont),
+    if (stub.run.window.statusLabel != nullptr && stub.run.window.statusFont != nullptr) {
+        SendMessageA(stub.run.window.statusLabel, WM_SETFONT, reinterpret_cast<WPARAM>(stub.run.window.statusFont),
                      FALSE);
     }
-    stub.fileProgress = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 70, 38, 392,
-                                        13, window, nullptr, stub.instance, nullptr);
-    stub.activityBar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD, rtl ? 70 : 416, 20, 46, 13,
-                                       window, nullptr, stub.instance, nullptr);
+    stub.run.window.fileProgress = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 70, 38, 392,
+                                        13, window, nullptr, stub.run.window.instance, nullptr);
+    stub.run.window.activityBar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD, rtl ? 70 : 416, 20, 46, 13,
+                                       window, nullptr, stub.run.window.instance, nullptr);
     SetTimer(window, kStubTimer, kTimerPeriodMs, nullptr);
 }
 
@@ -53,16 +53,22 @@ void PaintMainWindow(HWND window) {
     RECT client = {};
     GetClientRect(window, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    HICON icon = LoadIconA(Stub().instance, kMainIcon);
+    HICON icon = LoadIconA(Stub().run.window.instance, kMainIcon);
     if (icon != nullptr) DrawIcon(dc, 18, 20, icon);
     EndPaint(window, &paint);
 }
 
+// The agent's cycle while the window runs (null for a setup).
+AgentCycle*& RunningCycle() {
+    static AgentCycle* cycle = nullptr;
+    return cycle;
+}
+
 void OnTimer(HWND window) {
     if (Stub().state.thisIsAutoUpdateProg) {
-        AgentTick(window);
+        if (RunningCycle() != nullptr) RunningCycle()->Tick();
     } else {
-        PerformSetup(window);
+        PerformSetup(Stub().run, window);
     }
 }
 
@@ -95,14 +101,14 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case kWmLocalMsg:
             stub.state.listenerWnd = static_cast<uintptr_t>(wParam);
             stub.state.listenerMsg = static_cast<uint32_t>(lParam);
-            NotifyListener(kNotifyOwnWindow, reinterpret_cast<intptr_t>(window));
-            NotifyListener(kNotifyAgentMsgId, kWmAgentMsg);
+            NotifyListener(stub.state, kNotifyOwnWindow, reinterpret_cast<intptr_t>(window));
+            NotifyListener(stub.state, kNotifyAgentMsgId, kWmAgentMsg);
             break;
         case kWmAgentMsg:
             return HandleAgentCommand(static_cast<int64_t>(wParam), static_cast<int64_t>(lParam),
                                       stub.state, stub.agentSettings);
         default:
-            if (stub.state.autoPlayMsg != 0 && message == stub.state.autoPlayMsg) return 1;
+            if (stub.run.autoPlayMsg != 0 && message == stub.run.autoPlayMsg) return 1;
             break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -131,21 +137,14 @@ void RunMessageLoop() {
 
 }  // namespace
 
-void NotifyListener(int32_t code, intptr_t value) {
-    const StubState& state = Stub().state;
-    if (state.listenerWnd == 0 || state.listenerMsg == 0) return;
-    PostMessageA(reinterpret_cast<HWND>(state.listenerWnd), state.listenerMsg,
-                 static_cast<WPARAM>(code), static_cast<LPARAM>(value));
-}
-
 void RequestAbort() {
-    Stub().state.abortRequested = true;
+    Stub().run.abortRequested = true;
     SetAbortRequested(true);
 }
 
 bool CloseMainWindow() {
     AgentLog(".. CloseMainWindow() - Start");
-    const bool destroy = Stub().state.abortRequested;
+    const bool destroy = Stub().run.abortRequested;
     RequestAbort();
     AgentLog(".. CloseMainWindow() - End");
     return destroy;
@@ -157,14 +156,15 @@ void DestroyMainWindow() {
     RequestAbort();
     // A running setup run deletes its folder itself once the unpacker and the
     // engine wait have stopped using it.
-    if (!stub.setupRunning) DeleteSetupTempDirIfMade();
+    if (!stub.run.setupRunning) DeleteSetupTempDirIfMade();
     PostQuitMessage(0);
     stub.state.loopDone = true;
     AgentLog(".. DestroyMainWindow() - End");
 }
 
-void WinMain() {
+void WinMain(AgentCycle* cycle) {
     StubContext& stub = Stub();
+    RunningCycle() = cycle;
     const int64_t sleep = GetParamInt("/SleepX=", -1);
     if (sleep >= 0) stub.state.autoUpdateTimerCount = static_cast<int32_t>(-sleep);
 
@@ -173,9 +173,9 @@ void WinMain() {
     WNDCLASSA windowClass = {};
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = StubWindowProc;
-    windowClass.hInstance = stub.instance;
+    windowClass.hInstance = stub.run.window.instance;
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hIcon = LoadIconA(stub.instance, kMainIcon);
+    windowClass.hIcon = LoadIconA(stub.run.window.instance, kMainIcon);
     windowClass.lpszClassName = stub.state.stubClassName.c_str();
     RegisterClassA(&windowClass);
 
@@ -184,27 +184,27 @@ void WinMain() {
     const int32_t left = CentredEdge(work.left, work.right - work.left, kMainWindowWidth);
     const int32_t top = CentredEdge(work.top, work.bottom - work.top, kMainWindowHeight);
     const std::string title = OwnLanguageText("s0", "Instally Installation Suite");
-    stub.mainWnd =
+    stub.run.window.main =
         CreateWindowExA(0, stub.state.stubClassName.c_str(), title.c_str(),
                         WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, left, top, kMainWindowWidth,
-                        kMainWindowHeight, nullptr, nullptr, stub.instance, nullptr);
+                        kMainWindowHeight, nullptr, nullptr, stub.run.window.instance, nullptr);
 
     SetMsgBoxFont(OwnLanguageText("FontName", "Tahoma"), OwnLanguageInt("FontSize", 8),
                   OwnLanguageInt("Charset", 0));
 
-    if (stub.mainWnd != nullptr) {
-        ShowWindow(stub.mainWnd, SW_HIDE);
+    if (stub.run.window.main != nullptr) {
+        ShowWindow(stub.run.window.main, SW_HIDE);
         RunMessageLoop();
     } else {
-        ReportNoSetupWindow();
+        ReportNoSetupWindow(stub.run);
     }
 
-    if (stub.mainWnd != nullptr) KillTimer(stub.mainWnd, kStubTimer);
+    if (stub.run.window.main != nullptr) KillTimer(stub.run.window.main, kStubTimer);
     RequestAbort();
     inet::ReleaseWinInet();
-    NotifyListener(kNotifyLoopEnded, 0);
-    if (stub.statusFont != nullptr) DeleteObject(stub.statusFont);
-    stub.statusFont = nullptr;
+    NotifyListener(stub.state, kNotifyLoopEnded, 0);
+    if (stub.run.window.statusFont != nullptr) DeleteObject(stub.run.window.statusFont);
+    stub.run.window.statusFont = nullptr;
 }
 
 }  // namespace pd

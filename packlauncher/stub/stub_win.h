@@ -6,15 +6,15 @@
 
 #include <cstdint>
 
+#include "packlauncher/update/update_cycle_win.h"
+
 namespace pd {
 
 // Registers the class, creates the hidden 492 x 110 window centred in the work
 // area and runs its message loop until WM_QUIT or LoopDone; then kills timer 1,
-// requests an abort and tells the listener (43, 0).
-void WinMain();
-
-// Posts ListenerMsg to ListenerWnd with (code, value) when both are set.
-void NotifyListener(int32_t code, intptr_t value);
+// requests an abort and tells the listener (43, 0). Timer 1 runs the agent's
+// `cycle` when the stub is an update agent, else the setup run.
+void WinMain(AgentCycle* cycle);
 
 // The close request: the window's abort state and the download's flag together
 // (a running download and the unpacker stop at their next chunk).

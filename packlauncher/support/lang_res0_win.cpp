@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "packlauncher/stub/command_line_win.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/support/lang_res0.h"
 
 namespace pd {

@@ -76,4 +76,7 @@ public:
     static int64_t ToInt64(std::string_view text, int64_t fallback);
 };
 
+// "TRUE" or "FALSE", as the trace and the agent log write a flag.
+inline const char* TrueFalse(bool value) { return value ? "TRUE" : "FALSE"; }
+
 }  // namespace pd

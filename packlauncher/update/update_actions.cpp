@@ -12,7 +12,6 @@ constexpr uint32_t kAfterDownloadQuestionMs = 500;
 constexpr uint32_t kAfterInstallQuestionMs = 100;
 constexpr uint32_t kRestartSettleMs = 1000;
 
-const char* TrueFalseText(bool value) { return value ? "TRUE" : "FALSE"; }
 
 }  // namespace
 
@@ -42,7 +41,7 @@ bool UpdateAgent::PerformAutoInform() {
         }
         host_.Trace(" ==== PerformAutoInform-4 ====");
     }
-    host_.AgentLog(std::string("PerformAutoInform() - END ") + TrueFalseText(shown));
+    host_.AgentLog(std::string("PerformAutoInform() - END ") + TrueFalse(shown));
     return shown;
 }
 
@@ -179,10 +178,10 @@ bool UpdateAgent::PerformAutoUpdate() {
             host_.WarningBox(finish);
         }
     }
-    host_.Trace(std::string(" Restart=") + TrueFalseText(restart) +
-                " Answer=" + TrueFalseText(answer) + " >" + program + "<");
+    host_.Trace(std::string(" Restart=") + TrueFalse(restart) +
+                " Answer=" + TrueFalse(answer) + " >" + program + "<");
     if (restart && answer) host_.StartProgram(program);
-    host_.AgentLog(std::string("PerformAutoUpdate() - END    Result=") + TrueFalseText(result));
+    host_.AgentLog(std::string("PerformAutoUpdate() - END    Result=") + TrueFalse(result));
     return result;
 }
 

@@ -3,16 +3,16 @@
 
 #include <vector>
 
-#include "packlauncher/agent/comm_utils.h"
-#include "packlauncher/agent/inet_http.h"
+#include "packlauncher/http/comm_utils.h"
+#include "packlauncher/http/inet_http.h"
 #include "packlauncher/msgbox/inform_file_text.h"
 #include "packlauncher/signing/update_signature.h"
+#include "packlauncher/support/sub.h"
 
 namespace pd {
 
 namespace {
 
-const char* TrueFalseText(bool value) { return value ? "TRUE" : "FALSE"; }
 
 constexpr uint32_t kCheckNowSettleMs = 1000;
 constexpr uint32_t kInternetSettleMs = 500;
@@ -125,8 +125,8 @@ void UpdateAgent::PerformShot() {
     const bool testMode = testMode_.On();
     std::string reason;
     const bool connected = testMode || host_.CheckInternetConnection(&reason);
-    host_.Trace(std::string(" TestMode=") + TrueFalseText(testMode) +
-                " InternetConnected=" + TrueFalseText(connected));
+    host_.Trace(std::string(" TestMode=") + TrueFalse(testMode) +
+                " InternetConnected=" + TrueFalse(connected));
     if (!signatureError_.empty()) {
         // A refused signature is said as it is, test mode or not.
         host_.ErrorBox(signatureError_);
@@ -341,7 +341,7 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
     const std::string folder = SourceBase(base);
     std::string source = folder + "\\" + name;
     host_.Trace(" DownloadFileAU: " + source);
-    host_.AgentLog(std::string("TestMode=") + TrueFalseText(testMode_.On()));
+    host_.AgentLog(std::string("TestMode=") + TrueFalse(testMode_.On()));
     host_.AgentLog("Download START: " + source);
 
     const bool packageOrInform = kind != DownloadKind::Info;

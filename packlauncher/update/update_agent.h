@@ -8,7 +8,7 @@
 #include <string>
 
 #include "packlauncher/settings/setup_settings.h"
-#include "packlauncher/stub/agent_commands.h"
+#include "packlauncher/update/agent_commands.h"
 #include "packlauncher/update/update_host.h"
 #include "packlauncher/update/update_info.h"
 #include "packlauncher/update/update_rules.h"

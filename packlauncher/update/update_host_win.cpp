@@ -9,10 +9,10 @@
 #include <iterator>
 #include <vector>
 
-#include "packlauncher/agent/comm_utils.h"
-#include "packlauncher/agent/inet_http.h"
-#include "packlauncher/agent/inet_http_win.h"
-#include "packlauncher/agent/zy_prog_bar_win.h"
+#include "packlauncher/http/comm_utils.h"
+#include "packlauncher/http/inet_http.h"
+#include "packlauncher/http/inet_http_win.h"
+#include "packlauncher/http/zy_prog_bar_win.h"
 #include "packlauncher/msgbox/stub_inform_dlg_win.h"
 #include "packlauncher/msgbox/zy_msg_box.h"
 #include "packlauncher/msgbox/zy_msg_box_win.h"
@@ -25,14 +25,14 @@
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
-#include "packlauncher/stub/start_hidden_win.h"
-#include "packlauncher/stub/stub_context_win.h"
-#include "packlauncher/stub/stub_win.h"
+#include "packlauncher/process/start_hidden_win.h"
 #include "packlauncher/support/held_files_win.h"
 #include "packlauncher/support/install_id.h"
 #include "packlauncher/support/progress_modes.h"
 #include "packlauncher/support/sub.h"
 #include "packlauncher/trace/agent_log_win.h"
+#include "packlauncher/support/path_names.h"
+#include "packlauncher/support/sub.h"
 #include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
@@ -42,25 +42,6 @@ namespace {
 // Days from 1 January 1601 (the file-time epoch) to 30 December 1899.
 constexpr int64_t kFileTimeToStubDays = 109205;
 constexpr int64_t kTicksPerSecond = 10000000;
-
-FolderMacroExpander& Expander() {
-    static FolderMacroExpander expander = nullptr;
-    return expander;
-}
-
-UpdateVerifier*& Verifier() {
-    static UpdateVerifier* verifier = nullptr;
-    return verifier;
-}
-
-TOwnOriginalSettings& Original() {
-    static TOwnOriginalSettings original([] { return Stub().ownPackage.InfoFileName(); });
-    return original;
-}
-
-int32_t OriginalCharset() { return static_cast<int32_t>(Original().CharSet()); }
-
-uintptr_t AgentOwner() { return OwnerCodeOf(Stub().mainWnd); }
 
 // The full path in one spelling (long names, "\" separators), for comparing.
 std::string CanonicalPath(const std::string& path) {
@@ -137,14 +118,19 @@ void RemovePartialFiles(const std::string& target) {
 
 }  // namespace
 
-void SetFolderMacroExpander(FolderMacroExpander expander) { Expander() = expander; }
-
-void SetUpdateVerifier(UpdateVerifier* verifier) { Verifier() = verifier; }
-
-UpdateVerifier& CurrentUpdateVerifier() {
-    static AcceptingVerifier accepting;
-    return Verifier() != nullptr ? *Verifier() : accepting;
+void NotifyListener(const StubState& state, int32_t code, intptr_t value) {
+    if (state.listenerWnd == 0 || state.listenerMsg == 0) return;
+    PostMessageA(reinterpret_cast<HWND>(state.listenerWnd), state.listenerMsg,
+                 static_cast<WPARAM>(code), static_cast<LPARAM>(value));
 }
+
+Win32UpdateHost::Win32UpdateHost(AgentContext& context)
+    : context_(context),
+      original_([&run = context.run] { return run.ownPackage.InfoFileName(); }) {}
+
+int32_t Win32UpdateHost::OriginalCharset() { return static_cast<int32_t>(original_.CharSet()); }
+
+uintptr_t Win32UpdateHost::AgentOwner() const { return OwnerCodeOf(context_.run.window.main); }
 
 void Win32UpdateHost::Trace(const std::string& line) { TraceLine(line); }
 void Win32UpdateHost::AgentLog(const std::string& line) { pd::AgentLog(line); }
@@ -199,13 +185,13 @@ TestModeValues Win32UpdateHost::ReadTestModeValues() {
     return values;
 }
 
-std::string Win32UpdateHost::AgentFolder() { return FolderOf(Stub().facts.exePath); }
-std::string Win32UpdateHost::AgentName() { return Stub().facts.agentName; }
+std::string Win32UpdateHost::AgentFolder() { return FolderOf(context_.run.exePath); }
+std::string Win32UpdateHost::AgentName() { return context_.agentName; }
 std::string Win32UpdateHost::PackageDownloadBase() {
-    return SUB::Item(Stub().ownPackage.HeaderString(2), 0);
+    return SUB::Item(context_.run.ownPackage.HeaderString(2), 0);
 }
-std::string Win32UpdateHost::InfoFileName() { return Stub().ownPackage.InfoFileName(); }
-std::string Win32UpdateHost::PackageToken() { return Stub().ownPackage.Token(); }
+std::string Win32UpdateHost::InfoFileName() { return context_.run.ownPackage.InfoFileName(); }
+std::string Win32UpdateHost::PackageToken() { return context_.run.ownPackage.Token(); }
 
 std::string Win32UpdateHost::PackageFileToken(const std::string& path) {
     TGFileInfo info;
@@ -225,21 +211,28 @@ std::string Win32UpdateHost::UnscrambleToken(const std::string& scrambled) {
     return TokenUnscramble(scrambled);
 }
 
-void Win32UpdateHost::Notify(int32_t code, int32_t value) { NotifyListener(code, value); }
-void Win32UpdateHost::ShowAgentWindow(bool show) { ShowMainWindow(show); }
-void Win32UpdateHost::SetStatusText(const std::string& text) { pd::SetStatusText(text); }
-void Win32UpdateHost::ProgressReset(int32_t steps) { StubProgress(kProgressReset, steps); }
-void Win32UpdateHost::ProgressStep() { StubProgress(kProgressStep, 0); }
+void Win32UpdateHost::Notify(int32_t code, int32_t value) { NotifyListener(context_.state, code, value); }
+void Win32UpdateHost::ShowAgentWindow(bool show) { ShowMainWindow(context_.run, show); }
+void Win32UpdateHost::SetStatusText(const std::string& text) {
+    pd::SetStatusText(context_.run, text);
+}
+void Win32UpdateHost::ProgressReset(int32_t steps) {
+    StubProgress(context_.run.window, kProgressReset, steps);
+}
+void Win32UpdateHost::ProgressStep() {
+    StubProgress(context_.run.window, kProgressStep, 0);
+}
 
 void Win32UpdateHost::SetMsgBoxFontFromOriginal() {
-    SetMsgBoxFont(Original().FontName(), static_cast<int32_t>(Original().FontSize()),
+    SetMsgBoxFont(original_.FontName(), static_cast<int32_t>(original_.FontSize()),
                   OriginalCharset());
 }
 
 void Win32UpdateHost::PostQuit() { PostQuitMessage(0); }
 
 void Win32UpdateHost::PostDestroy() {
-    if (Stub().mainWnd != nullptr) PostMessageA(Stub().mainWnd, WM_DESTROY, 0, 0);
+    const HWND main = context_.run.window.main;
+    if (main != nullptr) PostMessageA(main, WM_DESTROY, 0, 0);
 }
 
 bool Win32UpdateHost::FileExists(const std::string& path) {
@@ -310,16 +303,16 @@ bool Win32UpdateHost::CheckInternetConnection(std::string* reason) {
     return pd::CheckInternetConnection(reason);
 }
 void Win32UpdateHost::SetAbortRequested(bool requested) {
-    Stub().state.abortRequested = requested;
+    context_.run.abortRequested = requested;
     pd::SetAbortRequested(requested);
 }
 bool Win32UpdateHost::AbortRequested() { return pd::GetAbortRequested(); }
 
 std::string Win32UpdateHost::HttpDownload(const std::string& url, const std::string& target,
                                           std::string* content, bool ownedByAgentWindow) {
-    TProgBar& bar = StubProgBar(&StubProgress);
+    TProgBar& bar = StubProgBar(&StubProgressCallback, &context_.run.window);
     const std::string error = HTTP_DownloadFile_Incremental(
-        ownedByAgentWindow ? Stub().mainWnd : nullptr, url, target, "", "", &bar, content);
+        ownedByAgentWindow ? context_.run.window.main : nullptr, url, target, "", "", &bar, content);
     if (!target.empty() && !FileExists(target)) RemovePartialFiles(target);
     return error;
 }
@@ -334,33 +327,33 @@ std::string Win32UpdateHost::DescribeHttpErrorPage(const std::string& file,
 }
 
 void Win32UpdateHost::ErrorBox(const std::string& text) {
-    pd::ErrorBox(AgentOwner(), text, Original().Error(), OriginalCharset(), Original().BtnText());
+    pd::ErrorBox(AgentOwner(), text, original_.Error(), OriginalCharset(), original_.BtnText());
 }
 
 void Win32UpdateHost::WarningBox(const std::string& text) {
-    pd::WarningBox(AgentOwner(), text, Original().Attention(), 0, OriginalCharset(),
-                   Original().BtnText());
+    pd::WarningBox(AgentOwner(), text, original_.Attention(), 0, OriginalCharset(),
+                   original_.BtnText());
 }
 
 bool Win32UpdateHost::AskYesNo(const std::string& text) {
-    return pd::AskYesNo(AgentOwner(), text, Original().Confirm(), 0, OriginalCharset(),
-                        Original().BtnText());
+    return pd::AskYesNo(AgentOwner(), text, original_.Confirm(), 0, OriginalCharset(),
+                        original_.BtnText());
 }
 
 bool Win32UpdateHost::ShowInform(const std::string& title, const std::string& button, int32_t width,
                                  int32_t height, const std::string& link,
                                  const std::string& message) {
     const int32_t charset = OriginalCharset();
-    return ShowInformDlg(Stub().mainWnd, title, button, charset,
-                         static_cast<int32_t>(Original().FontSize()), Original().FontName(),
+    return ShowInformDlg(context_.run.window.main, title, button, charset,
+                         static_cast<int32_t>(original_.FontSize()), original_.FontName(),
                          charset == 177 || charset == 178, width, height, link, message);
 }
 
 std::string Win32UpdateHost::ExpandFolders(const std::string& text, const std::string& targetDir,
                                            const std::string& sharedDir,
                                            const std::string& auxiliaryDir) {
-    if (Expander() == nullptr) return text;
-    return Expander()(text, targetDir, sharedDir, auxiliaryDir);
+    if (context_.expandFolders == nullptr) return text;
+    return context_.expandFolders(text, targetDir, sharedDir, auxiliaryDir);
 }
 
 bool Win32UpdateHost::IsFileRunning(const std::string& path) {
@@ -419,7 +412,7 @@ bool Win32UpdateHost::RunSetupEngine(const std::string& package, bool foreground
     const std::string folder = GetSetupTempDir();
     CreateDirectoryA(folder.c_str(), nullptr);  // gone after an earlier update of this run
     const bool confirmed =
-        pd::RunSetupEngine(folder, package, Stub().facts.agentName, foreground, extraParams);
+        pd::RunSetupEngine(context_.run, folder, package, context_.agentName, foreground, extraParams);
     DeleteSetupTempDirIfMade();
     return confirmed;
 }

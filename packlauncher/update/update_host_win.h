@@ -1,31 +1,24 @@
 // The update cycle's system on Windows: the running stub's window, files,
 // internet download, message boxes, processes and engine run.
-//
-// Two seams are set at start-up by whoever links them in:
-//   - SetFolderMacroExpander: how a program path's folder macros are expanded
-//     with the installation's folders (without one, the path is used as
-//     written);
-//   - SetUpdateVerifier: the check of signed publications (without one, every
-//     publication is accepted, as for an agent without an embedded key).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "packlauncher/settings/setup_settings_win.h"
+#include "packlauncher/update/agent_context_win.h"
 #include "packlauncher/update/update_host.h"
 
 namespace pd {
 
-using FolderMacroExpander = std::string (*)(const std::string& text, const std::string& targetDir,
-                                            const std::string& sharedDir,
-                                            const std::string& auxiliaryDir);
-void SetFolderMacroExpander(FolderMacroExpander expander);
-
-// The verifier lives as long as the process; nullptr restores the default.
-void SetUpdateVerifier(UpdateVerifier* verifier);
-UpdateVerifier& CurrentUpdateVerifier();
+// Posts the listener's message to the listener's window with (code, value)
+// when a listener has registered itself (both set).
+void NotifyListener(const StubState& state, int32_t code, intptr_t value);
 
 class Win32UpdateHost : public UpdateHost {
 public:
+    explicit Win32UpdateHost(AgentContext& context);
+
     void Trace(const std::string& line) override;
     void AgentLog(const std::string& line) override;
     bool DeveloperDiagnostics() override;
@@ -91,6 +84,13 @@ public:
     bool StartHidden(const std::string& exe, const std::string& arguments) override;
     bool RunSetupEngine(const std::string& package, bool foreground,
                         const std::string& extraParams) override;
+
+private:
+    int32_t OriginalCharset();
+    uintptr_t AgentOwner() const;
+
+    AgentContext& context_;
+    TOwnOriginalSettings original_;
 };
 
 }  // namespace pd

@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "packlauncher/settings/utils.h"
-#include "packlauncher/stub/transient_state.h"
+#include "packlauncher/update/transient_state.h"
 
 namespace pd {
 

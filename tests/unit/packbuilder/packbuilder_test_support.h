@@ -14,7 +14,7 @@
 #include "packlauncher/package/package_format.h"
 #include "packlauncher/package/unpack.h"
 #include "packlauncher/package/unpack_files_std.h"
-#include "tests/unit/stub_start/package_test_bytes.h"
+#include "tests/unit/packlauncher/package/package_test_bytes.h"
 #include "tools/packbuilder/package_writer.h"
 
 namespace pd::test {
