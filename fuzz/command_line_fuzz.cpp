@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_text.h"
-#include "packlauncher/stub/command_line.h"
+#include "packlauncher/support/command_line.h"
 #include "packlauncher/support/sub.h"
 #include "tools/setupengine/engine_command_line.h"
 

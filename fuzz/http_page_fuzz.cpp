@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/fuzz_text.h"
-#include "packlauncher/agent/comm_utils.h"
-#include "packlauncher/agent/inet_http.h"
+#include "packlauncher/http/comm_utils.h"
+#include "packlauncher/http/inet_http.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace pd;

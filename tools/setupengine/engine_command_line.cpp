@@ -1,6 +1,6 @@
 #include "tools/setupengine/engine_command_line.h"
 
-#include "packlauncher/stub/command_line.h"
+#include "packlauncher/support/command_line.h"
 #include "packlauncher/support/sub.h"
 
 namespace pd::engine {
