@@ -49,6 +49,23 @@ TEST(LiveCheckView, TheCropIsWhatTheDisplayShows) {
     EXPECT_EQ(LiveCropOf(geometry), (CropRect{10, 120, 520, 720}));
 }
 
+TEST(FaceSightingOf, ReadsTheCameraRecord) {
+    vc::VcFaceInfo info{};
+    info.found = 1;
+    info.faceLeft = 10;
+    info.faceTop = 20;
+    info.faceRight = 110;
+    info.faceBottom = 170;
+    info.eyeX1 = 90;
+    info.eyeX2 = 30;
+    const pd::FaceSighting face = pd::FaceSightingOf(info);
+    EXPECT_TRUE(face.found);
+    EXPECT_EQ(face.box, (pd::FaceRectangle{10, 20, 110, 170}));
+    EXPECT_EQ(face.eyeDistance, 60);
+    info.found = 0;
+    EXPECT_FALSE(pd::FaceSightingOf(info).found);
+}
+
 TEST(FaceInSavedPicture, MovesTheStillsFaceByTheCropsCorner) {
     vc::VcFaceInfo info{};
     info.found = 1;

@@ -1,4 +1,4 @@
-#include "portraitdesk/imaging/subject_distance.h"
+#include "portraitdesk/camera/subject_distance.h"
 
 #include <array>
 

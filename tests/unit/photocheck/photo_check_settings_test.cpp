@@ -1,4 +1,4 @@
-#include "portraitdesk/settings/photo_check_settings.h"
+#include "portraitdesk/photocheck/photo_check_settings.h"
 
 #include <gtest/gtest.h>
 
