@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "face_test_rig.h"
-#include "tests/unit/imaging/test_pictures.h"
+#include "tests/unit/portraitdesk/imaging/test_pictures.h"
 
 namespace pd::testing {
 namespace {

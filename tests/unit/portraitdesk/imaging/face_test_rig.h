@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "portraitdesk/imaging/face_finding.h"
-#include "tests/unit/camera/camera_test_rig.h"
+#include "tests/unit/portraitdesk/camera/camera_test_rig.h"
 
 namespace pd::testing {
 

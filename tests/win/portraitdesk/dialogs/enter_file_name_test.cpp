@@ -11,8 +11,8 @@
 #include "portraitdesk/imaging/image_output_win.h"
 #include "portraitdesk/imaging/output_file_name.h"
 #include "portraitdesk/res/output_dialog_ids.h"
-#include "tests/win/imaging/win_imaging_support.h"
-#include "tests/win/output/output_test_support.h"
+#include "tests/win/portraitdesk/imaging/output_test_support.h"
+#include "tests/win/portraitdesk/imaging/win_imaging_support.h"
 
 namespace pd {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "portraitdesk/dialogs/auto_crop_win.h"
 #include "portraitdesk/res/autocrop_dialog_ids.h"
-#include "tests/unit/face/face_test_rig.h"
+#include "tests/unit/portraitdesk/imaging/face_test_rig.h"
 
 namespace pd::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "portraitdesk/imaging/bitmap_paint_win.h"
-#include "tests/unit/imaging/test_pictures.h"
+#include "tests/unit/portraitdesk/imaging/test_pictures.h"
 #include "win_imaging_support.h"
 
 namespace pd {

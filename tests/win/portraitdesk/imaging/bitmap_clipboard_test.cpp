@@ -3,8 +3,8 @@
 #include "portraitdesk/imaging/bitmap_clipboard_win.h"
 #include "portraitdesk/imaging/dib_format.h"
 #include "portraitdesk/imaging/pixel_recolor.h"
-#include "tests/win/imaging/clipboard_reader_win.h"
-#include "tests/unit/imaging/test_pictures.h"
+#include "tests/unit/portraitdesk/imaging/test_pictures.h"
+#include "tests/win/portraitdesk/imaging/clipboard_reader_win.h"
 
 namespace pd {
 namespace {

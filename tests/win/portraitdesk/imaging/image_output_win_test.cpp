@@ -15,9 +15,9 @@
 #include "portraitdesk/imaging/bmp_reader.h"
 #include "portraitdesk/imaging/dib_format.h"
 #include "portraitdesk/imaging/pixel_recolor.h"
-#include "tests/win/imaging/clipboard_reader_win.h"
-#include "tests/win/imaging/win_imaging_support.h"
-#include "tests/win/output/output_test_support.h"
+#include "tests/win/portraitdesk/imaging/clipboard_reader_win.h"
+#include "tests/win/portraitdesk/imaging/output_test_support.h"
+#include "tests/win/portraitdesk/imaging/win_imaging_support.h"
 
 namespace pd {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "portraitdesk/imaging/dib_load_win.h"
 #include "portraitdesk/imaging/pixel_recolor.h"
-#include "tests/unit/imaging/test_pictures.h"
+#include "tests/unit/portraitdesk/imaging/test_pictures.h"
 
 namespace pd {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "portraitdesk/imaging/image_output_win.h"
-#include "tests/win/imaging/win_imaging_support.h"
-#include "tests/win/output/output_test_support.h"
+#include "tests/win/portraitdesk/imaging/output_test_support.h"
+#include "tests/win/portraitdesk/imaging/win_imaging_support.h"
 
 namespace pd {
 namespace {
