@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "portraitdesk/camera/camera_port.h"
-#include "portraitdesk/camera/camera_state.h"
 #include "portraitdesk/camera/camera_settings.h"
+#include "portraitdesk/camera/camera_state.h"
 
 namespace pd {
 

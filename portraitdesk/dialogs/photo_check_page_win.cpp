@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "portraitdesk/res/photo_check_page_ids.h"
 #include "portraitdesk/photocheck/photo_check_settings.h"
+#include "portraitdesk/res/photo_check_page_ids.h"
 
 namespace pd {
 namespace {

@@ -175,9 +175,8 @@ void ExchangeFleshTones(ui::DataExchange& dx, FleshTonesFields& f) {
     ui::ExchangeRadio(dx, {IDC_ZOOM_SLOW, IDC_ZOOM_MED, IDC_ZOOM_FAST}, f.zoomSpeed);
 }
 
-const FleshTonesTable kFleshTonesPage = {IDD_FLESH_TONES_PAGE, kFleshTonesSpins,
-                                             kFleshTonesButtons, kFleshTonesEnables,
-                                             &ExchangeFleshTones};
+const FleshTonesTable kFleshTonesPage = {IDD_FLESH_TONES_PAGE, kFleshTonesSpins, kFleshTonesButtons,
+                                         kFleshTonesEnables, &ExchangeFleshTones};
 
 // ---- "Advanced" ----
 
@@ -221,8 +220,8 @@ void ExchangeAdvanced(ui::DataExchange& dx, AdvancedFields& f) {
     ui::ExchangeText(dx, IDC_FIRMWARE_VERSION, f.firmwareText);
 }
 
-constexpr AdvancedTable kAdvancedPage = {IDD_ADVANCED_PAGE, kAdvancedSpins, kAdvancedButtons, {},
-                                         &ExchangeAdvanced};
+constexpr AdvancedTable kAdvancedPage = {
+    IDD_ADVANCED_PAGE, kAdvancedSpins, kAdvancedButtons, {}, &ExchangeAdvanced};
 
 // ---- "Capture Type" ----
 
@@ -255,15 +254,16 @@ void ExchangeCaptureType(ui::DataExchange& dx, CaptureTypeFields& f) {
     ui::ExchangeText(dx, IDC_OUTPUT_PATH, f.path);
 }
 
-constexpr CaptureTypeTable kCaptureTypePage = {IDD_CAPTURE_TYPE_PAGE, {}, kCaptureTypeButtons,
-                                               kCaptureTypeEnables, &ExchangeCaptureType};
+constexpr CaptureTypeTable kCaptureTypePage = {
+    IDD_CAPTURE_TYPE_PAGE, {}, kCaptureTypeButtons, kCaptureTypeEnables, &ExchangeCaptureType};
 
 }  // namespace
 
 // ---- "Flesh Tones" ----
 
 CPropAdjust::CPropAdjust(SettingsPagesHost& host)
-    : RulesPage(kFleshTonesPage, FleshTonesRules(host.Settings(), host.CameraStatus(), host.Camera())),
+    : RulesPage(kFleshTonesPage,
+                FleshTonesRules(host.Settings(), host.CameraStatus(), host.Camera())),
       host_(host) {}
 
 bool CPropAdjust::OnInitDialog() {

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
+#include "portraitdesk/camera/subject_distance.h"
 #include "portraitdesk/camera/vc_controls.h"
 #include "portraitdesk/dialogs/eye_distance_win.h"
 #include "portraitdesk/imaging/image_output.h"
-#include "portraitdesk/camera/subject_distance.h"
 #include "portraitdesk/res/resource.h"
 #include "portraitdesk/settings/flash_timing.h"
 #include "portraitdesk/shell/about_dialog_win.h"
