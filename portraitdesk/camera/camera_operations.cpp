@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "portraitdesk/imaging/subject_distance.h"
+#include "portraitdesk/camera/subject_distance.h"
 
 namespace pd {
 namespace {
@@ -40,7 +40,7 @@ constexpr int32_t kOpenArg52Value = 180;
 }  // namespace
 
 CameraOperations::CameraOperations(CameraPort& camera, Clock& clock, OperatorMessages& messages,
-                                   StationSettings& settings, CameraState& state, CameraHost& host)
+                                   CameraSettings& settings, CameraState& state, CameraHost& host)
     : camera_(camera),
       clock_(clock),
       messages_(messages),

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "portraitdesk/camera/camera_port.h"
+#include "portraitdesk/camera/camera_settings.h"
 #include "portraitdesk/camera/camera_state.h"
-#include "portraitdesk/settings/station_settings.h"
 
 namespace pd {
 
@@ -39,7 +39,7 @@ enum StatusKind : int32_t {
 class CameraOperations {
 public:
     CameraOperations(CameraPort& camera, Clock& clock, OperatorMessages& messages,
-                     StationSettings& settings, CameraState& state, CameraHost& host);
+                     CameraSettings& settings, CameraState& state, CameraHost& host);
 
     // Command primitives: data goes to VcCtlData before the opcode goes to
     // VcCtlCommand; a query sends the opcode and reads VcCtlData.
@@ -96,7 +96,7 @@ private:
     CameraPort& camera_;
     Clock& clock_;
     OperatorMessages& messages_;
-    StationSettings& settings_;
+    CameraSettings& settings_;
     CameraState& state_;
     CameraHost& host_;
 };

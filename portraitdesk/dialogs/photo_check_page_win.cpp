@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
+#include "portraitdesk/photocheck/photo_check_settings.h"
 #include "portraitdesk/res/photo_check_page_ids.h"
-#include "portraitdesk/settings/photo_check_settings.h"
 
 namespace pd {
 namespace {
@@ -31,7 +31,7 @@ bool CPhotoCheckPage::OnInitDialog() {
 }
 
 void CPhotoCheckPage::Fill() {
-    const PhotoCheckSettings& check = host_.Settings().photoCheck;
+    const PhotoCheckSettings& check = host_.PhotoCheck();
     filling_ = true;
     CheckDlgButton(hwnd(), IDC_PHOTO_CHECK_ON, check.enabled ? BST_CHECKED : BST_UNCHECKED);
     int id = IDC_PHOTO_CHECK_FIRST_BAND;
@@ -42,7 +42,7 @@ void CPhotoCheckPage::Fill() {
 }
 
 bool CPhotoCheckPage::OnCommand(int id, int notifyCode, HWND) {
-    PhotoCheckSettings& check = host_.Settings().photoCheck;
+    PhotoCheckSettings& check = host_.PhotoCheck();
     if (id == IDC_PHOTO_CHECK_ON && notifyCode == BN_CLICKED) {
         check.enabled = IsDlgButtonChecked(hwnd(), IDC_PHOTO_CHECK_ON) == BST_CHECKED;
         check.stored = true;

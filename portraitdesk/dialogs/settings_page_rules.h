@@ -64,6 +64,8 @@ struct FleshTonesFields {
 
 class FleshTonesRules {
 public:
+    using Fields = FleshTonesFields;
+
     FleshTonesRules(StationSettings& settings, CameraState& state, CameraOperations& camera)
         : settings_(settings), state_(state), camera_(camera) {}
 
@@ -120,6 +122,8 @@ struct AdvancedFields {
 
 class AdvancedRules {
 public:
+    using Fields = AdvancedFields;
+
     AdvancedRules(StationSettings& settings, CameraOperations& camera)
         : settings_(settings), camera_(camera) {}
 
@@ -161,6 +165,8 @@ struct CaptureTypeFields {
 
 class CaptureTypeRules {
 public:
+    using Fields = CaptureTypeFields;
+
     explicit CaptureTypeRules(StationSettings& settings) : settings_(settings) {}
 
     CaptureTypeFields& fields() { return fields_; }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "portraitdesk/imaging/image_output_win.h"
 #include "portraitdesk/res/settings_pages_ids.h"
@@ -54,15 +55,114 @@ void MakeRoomLeftOf(HWND mainWindow, HWND sheet) {
 
 }  // namespace
 
+// ---- The page template ----
+
+template <class Rules>
+RulesPage<Rules>::RulesPage(const RulesPageTable<Rules>& table, Rules rules)
+    : ui::SheetPage(table.templateId), table_(table), rules_(std::move(rules)) {}
+
+template <class Rules>
+void RulesPage<Rules>::DoDataExchange(ui::DataExchange& dx) {
+    table_.exchange(dx, rules_.fields());
+}
+
+template <class Rules>
+bool RulesPage<Rules>::OnInitDialog() {
+    for (const auto& spin : table_.spins) SetSpinRange(hwnd(), spin.id, spin.range);
+    rules_.Initialise();
+    Refresh();
+    return true;
+}
+
+template <class Rules>
+void RulesPage<Rules>::Refresh() {
+    const auto& fields = rules_.fields();
+    for (const auto& spin : table_.spins) SetSpinPosition(hwnd(), spin.id, fields.*spin.value);
+    for (const auto& control : table_.enables) Enable(hwnd(), control.id, fields.*control.enabled);
+    filling_ = true;
+    UpdateData(false);
+    filling_ = false;
+}
+
+template <class Rules>
+bool RulesPage<Rules>::OnCommand(int id, int notifyCode, HWND) {
+    if (notifyCode != BN_CLICKED) return false;
+    const auto button = std::find_if(table_.buttons.begin(), table_.buttons.end(),
+                                     [&](const auto& entry) { return entry.id == id; });
+    if (button == table_.buttons.end()) return false;
+    if (button->readControlsFirst) UpdateData(true);
+    button->rule(rules_, id);
+    if (button->refreshAfter) Refresh();
+    return true;
+}
+
+template <class Rules>
+std::optional<LRESULT> RulesPage<Rules>::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const std::optional<SpinClick> click = SpinClickOf(message, lParam);
+    if (!click) return ui::SheetPage::OnMessage(message, wParam, lParam);
+    const auto spin = std::find_if(table_.spins.begin(), table_.spins.end(),
+                                   [&](const auto& entry) { return entry.id == click->id; });
+    if (spin == table_.spins.end()) return std::nullopt;
+    spin->step(rules_, click->delta);
+    Refresh();
+    return 1;  // the page set the position itself
+}
+
+template class RulesPage<FleshTonesRules>;
+template class RulesPage<AdvancedRules>;
+template class RulesPage<CaptureTypeRules>;
+
+namespace {
+
 // ---- "Flesh Tones" ----
 
-CPropAdjust::CPropAdjust(SettingsPagesHost& host)
-    : ui::SheetPage(IDD_FLESH_TONES_PAGE),
-      host_(host),
-      rules_(host.Settings(), host.CameraStatus(), host.Camera()) {}
+using FleshTonesTable = RulesPageTable<FleshTonesRules>;
 
-void CPropAdjust::DoDataExchange(ui::DataExchange& dx) {
-    FleshTonesFields& f = rules_.fields();
+template <FleshSpin spin>
+void StepFleshTone(FleshTonesRules& rules, int32_t delta) {
+    rules.Spin(spin, delta);
+}
+
+// The colour levels step within kChromaRange, the red and blue offsets within
+// kColourOffsetRange (RangeOf).
+const FleshTonesTable::Spin kFleshTonesSpins[] = {
+    {IDC_LIVE_RED_SPIN, RangeOf(FleshSpin::LiveRed), &FleshTonesFields::liveRed,
+     &StepFleshTone<FleshSpin::LiveRed>},
+    {IDC_LIVE_BLUE_SPIN, RangeOf(FleshSpin::LiveBlue), &FleshTonesFields::liveBlue,
+     &StepFleshTone<FleshSpin::LiveBlue>},
+    {IDC_LIVE_COLOR_SPIN, RangeOf(FleshSpin::LiveColour), &FleshTonesFields::liveColour,
+     &StepFleshTone<FleshSpin::LiveColour>},
+    {IDC_FLASH_RED_SPIN, RangeOf(FleshSpin::FlashRed), &FleshTonesFields::flashRed,
+     &StepFleshTone<FleshSpin::FlashRed>},
+    {IDC_FLASH_BLUE_SPIN, RangeOf(FleshSpin::FlashBlue), &FleshTonesFields::flashBlue,
+     &StepFleshTone<FleshSpin::FlashBlue>},
+    {IDC_FLASH_COLOR_SPIN, RangeOf(FleshSpin::FlashColour), &FleshTonesFields::flashColour,
+     &StepFleshTone<FleshSpin::FlashColour>},
+};
+
+void ChooseFlashCorrection(FleshTonesRules& rules, int id) {
+    rules.ChooseFlashCorrection(id == IDC_FLASH_CORRECTION_FLUORESCENT ? 1 : 0);
+}
+void ChooseZoomSpeed(FleshTonesRules& rules, int id) { rules.ChooseZoomSpeed(id - IDC_ZOOM_SLOW); }
+
+constexpr FleshTonesTable::Button kFleshTonesButtons[] = {
+    {IDC_WHITE_AUTO, [](FleshTonesRules& r, int) { r.ChooseAutoWhite(); }, false, true},
+    {IDC_WHITE_MANUAL, [](FleshTonesRules& r, int) { r.ChooseManualWhite(); }, true, true},
+    {IDC_FLASH_CORRECTION_DEFAULT, &ChooseFlashCorrection, false, true},
+    {IDC_FLASH_CORRECTION_FLUORESCENT, &ChooseFlashCorrection, false, true},
+    {IDC_ZOOM_SLOW, &ChooseZoomSpeed, false, true},
+    {IDC_ZOOM_MED, &ChooseZoomSpeed, false, true},
+    {IDC_ZOOM_FAST, &ChooseZoomSpeed, false, true},
+    {IDC_PAGE_DEFAULTS, [](FleshTonesRules& r, int) { r.PageDefaults(); }, false, true},
+};
+
+constexpr FleshTonesTable::EnabledBy kFleshTonesEnables[] = {
+    {IDC_LIVE_RED_SPIN, &FleshTonesFields::liveRedBlueEnabled},
+    {IDC_LIVE_BLUE_SPIN, &FleshTonesFields::liveRedBlueEnabled},
+    {IDC_LIVE_COLOR_SPIN, &FleshTonesFields::liveColourEnabled},
+};
+
+void ExchangeFleshTones(ui::DataExchange& dx, FleshTonesFields& f) {
     ui::ExchangeText(dx, IDC_LIVE_RED, f.liveRed);
     ui::ExchangeText(dx, IDC_LIVE_BLUE, f.liveBlue);
     ui::ExchangeText(dx, IDC_LIVE_COLOR, f.liveColour);
@@ -75,108 +175,39 @@ void CPropAdjust::DoDataExchange(ui::DataExchange& dx) {
     ui::ExchangeRadio(dx, {IDC_ZOOM_SLOW, IDC_ZOOM_MED, IDC_ZOOM_FAST}, f.zoomSpeed);
 }
 
-bool CPropAdjust::OnInitDialog() {
-    struct Spin {
-        int id;
-        FleshSpin spin;
-    };
-    for (const Spin& s : {Spin{IDC_LIVE_RED_SPIN, FleshSpin::LiveRed},
-                          Spin{IDC_LIVE_BLUE_SPIN, FleshSpin::LiveBlue},
-                          Spin{IDC_LIVE_COLOR_SPIN, FleshSpin::LiveColour},
-                          Spin{IDC_FLASH_RED_SPIN, FleshSpin::FlashRed},
-                          Spin{IDC_FLASH_BLUE_SPIN, FleshSpin::FlashBlue},
-                          Spin{IDC_FLASH_COLOR_SPIN, FleshSpin::FlashColour}}) {
-        SetSpinRange(hwnd(), s.id, RangeOf(s.spin));
-    }
-    rules_.Initialise();
-    Refresh();
-    HWND mainWindow = host_.MainWindow();
-    RECT main = {};
-    GetWindowRect(mainWindow, &main);
-    mainWindowAtOpen_ = {main.left, main.top};
-    if (HWND sheet = GetParent(hwnd())) MakeRoomLeftOf(mainWindow, sheet);
-    return true;
-}
-
-void CPropAdjust::Refresh() {
-    const FleshTonesFields& f = rules_.fields();
-    SetSpinPosition(hwnd(), IDC_LIVE_RED_SPIN, f.liveRed);
-    SetSpinPosition(hwnd(), IDC_LIVE_BLUE_SPIN, f.liveBlue);
-    SetSpinPosition(hwnd(), IDC_LIVE_COLOR_SPIN, f.liveColour);
-    SetSpinPosition(hwnd(), IDC_FLASH_RED_SPIN, f.flashRed);
-    SetSpinPosition(hwnd(), IDC_FLASH_BLUE_SPIN, f.flashBlue);
-    SetSpinPosition(hwnd(), IDC_FLASH_COLOR_SPIN, f.flashColour);
-    Enable(hwnd(), IDC_LIVE_RED_SPIN, f.liveRedBlueEnabled);
-    Enable(hwnd(), IDC_LIVE_BLUE_SPIN, f.liveRedBlueEnabled);
-    Enable(hwnd(), IDC_LIVE_COLOR_SPIN, f.liveColourEnabled);
-    UpdateData(false);
-}
-
-bool CPropAdjust::OnCommand(int id, int notifyCode, HWND) {
-    if (notifyCode != BN_CLICKED) return false;
-    switch (id) {
-        case IDC_WHITE_AUTO:
-            rules_.ChooseAutoWhite();
-            break;
-        case IDC_WHITE_MANUAL:
-            UpdateData(true);
-            rules_.ChooseManualWhite();
-            break;
-        case IDC_FLASH_CORRECTION_DEFAULT:
-        case IDC_FLASH_CORRECTION_FLUORESCENT:
-            rules_.ChooseFlashCorrection(id == IDC_FLASH_CORRECTION_FLUORESCENT ? 1 : 0);
-            break;
-        case IDC_ZOOM_SLOW:
-        case IDC_ZOOM_MED:
-        case IDC_ZOOM_FAST:
-            rules_.ChooseZoomSpeed(id - IDC_ZOOM_SLOW);
-            break;
-        case IDC_PAGE_DEFAULTS:
-            rules_.PageDefaults();
-            break;
-        default:
-            return false;
-    }
-    Refresh();
-    return true;
-}
-
-std::optional<LRESULT> CPropAdjust::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CLOSE) {
-        // The main window goes back to where it stood when the page opened.
-        SetWindowPos(host_.MainWindow(), nullptr, mainWindowAtOpen_.x, mainWindowAtOpen_.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
-    const std::optional<SpinClick> click = SpinClickOf(message, lParam);
-    if (!click) return ui::SheetPage::OnMessage(message, wParam, lParam);
-    // Each spin and the value of the page it steps.
-    static constexpr struct {
-        int id;
-        FleshSpin spin;
-    } kSpins[] = {
-        {IDC_LIVE_RED_SPIN, FleshSpin::LiveRed},
-        {IDC_LIVE_BLUE_SPIN, FleshSpin::LiveBlue},
-        {IDC_LIVE_COLOR_SPIN, FleshSpin::LiveColour},
-        {IDC_FLASH_RED_SPIN, FleshSpin::FlashRed},
-        {IDC_FLASH_BLUE_SPIN, FleshSpin::FlashBlue},
-        {IDC_FLASH_COLOR_SPIN, FleshSpin::FlashColour},
-    };
-    const auto found = std::find_if(std::begin(kSpins), std::end(kSpins),
-                                    [&](const auto& entry) { return entry.id == click->id; });
-    if (found == std::end(kSpins)) return std::nullopt;
-    rules_.Spin(found->spin, click->delta);
-    Refresh();
-    return 1;  // the page set the position itself
-}
+const FleshTonesTable kFleshTonesPage = {IDD_FLESH_TONES_PAGE, kFleshTonesSpins, kFleshTonesButtons,
+                                         kFleshTonesEnables, &ExchangeFleshTones};
 
 // ---- "Advanced" ----
 
-CPropAdvanced::CPropAdvanced(SettingsPagesHost& host)
-    : ui::SheetPage(IDD_ADVANCED_PAGE), host_(host), rules_(host.Settings(), host.Camera()) {}
+using AdvancedTable = RulesPageTable<AdvancedRules>;
 
-void CPropAdvanced::DoDataExchange(ui::DataExchange& dx) {
-    AdvancedFields& f = rules_.fields();
+constexpr AdvancedTable::Spin kAdvancedSpins[] = {
+    {IDC_LIVE_SHARPNESS_SPIN, kSharpnessRange, &AdvancedFields::liveSharpness,
+     [](AdvancedRules& r, int32_t delta) { r.StepLiveSharpness(delta); }},
+    {IDC_FLASH_SHARPNESS_SPIN, kSharpnessRange, &AdvancedFields::flashSharpness,
+     [](AdvancedRules& r, int32_t delta) { r.StepFlashSharpness(delta); }},
+};
+
+// The lock boxes, "No"/"Yes" and "Entrust Compatible": the controls as they
+// stand become the settings; the page shows nothing new.
+void TakeChoices(AdvancedRules& rules, int) { rules.TakeChoices(); }
+
+constexpr AdvancedTable::Button kAdvancedButtons[] = {
+    {IDC_FOCUS_AUTO, [](AdvancedRules& r, int) { r.ChooseAutoFocus(); }, false, true},
+    {IDC_FOCUS_MANUAL, [](AdvancedRules& r, int) { r.ChooseManualFocus(); }, false, true},
+    {IDC_METERING_CENTER, [](AdvancedRules& r, int) { r.ChooseCenterMetering(); }, false, true},
+    {IDC_METERING_WIDE, [](AdvancedRules& r, int) { r.ChooseWideMetering(); }, false, true},
+    {IDC_LOCK_ZOOM, &TakeChoices, true, false},
+    {IDC_LOCK_IRIS, &TakeChoices, true, false},
+    {IDC_LOCK_COLOR, &TakeChoices, true, false},
+    {IDC_PREVIEW_CAPTURE_NO, &TakeChoices, true, false},
+    {IDC_PREVIEW_CAPTURE_YES, &TakeChoices, true, false},
+    {IDC_ENTRUST_COMPATIBLE, &TakeChoices, true, false},
+    {IDC_PAGE_DEFAULTS, [](AdvancedRules& r, int) { r.PageDefaults(); }, false, true},
+};
+
+void ExchangeAdvanced(ui::DataExchange& dx, AdvancedFields& f) {
     ui::ExchangeText(dx, IDC_LIVE_SHARPNESS, f.liveSharpness);
     ui::ExchangeText(dx, IDC_FLASH_SHARPNESS, f.flashSharpness);
     ui::ExchangeRadio(dx, {IDC_FOCUS_MANUAL, IDC_FOCUS_AUTO}, f.focusMode);
@@ -189,75 +220,31 @@ void CPropAdvanced::DoDataExchange(ui::DataExchange& dx) {
     ui::ExchangeText(dx, IDC_FIRMWARE_VERSION, f.firmwareText);
 }
 
-bool CPropAdvanced::OnInitDialog() {
-    SetSpinRange(hwnd(), IDC_LIVE_SHARPNESS_SPIN, kSharpnessRange);
-    SetSpinRange(hwnd(), IDC_FLASH_SHARPNESS_SPIN, kSharpnessRange);
-    rules_.Initialise();
-    Refresh();
-    return true;
-}
-
-void CPropAdvanced::Refresh() {
-    SetSpinPosition(hwnd(), IDC_LIVE_SHARPNESS_SPIN, rules_.fields().liveSharpness);
-    SetSpinPosition(hwnd(), IDC_FLASH_SHARPNESS_SPIN, rules_.fields().flashSharpness);
-    UpdateData(false);
-}
-
-bool CPropAdvanced::OnCommand(int id, int notifyCode, HWND) {
-    if (notifyCode != BN_CLICKED) return false;
-    switch (id) {
-        case IDC_FOCUS_AUTO:
-            rules_.ChooseAutoFocus();
-            break;
-        case IDC_FOCUS_MANUAL:
-            rules_.ChooseManualFocus();
-            break;
-        case IDC_METERING_CENTER:
-            rules_.ChooseCenterMetering();
-            break;
-        case IDC_METERING_WIDE:
-            rules_.ChooseWideMetering();
-            break;
-        case IDC_LOCK_ZOOM:
-        case IDC_LOCK_IRIS:
-        case IDC_LOCK_COLOR:
-        case IDC_PREVIEW_CAPTURE_NO:
-        case IDC_PREVIEW_CAPTURE_YES:
-        case IDC_ENTRUST_COMPATIBLE:
-            UpdateData(true);
-            rules_.TakeChoices();
-            return true;
-        case IDC_PAGE_DEFAULTS:
-            rules_.PageDefaults();
-            break;
-        default:
-            return false;
-    }
-    Refresh();
-    return true;
-}
-
-std::optional<LRESULT> CPropAdvanced::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    const std::optional<SpinClick> click = SpinClickOf(message, lParam);
-    if (!click) return ui::SheetPage::OnMessage(message, wParam, lParam);
-    if (click->id == IDC_LIVE_SHARPNESS_SPIN) {
-        rules_.StepLiveSharpness(click->delta);
-    } else if (click->id == IDC_FLASH_SHARPNESS_SPIN) {
-        rules_.StepFlashSharpness(click->delta);
-    } else {
-        return std::nullopt;
-    }
-    Refresh();
-    return 1;
-}
+constexpr AdvancedTable kAdvancedPage = {
+    IDD_ADVANCED_PAGE, kAdvancedSpins, kAdvancedButtons, {}, &ExchangeAdvanced};
 
 // ---- "Capture Type" ----
 
-CCaptureType::CCaptureType(SettingsPagesHost& host)
-    : ui::SheetPage(IDD_CAPTURE_TYPE_PAGE), host_(host), rules_(host.Settings()) {}
+using CaptureTypeTable = RulesPageTable<CaptureTypeRules>;
 
-void CCaptureType::DoDataExchange(ui::DataExchange& dx) {
-    CaptureTypeFields& f = rules_.fields();
+// A capture type radio: the page reads which one is checked.
+void ChooseCaptureType(CaptureTypeRules& rules, int) {
+    rules.ChooseCaptureType(rules.fields().captureType);
+}
+
+constexpr CaptureTypeTable::Button kCaptureTypeButtons[] = {
+    {IDC_CAPTURE_CLIPBOARD, &ChooseCaptureType, true, false},
+    {IDC_CAPTURE_JPG, &ChooseCaptureType, true, false},
+    {IDC_CAPTURE_BMP, &ChooseCaptureType, true, false},
+    {IDC_FIXED_FILE_NAME, [](CaptureTypeRules& r, int) { r.ChooseFixedFileName(); }, false, true},
+    {IDC_USER_FILE_NAME, [](CaptureTypeRules& r, int) { r.ChooseUserFileName(); }, false, true},
+};
+
+constexpr CaptureTypeTable::EnabledBy kCaptureTypeEnables[] = {
+    {IDC_SELECT_PATH, &CaptureTypeFields::selectPathEnabled},
+};
+
+void ExchangeCaptureType(ui::DataExchange& dx, CaptureTypeFields& f) {
     ui::ExchangeRadio(dx, {IDC_CAPTURE_CLIPBOARD, IDC_CAPTURE_JPG, IDC_CAPTURE_BMP}, f.captureType);
     // A rejected entry leaves the member at the last factor accepted, which
     // closing the page, "Select Path" and leaving the page then store.
@@ -267,52 +254,64 @@ void CCaptureType::DoDataExchange(ui::DataExchange& dx) {
     ui::ExchangeText(dx, IDC_OUTPUT_PATH, f.path);
 }
 
-bool CCaptureType::OnInitDialog() {
-    rules_.Initialise();
-    Refresh();
+constexpr CaptureTypeTable kCaptureTypePage = {
+    IDD_CAPTURE_TYPE_PAGE, {}, kCaptureTypeButtons, kCaptureTypeEnables, &ExchangeCaptureType};
+
+}  // namespace
+
+// ---- "Flesh Tones" ----
+
+CPropAdjust::CPropAdjust(SettingsPagesHost& host)
+    : RulesPage(kFleshTonesPage,
+                FleshTonesRules(host.Settings(), host.CameraStatus(), host.Camera())),
+      host_(host) {}
+
+bool CPropAdjust::OnInitDialog() {
+    RulesPage::OnInitDialog();
+    HWND mainWindow = host_.MainWindow();
+    RECT main = {};
+    GetWindowRect(mainWindow, &main);
+    mainWindowAtOpen_ = {main.left, main.top};
+    if (HWND sheet = GetParent(hwnd())) MakeRoomLeftOf(mainWindow, sheet);
     return true;
 }
 
-void CCaptureType::Refresh() {
-    Enable(hwnd(), IDC_SELECT_PATH, rules_.fields().selectPathEnabled);
-    filling_ = true;
-    UpdateData(false);
-    filling_ = false;
+std::optional<LRESULT> CPropAdjust::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        SetWindowPos(host_.MainWindow(), nullptr, mainWindowAtOpen_.x, mainWindowAtOpen_.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    return RulesPage::OnMessage(message, wParam, lParam);
 }
 
-bool CCaptureType::OnCommand(int id, int notifyCode, HWND) {
+// ---- "Advanced" ----
+
+CPropAdvanced::CPropAdvanced(SettingsPagesHost& host)
+    : RulesPage(kAdvancedPage, AdvancedRules(host.Settings(), host.Camera())) {}
+
+// ---- "Capture Type" ----
+
+CCaptureType::CCaptureType(SettingsPagesHost& host)
+    : RulesPage(kCaptureTypePage, CaptureTypeRules(host.Settings())), host_(host) {}
+
+bool CCaptureType::OnCommand(int id, int notifyCode, HWND control) {
     if (id == IDC_COMPRESSION_FACTOR && notifyCode == EN_CHANGE) {
         // The station's own refresh of the field is not typing.
-        if (filling_) return true;
-        if (UpdateData(true)) rules_.TakeCompressionFactor();
+        if (filling()) return true;
+        if (UpdateData(true)) rules().TakeCompressionFactor();
         return true;
     }
-    if (notifyCode != BN_CLICKED) return false;
-    switch (id) {
-        case IDC_CAPTURE_CLIPBOARD:
-        case IDC_CAPTURE_JPG:
-        case IDC_CAPTURE_BMP:
-            UpdateData(true);
-            rules_.ChooseCaptureType(rules_.fields().captureType);
-            return true;
-        case IDC_FIXED_FILE_NAME:
-            rules_.ChooseFixedFileName();
-            break;
-        case IDC_USER_FILE_NAME:
-            rules_.ChooseUserFileName();
-            break;
-        case IDC_SELECT_PATH:
-            UpdateData(true);
-            if (SelectOutputPath(hwnd(), host_.Settings(), rules_.fields().captureType)) {
-                rules_.ShowPath();
-            }
-            rules_.TakeCompressionFactor();
-            break;
-        default:
-            return false;
+    if (id == IDC_SELECT_PATH && notifyCode == BN_CLICKED) {
+        UpdateData(true);
+        if (SelectOutputPath(hwnd(), host_.Settings(), rules().fields().captureType)) {
+            rules().ShowPath();
+        }
+        rules().TakeCompressionFactor();
+        Refresh();
+        return true;
     }
-    Refresh();
-    return true;
+    return RulesPage::OnCommand(id, notifyCode, control);
 }
 
 bool CCaptureType::OnKillActive() {
@@ -323,13 +322,13 @@ bool CCaptureType::OnKillActive() {
 // No message box while the page goes away: the controls are read as they
 // stand and a factor outside 0..255 keeps the last accepted one.
 void CCaptureType::CloseOrDestroy() {
-    CaptureTypeFields& f = rules_.fields();
+    CaptureTypeFields& f = rules().fields();
     f.path = ItemText(IDC_OUTPUT_PATH);
     const ui::IntegerEntry typed =
         ui::ReadIntegerEntry(ItemText(IDC_COMPRESSION_FACTOR), kCompressionTypedRange.minimum,
                              kCompressionTypedRange.maximum);
     if (typed.status == ui::IntegerEntryStatus::Accepted) f.compressionFactor = typed.value;
-    rules_.Close();
+    rules().Close();
 }
 
 std::optional<LRESULT> CCaptureType::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -337,7 +336,7 @@ std::optional<LRESULT> CCaptureType::OnMessage(UINT message, WPARAM wParam, LPAR
         CloseOrDestroy();
         return message == WM_CLOSE ? std::optional<LRESULT>(0) : std::nullopt;
     }
-    return ui::SheetPage::OnMessage(message, wParam, lParam);
+    return RulesPage::OnMessage(message, wParam, lParam);
 }
 
 }  // namespace pd

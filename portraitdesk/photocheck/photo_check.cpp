@@ -214,16 +214,6 @@ PhotoCheckInput Tamed(PhotoCheckInput input) {
 
 }  // namespace
 
-FaceSighting FaceSightingOf(const vc::VcFaceInfo& info) {
-    FaceSighting face;
-    face.found = info.found != 0;
-    face.box = {info.faceLeft, info.faceTop, info.faceRight, info.faceBottom};
-    // Any two readings give a difference, wrapped as the station computes it.
-    face.eyeDistance =
-        static_cast<int32_t>(static_cast<uint32_t>(info.eyeX1) - static_cast<uint32_t>(info.eyeX2));
-    return face;
-}
-
 PhotoCheckReport RunPhotoCheck(const PhotoCheckInput& given, const PhotoCheckBands& bands) {
     const PhotoCheckInput input = Tamed(given);
     PhotoCheckReport report;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "portraitdesk/camera/vc_controls.h"
 #include "portraitdesk/imaging/face_crop.h"
 #include "portraitdesk/photocheck/image_view.h"
 #include "portraitdesk/photocheck/photo_check_bands.h"
@@ -36,13 +35,13 @@ enum class CheckState {
     kNotMeasured,  // no face, or nothing of the region inside the picture
 };
 
-// The face record in the picture's own pixels.
+// The face record in the picture's own pixels: the photo check's own face type
+// (the station converts the camera's record into it).
 struct FaceSighting {
     bool found = false;
     FaceRectangle box;        // left, top, right, bottom
     int32_t eyeDistance = 0;  // eye x1 - eye x2
 };
-FaceSighting FaceSightingOf(const vc::VcFaceInfo& info);
 
 struct PhotoCheckInput {
     ImageView image;

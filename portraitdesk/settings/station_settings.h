@@ -1,5 +1,6 @@
-// Every persistent setting of the station, one member per settings key. The
-// comment after a member is its key as written in the INI file and the registry.
+// Every persistent setting of the station, one member per settings key: the
+// camera's own (camera/camera_settings.h) and the rest below. The comment after
+// a member is its key as written in the INI file and the registry.
 // Defaults, clamps, load and save order live in the schema (settings_schema.*);
 // the values below are only what a freshly constructed record holds before any
 // load.
@@ -8,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "portraitdesk/settings/photo_check_settings.h"
+#include "portraitdesk/camera/camera_settings.h"
 
 namespace pd {
 
-struct StationSettings {
+struct StationSettings : CameraSettings {
     int32_t minimalZoomValue = 116;           // "Minimal Zoom Value"
     int32_t minimalZoomCheck = 1;             // "Minimal Zoom Check"
     int32_t badgePartnerCompatible = 0;   // "Entrust-InstantID Compatible"
@@ -24,7 +25,6 @@ struct StationSettings {
     std::string faceVerticalCorrectionFactorText = "1.83";  // the same key, as read
     float faceHorizontalCorrectionFactor = 1.25f;        // "Face Horizontal AutoCrop CorrectionFactor"
     std::string password = "None";            // "PassWord"
-    int32_t autoExposureMode = 0;             // "Auto Exposure Mode"
     int32_t faceVerticalOffsetDefault = 425;  // "Face Vertical Offset Default"
     int32_t faceVerticalOffset = 425;         // "Face Vertical Offset"
     int32_t faceHorizontalOffsetDefault = 250;  // "Face Horizontal Offset Default"
@@ -32,11 +32,9 @@ struct StationSettings {
     int32_t eyeDistanceLimit = 130;           // "Eye Distance Limit"
     int32_t eyeDistanceSelect = 2;            // "Eye Distance Select"
     int32_t lookForFace = 0;                  // "Look For Face"
-    int32_t zoomPosition = 0;                 // "Zoom Position"
     int32_t scaledPreview = 0;                // "Scaled Preview"
     int32_t displayWidth = 480;               // "Display Width"
     int32_t displayHeight = 640;              // "Display Height"
-    int32_t autoFocus = 1;                    // "AutoFocus"
     int32_t defaultSharpness = 8;             // "DefaultSharpness"
     int32_t defaultFlashSharpness = 6;        // "DefaultFlashSharpness"
     int32_t defaultRedPreviewOffset = 0;      // "DefaultRedPreviewOffset"
@@ -45,20 +43,10 @@ struct StationSettings {
     int32_t defaultBlueFlashOffset = 0;       // "DefaultBlueFlashOffset"
     int32_t defaultChromaPreviewLevel = 4;    // "DefaultChromaPreviewLevel"
     int32_t defaultChromaFlashLevel = 2;      // "DefaultChromaFlashLevel"
-    int32_t flashSharpness = 6;               // "FlashSharpness"
     int32_t defaultFlashDelay = 500;          // "DefaultFlashDelay"
-    int32_t chromaLevel = 4;                  // "ChromaLevel"
-    int32_t flashChromaLevel = 2;             // "FlashChromaLevel"
     int32_t top = 0;                          // "Top"
     int32_t left = 0;                         // "Left"
-    int32_t flashIrisLevel = 17;              // "FlashIrisLevel"
     int32_t previewCapture = 1;               // "PreviewCapture"
-    int32_t flashCapture = 0;                 // "FlashCapture"
-    int32_t sharpness = 8;                    // "Sharpness"
-    int32_t redPreviewOffset = 0;             // "RedPreviewOffset"
-    int32_t redFlashOffset = 0;               // "RedFlashOffset"
-    int32_t bluePreviewOffset = 0;            // "BluePreviewOffset"
-    int32_t blueFlashOffset = 0;              // "BlueFlashOffset"
     int32_t ptzSpeed = 1;                     // "PTZSpeed"
     int32_t cropSelect = 0;                   // "CropSelect"
     int32_t reductionSelect = 0;              // "ReductionSelect"
@@ -68,10 +56,6 @@ struct StationSettings {
     int32_t calibrationError = 60;            // "CalibrationError"
     int32_t lockZoom = 0;                     // "Lock Zoom"
     uint8_t lockIris = 0;                     // "Lock Iris" (8-bit)
-    int32_t autoWhite = 0;                    // "Auto White"
-    int32_t redLockGain = 0;                  // "Red Lock Gain"
-    int32_t blueLockGain = 0;                 // "Blue Lock Gain"
-    int32_t flashColorCorrection = 1;         // "Flash Color Correction"
     int8_t redFlashCorrection = 0;            // "RedFlashCorrection" (signed 8-bit)
     int8_t blueFlashCorrection = 0;           // "BlueFlashCorrection"
     int8_t redLiveCorrection = 0;             // "RedLiveCorrection"
@@ -117,9 +101,6 @@ struct StationSettings {
     // the capture resolution comes from the DPI keys.
     int32_t captureCropWidth = 1080;
     int32_t captureCropHeight = 1440;
-
-    // The photo check: its own INI section, off by default.
-    PhotoCheckSettings photoCheck;
 
     // Set by the INI and registry loaders; the INI save writes nothing until then.
     bool settingsLoaded = false;

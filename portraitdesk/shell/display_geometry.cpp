@@ -1,6 +1,6 @@
 #include "display_geometry.h"
 
-#include "../camera/vc_controls.h"
+#include "portraitdesk/camera/vc_controls.h"
 
 namespace pd {
 

@@ -233,7 +233,7 @@ void CIDSNAP01Dlg::EndReview() {
 
 bool CIDSNAP01Dlg::OutputImage() {
     // The report describes the picture exactly as it goes out.
-    const bool checked = settings_.photoCheck.enabled;
+    const bool checked = photoCheck_.enabled;
     if (checked) CheckCapture();
     EnterFileNamePrompt prompt(hwnd());
     const OutputOutcome outcome = OutputCapture(hwnd(), settings_, workingBitmap_, prompt);

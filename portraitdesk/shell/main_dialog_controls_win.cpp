@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "portraitdesk/camera/flash_iris_level.h"
+#include "portraitdesk/camera/subject_distance.h"
 #include "portraitdesk/camera/vc_controls.h"
-#include "portraitdesk/imaging/subject_distance.h"
 #include "portraitdesk/res/resource.h"
 #include "portraitdesk/shell/main_dialog_win.h"
 

@@ -17,7 +17,7 @@ namespace pd {
 // run, which turn it off) and reads the record itself unless face finding just
 // did.
 void CIDSNAP01Dlg::CheckLiveFrame() {
-    if (!settings_.photoCheck.enabled) {
+    if (!photoCheck_.enabled) {
         if (display_.checkOverlayShown()) display_.HideCheckOverlay();
         checkDetectionOn_ = false;
         return;
@@ -37,7 +37,7 @@ void CIDSNAP01Dlg::CheckLiveFrame() {
         port_.GetFaceInfo(face);
     }
     liveCheck_.OnFrame(display_.previewPixels(), vc::kPreviewFrameBytes, face, display_.geometry(),
-                       settings_.eyeDistanceLimit, settings_.photoCheck.bands);
+                       settings_.eyeDistanceLimit, photoCheck_.bands);
     display_.ShowCheckOverlay(liveCheck_.view());
 }
 
@@ -46,11 +46,11 @@ void CIDSNAP01Dlg::CheckCapture() {
     captureCheckContext_.imageWidth = workingBitmap_.Width();
     captureCheckContext_.imageHeight = workingBitmap_.Height();
     captureCheck_ = CheckCapturedPicture(workingBitmap_, captureCheckContext_.face,
-                                         settings_.eyeDistanceLimit, settings_.photoCheck.bands);
+                                         settings_.eyeDistanceLimit, photoCheck_.bands);
 }
 
 void CIDSNAP01Dlg::ShowCaptureCheck() {
-    if (!settings_.photoCheck.enabled) return;
+    if (!photoCheck_.enabled) return;
     CheckCapture();
     checkResults_.Show(hwnd(), captureCheck_);
 }

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
+#include "portraitdesk/camera/subject_distance.h"
 #include "portraitdesk/camera/vc_controls.h"
 #include "portraitdesk/dialogs/eye_distance_win.h"
 #include "portraitdesk/imaging/image_output.h"
-#include "portraitdesk/imaging/subject_distance.h"
 #include "portraitdesk/res/resource.h"
 #include "portraitdesk/settings/flash_timing.h"
 #include "portraitdesk/shell/about_dialog_win.h"
@@ -93,7 +93,7 @@ bool CIDSNAP01Dlg::OnInitDialog() {
     }
 
     // 5. Settings: the INI file, or the registry the first time.
-    settingsIo_ = std::make_unique<StationSettingsIo>(settings_, *this, messages_);
+    settingsIo_ = std::make_unique<StationSettingsIo>(settings_, photoCheck_, *this, messages_);
     settingsIo_->ChooseAndLoad();
 
     // 6. The camera; without it the station cannot work.

@@ -152,6 +152,7 @@ private:
 
     // SettingsPagesHost, AutoCropHost
     StationSettings& Settings() override { return settings_; }
+    PhotoCheckSettings& PhotoCheck() override { return photoCheck_; }
     bool PreviewRunning() override { return camera_.previewRunning; }
     // AutoCropHost
     FaceFinder& Faces() override { return faceFinder_; }
@@ -186,6 +187,7 @@ private:
     void RefreshControls(const StationSettings& settings) override;
 
     StationSettings settings_;
+    PhotoCheckSettings photoCheck_;  // its own INI section, off by default
     CameraState camera_;
     VcLibraryPort port_;
     Win32Clock clock_;

@@ -21,6 +21,9 @@ struct LiveCheckView {
     const char* line = "";  // the first failing check's hint; "" when all pass
 };
 
+// The camera's face record as the photo check's face, in the same pixels.
+FaceSighting FaceSightingOf(const vc::VcFaceInfo& info);
+
 // The part of the preview frame the display shows, in frame pixels from the
 // top left: the geometry's source rectangle.
 CropRect LiveCropOf(const DisplayGeometry& geometry);

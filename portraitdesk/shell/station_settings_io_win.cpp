@@ -1,7 +1,6 @@
 #include "portraitdesk/shell/station_settings_io_win.h"
 
 #include "portraitdesk/settings/ini_file_store_win.h"
-#include "portraitdesk/settings/photo_check_settings.h"
 #include "portraitdesk/settings/registry_store_win.h"
 #include "portraitdesk/settings/settings_load.h"
 #include "portraitdesk/settings/settings_locations.h"
@@ -9,9 +8,10 @@
 
 namespace pd {
 
-StationSettingsIo::StationSettingsIo(StationSettings& settings, SettingsLoadHost& host,
-                                     OperatorMessages& messages)
+StationSettingsIo::StationSettingsIo(StationSettings& settings, PhotoCheckSettings& photoCheck,
+                                     SettingsLoadHost& host, OperatorMessages& messages)
     : settings_(settings),
+      photoCheck_(photoCheck),
       host_(host),
       messages_(messages),
       ini_(std::make_unique<IniFileStore>(kSettingsIniPath, kSettingsIniSection)),
@@ -25,16 +25,16 @@ void StationSettingsIo::ChooseAndLoad() {
     if (ChooseAndLoadSettings(*ini_, *registry_, settings_, host_, messages_) ==
         SettingsSource::Registry) {
         if (std::unique_ptr<RegistryKey> key = registry_->OpenOrCreate()) {
-            LoadPhotoCheckFromRegistry(*key, settings_.photoCheck);
+            LoadPhotoCheckFromRegistry(*key, photoCheck_);
         }
         return;
     }
-    LoadPhotoCheckFromIni(*photoCheckIni_, settings_.photoCheck);
+    LoadPhotoCheckFromIni(*photoCheckIni_, photoCheck_);
 }
 
 void StationSettingsIo::LoadFromIni() {
     LoadSettingsFromIni(*ini_, settings_, host_);
-    LoadPhotoCheckFromIni(*photoCheckIni_, settings_.photoCheck);
+    LoadPhotoCheckFromIni(*photoCheckIni_, photoCheck_);
 }
 
 void StationSettingsIo::LoadLegacy() {
@@ -44,7 +44,7 @@ void StationSettingsIo::LoadLegacy() {
 void StationSettingsIo::SaveToIni(int32_t windowTop, int32_t windowLeft) {
     SaveSettingsToIni(*ini_, settings_, windowTop, windowLeft);
     // After the station's section, so a new file keeps that section first.
-    if (settings_.settingsLoaded) SavePhotoCheckToIni(*photoCheckIni_, settings_.photoCheck);
+    if (settings_.settingsLoaded) SavePhotoCheckToIni(*photoCheckIni_, photoCheck_);
 }
 
 }  // namespace pd

@@ -1,12 +1,14 @@
 // The station's settings stores on this machine: the INI file
 // "C:\Users\Public\Orrivex_HD+.ini", the registry key that seeds it and the
-// legacy key, bound to the load and save routines. The photo check's section is
-// loaded and saved with the station's own.
+// legacy key, bound to the load and save routines. The photo check's settings
+// (their own section, and values of the same registry key) are loaded and saved
+// with the station's own.
 #pragma once
 
 #include <memory>
 
 #include "portraitdesk/camera/camera_port.h"
+#include "portraitdesk/photocheck/photo_check_settings.h"
 #include "portraitdesk/settings/settings_host.h"
 #include "portraitdesk/settings/settings_stores.h"
 #include "portraitdesk/settings/station_settings.h"
@@ -15,8 +17,8 @@ namespace pd {
 
 class StationSettingsIo {
 public:
-    StationSettingsIo(StationSettings& settings, SettingsLoadHost& host,
-                      OperatorMessages& messages);
+    StationSettingsIo(StationSettings& settings, PhotoCheckSettings& photoCheck,
+                      SettingsLoadHost& host, OperatorMessages& messages);
     ~StationSettingsIo();
 
     void ChooseAndLoad();
@@ -26,6 +28,7 @@ public:
 
 private:
     StationSettings& settings_;
+    PhotoCheckSettings& photoCheck_;
     SettingsLoadHost& host_;
     OperatorMessages& messages_;
     std::unique_ptr<IniStore> ini_;
