@@ -63,7 +63,7 @@ TEST_F(AgentCommandsTest, ShutdownProbeAndInfoRequests) {
     EXPECT_TRUE(state.infoOnlyRequest);
 }
 
-TEST(AgentTick, CountsThenProbesAndEndsAfterTheCountdown) {
+TEST(AgentTickSteps, CountsThenProbesAndEndsAfterTheCountdown) {
     StubState state;
     state.autoUpdateTimerCount = -2;
     std::vector<AgentTickStep> steps;
@@ -84,7 +84,7 @@ TEST(AgentTick, CountsThenProbesAndEndsAfterTheCountdown) {
     EXPECT_EQ(-1, state.shutdownCountdown);
 }
 
-TEST(AgentTick, NestedTicksReturnAtOnceAndRequestsComeFirst) {
+TEST(AgentTickSteps, NestedTicksReturnAtOnceAndRequestsComeFirst) {
     StubState state;
     EXPECT_EQ(AgentTickStep::Counting, BeginAgentTick(state));
     EXPECT_EQ(AgentTickStep::Busy, BeginAgentTick(state));
