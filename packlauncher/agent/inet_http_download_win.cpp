@@ -5,6 +5,7 @@
 #include "packlauncher/agent/inet_http_binding_win.h"  // the Windows and internet types
 #include "packlauncher/agent/inet_http_win.h"
 #include "packlauncher/process/wait_win.h"
+#include "packlauncher/support/handle_win.h"
 #include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
@@ -14,25 +15,6 @@ namespace {
 constexpr uint16_t kHttpPort = 80;
 // Window handles up to this value are not real windows to show.
 constexpr uintptr_t kLowestShownWindow = 10;
-
-// Closes a file handle when it goes out of scope.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-    void Reset(HANDLE handle) {
-        if (valid()) ::CloseHandle(handle_);
-        handle_ = handle;
-    }
-    void Close() { Reset(INVALID_HANDLE_VALUE); }
-
-private:
-    HANDLE handle_;
-};
 
 void SetTimeouts(HINTERNET session) {
     // Connect, receive, send, receive, send, data receive, data send.
@@ -276,16 +258,16 @@ std::string Download(HWND window, const std::string& url, const std::string& tar
 
     std::string partialName;
     std::string error;
-    FileHandle partial(INVALID_HANDLE_VALUE);
+    FileHandle partial;
     if (!target.empty()) {
         partialName = PartialFileName(target, size, date);
         DeletePartialFiles(target);
         partial.Reset(CreateFileA(partialName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!partial.valid()) {
+        if (!partial.IsOpen()) {
             error = displayName + kErrorDownloadingSuffix + FailureReason(GetLastError());
         } else {
-            SetFilePointer(partial.get(), 0, nullptr, FILE_END);
+            SetFilePointer(partial.Get(), 0, nullptr, FILE_END);
         }
     }
 
@@ -296,7 +278,7 @@ std::string Download(HWND window, const std::string& url, const std::string& tar
         bar->Title(displayName);
     }
     if (error.empty()) {
-        error = ReadBody(request.get(), size, chunk, displayName, partial.get(), memory, bar);
+        error = ReadBody(request.get(), size, chunk, displayName, partial.Get(), memory, bar);
     }
     partial.Close();
 

@@ -67,13 +67,19 @@ std::string CutSwitch(std::string_view line, std::string_view switchName) {
 std::string EngineCommandLine(const EngineLaunch& launch) {
     std::string line = launch.enginePath;
     if (!launch.extraParams.empty()) line += " " + launch.extraParams;
-    line += " /" + std::string(engine::kThreadIdSwitch) + "=" +
-            engine::ThreadIdValue(launch.threadId);
-    const std::string originExe = "/" + std::string(engine::kOriginExeSwitch) + "=";
+    line += " /";
+    line += engine::kThreadIdSwitch;
+    line += "=" + engine::ThreadIdValue(launch.threadId);
+    std::string originExe = "/";
+    originExe += engine::kOriginExeSwitch;
+    originExe += "=";
     if (SUB::FindNoCase(line, originExe) == std::string::npos) {
         line += " " + originExe + "\"" + launch.stubPath + "\"";
     }
-    if (launch.updateAgent) line += " /" + std::string(engine::kAutoUpdateSwitch);
+    if (launch.updateAgent) {
+        line += " /";
+        line += engine::kAutoUpdateSwitch;
+    }
     line = CutSwitch(line, "/SpanCdLvl=");
     return CutSwitch(line, "/SpanDiskFName1=");
 }

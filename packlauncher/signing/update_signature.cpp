@@ -91,18 +91,20 @@ bool ReadSignatureSection(std::string_view text, size_t* bodySize, SignatureFiel
                           std::string* reason) {
     // Lines, headers and blanks as the reader of the values sees them, so
     // that both agree on where the signed body ends.
-    const std::vector<IniLine> lines = IniLines(text);
-    size_t last = lines.size();
+    IniLine line;
+    IniLine lastHeader{text.size(), {}};
+    size_t afterLastHeader = text.size();
     std::string lastName;
     bool earlierSignature = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t pos = 0; NextIniLine(text, &pos, &line);) {
         std::string name;
-        if (!IniSectionHeader(lines[i].text, &name)) continue;
-        if (last < lines.size() && IsSignatureSection(lastName)) earlierSignature = true;
-        last = i;
+        if (!IniSectionHeader(line.text, &name)) continue;
+        if (IsSignatureSection(lastName)) earlierSignature = true;
+        lastHeader = line;
+        afterLastHeader = pos;
         lastName = name;
     }
-    if (last == lines.size() || !IsSignatureSection(lastName)) {
+    if (!IsSignatureSection(lastName)) {
         Say(reason, earlierSignature
                         ? "the [Signature] section of the update information is not its last"
                         : "the update information is not signed");
@@ -110,7 +112,7 @@ bool ReadSignatureSection(std::string_view text, size_t* bodySize, SignatureFiel
     }
     // Its header exactly "[Signature]": nothing after it on that line.
     if (earlierSignature ||
-        !SUB::SameText(IniTrim(lines[last].text), "[" + std::string(info_keys::kSignature) + "]")) {
+        !SUB::SameText(IniTrim(lastHeader.text), "[" + std::string(info_keys::kSignature) + "]")) {
         Say(reason, "the [Signature] section of the update information is malformed");
         return false;
     }
@@ -118,9 +120,9 @@ bool ReadSignatureSection(std::string_view text, size_t* bodySize, SignatureFiel
     std::string seen;
     bool hasFormat = false;
     bool wellFormed = true;
-    for (size_t i = last + 1; i < lines.size(); ++i) {
-        if (IniTrim(lines[i].text).empty()) continue;
-        if (!ReadSignatureLine(lines[i].text, &read, &seen, &hasFormat)) wellFormed = false;
+    for (size_t pos = afterLastHeader; NextIniLine(text, &pos, &line);) {
+        if (IniTrim(line.text).empty()) continue;
+        if (!ReadSignatureLine(line.text, &read, &seen, &hasFormat)) wellFormed = false;
     }
     if (!hasFormat && wellFormed) {
         Say(reason, "the update information is signed in an older format");
@@ -135,7 +137,7 @@ bool ReadSignatureSection(std::string_view text, size_t* bodySize, SignatureFiel
         Say(reason, "the signature of the update information is malformed");
         return false;
     }
-    *bodySize = lines[last].start;
+    *bodySize = lastHeader.start;
     *fields = read;
     return true;
 }
@@ -176,7 +178,8 @@ std::string SignatureSectionText(const SignatureFields& fields) {
 std::string UnsignedBody(const std::string& text) {
     std::string result;
     bool skipping = false;
-    for (const IniLine& line : IniLines(text)) {
+    IniLine line;
+    for (size_t pos = 0; NextIniLine(text, &pos, &line);) {
         std::string name;
         if (IniSectionHeader(line.text, &name)) skipping = IsSignatureSection(name);
         if (!skipping) {

@@ -18,17 +18,14 @@ std::string FoldedName(std::string_view name) { return SUB::Lower(UpToNul(IniTri
 
 }  // namespace
 
-std::vector<IniLine> IniLines(std::string_view text) {
-    std::vector<IniLine> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back({start, text.substr(start, end - start)});
-        start = end + 1;
-        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
-    }
-    return lines;
+bool NextIniLine(std::string_view text, size_t* pos, IniLine* line) {
+    const size_t start = *pos;
+    if (start >= text.size()) return false;
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    *line = {start, text.substr(start, end - start)};
+    *pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    return true;
 }
 
 std::string_view IniTrim(std::string_view text) {
@@ -45,20 +42,23 @@ bool IniSectionHeader(std::string_view line, std::string* name) {
     return true;
 }
 
-IniText::IniText() : sections_(1) { firstOfName_.emplace("", 0); }
+IniText::IniText() : sections_(1) {}
 
 IniText::IniText(std::string_view text) : IniText() {
     // Keys before the first header go to the section "" that always comes
     // first; keys of a later section with a name already seen are unreachable.
     NamedSection* current = &sections_.front();
-    for (const IniLine& line : IniLines(text)) {
+    IniLine line;
+    for (size_t pos = 0; NextIniLine(text, &pos, &line);) {
         const std::string_view trimmed = IniTrim(line.text);
         if (trimmed.empty()) continue;
         std::string name;
         if (IniSectionHeader(trimmed, &name)) {
-            const auto [at, added] = firstOfName_.emplace(SUB::Lower(name),
-                                                          static_cast<uint32_t>(sections_.size()));
-            current = added ? &sections_.emplace_back() : nullptr;
+            current = nullptr;
+            if (Find(name) == nullptr) {
+                current = &sections_.emplace_back();
+                current->foldedName = SUB::Lower(name);
+            }
             continue;
         }
         if (current == nullptr) continue;
@@ -67,26 +67,35 @@ IniText::IniText(std::string_view text) : IniText() {
         entry.key = UpToNul(IniTrim(trimmed.substr(0, equals)));
         entry.hasValue = equals != std::string_view::npos;
         if (entry.hasValue) entry.value = UpToNul(IniTrim(trimmed.substr(equals + 1)));
-        current->firstOfKey.emplace(SUB::Lower(entry.key),
-                                    static_cast<uint32_t>(current->entries.size()));
+        current->foldedKeys.push_back(SUB::Lower(entry.key));
         current->entries.push_back(std::move(entry));
     }
 }
 
-std::optional<std::string> IniText::Value(std::string_view section, std::string_view key) const {
-    const auto named = firstOfName_.find(FoldedName(section));
-    if (named == firstOfName_.end()) return std::nullopt;
-    const NamedSection& found = sections_[named->second];
-    const auto keyed = found.firstOfKey.find(FoldedName(key));
-    if (keyed == found.firstOfKey.end()) return std::nullopt;
-    const IniEntry& entry = found.entries[keyed->second];
-    if (!entry.hasValue) return std::nullopt;
-    const std::string& value = entry.value;
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        return value.substr(1, value.size() - 2);
+const IniText::NamedSection* IniText::Find(std::string_view name) const {
+    const std::string folded = FoldedName(name);
+    for (const NamedSection& section : sections_) {
+        if (section.foldedName == folded) return &section;
     }
-    return value;
+    return nullptr;
+}
+
+std::optional<std::string> IniText::Value(std::string_view section, std::string_view key) const {
+    const NamedSection* found = Find(section);
+    if (found == nullptr) return std::nullopt;
+    const std::string folded = FoldedName(key);
+    for (size_t i = 0; i < found->entries.size(); ++i) {
+        if (found->foldedKeys[i] != folded) continue;
+        const IniEntry& entry = found->entries[i];
+        if (!entry.hasValue) return std::nullopt;
+        const std::string& value = entry.value;
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front()) {
+            return value.substr(1, value.size() - 2);
+        }
+        return value;
+    }
+    return std::nullopt;
 }
 
 std::string IniText::Text(std::string_view section, std::string_view key,
@@ -96,8 +105,8 @@ std::string IniText::Text(std::string_view section, std::string_view key,
 }
 
 const std::vector<IniEntry>* IniText::Section(std::string_view name) const {
-    const auto named = firstOfName_.find(FoldedName(name));
-    return named == firstOfName_.end() ? nullptr : &sections_[named->second].entries;
+    const NamedSection* found = Find(name);
+    return found == nullptr ? nullptr : &found->entries;
 }
 
 }  // namespace pd

@@ -27,8 +27,6 @@
 //     tests/unit/stub_lists/ini_text_cases.h lists where the two differ.)
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,12 +59,17 @@ public:
     const std::vector<IniEntry>* Section(std::string_view name) const;
 
 private:
+    // The first section of each name: later ones of the same name are not
+    // kept. Names are folded once, when the text is parsed, so that a lookup
+    // compares prepared names only.
     struct NamedSection {
+        std::string foldedName;
         std::vector<IniEntry> entries;
-        std::map<std::string, uint32_t> firstOfKey;  // folded key name -> entry
+        std::vector<std::string> foldedKeys;  // one for each entry
     };
+    const NamedSection* Find(std::string_view name) const;
+
     std::vector<NamedSection> sections_;
-    std::map<std::string, uint32_t> firstOfName_;  // folded section name -> section
 };
 
 // One line of a text and the offset where it starts; `text` excludes its end.
@@ -75,9 +78,10 @@ struct IniLine {
     std::string_view text;
 };
 
-// The lines of a text as the reader splits them (CR LF, LF or CR), empty lines
-// included.
-std::vector<IniLine> IniLines(std::string_view text);
+// The line of `text` that starts at `*pos`, as the reader splits lines (at CR
+// LF, LF or CR; empty lines too); `*pos` moves on to the next line. False at
+// the end of the text.
+bool NextIniLine(std::string_view text, size_t* pos, IniLine* line);
 
 // `text` without the reader's blanks at its ends.
 std::string_view IniTrim(std::string_view text);

@@ -54,9 +54,16 @@ TEST(IniText, ListsTheFirstSectionOfANameLineByLine) {
     EXPECT_EQ(IniText().Section("A"), nullptr);
 }
 
+std::vector<IniLine> Lines(std::string_view text) {
+    std::vector<IniLine> lines;
+    IniLine line;
+    for (size_t pos = 0; NextIniLine(text, &pos, &line);) lines.push_back(line);
+    return lines;
+}
+
 TEST(IniText, SplitsLinesAtCrLfLfAndCr) {
     const std::string_view text = "a\r\nb\n\nc\rd\r\r\ne";
-    const std::vector<IniLine> lines = IniLines(text);
+    const std::vector<IniLine> lines = Lines(text);
     const std::vector<std::pair<size_t, std::string_view>> expected = {
         {0, "a"}, {3, "b"}, {5, ""}, {6, "c"}, {8, "d"}, {10, ""}, {12, "e"}};
     ASSERT_EQ(lines.size(), expected.size());
@@ -64,8 +71,8 @@ TEST(IniText, SplitsLinesAtCrLfLfAndCr) {
         EXPECT_EQ(lines[i].start, expected[i].first) << i;
         EXPECT_EQ(lines[i].text, expected[i].second) << i;
     }
-    EXPECT_TRUE(IniLines("").empty());
-    EXPECT_EQ(IniLines("x\r\n").size(), 1u);
+    EXPECT_TRUE(Lines("").empty());
+    EXPECT_EQ(Lines("x\r\n").size(), 1u);
     std::string name;
     EXPECT_TRUE(IniSectionHeader(" [ Signature ] tail", &name));
     EXPECT_EQ(name, "Signature");
