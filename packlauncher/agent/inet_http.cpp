@@ -112,7 +112,8 @@ uint32_t DownloadChunkSize(uint64_t announcedSize) {
 ProgressRange DownloadProgressRange(uint64_t received, uint32_t chunk, uint64_t announcedSize) {
     constexpr uint64_t kMostSteps = INT32_MAX - 1;
     if (chunk == 0) chunk = 1;
-    const uint64_t steps = std::min(announcedSize / chunk + (announcedSize % chunk != 0), kMostSteps);
+    const uint64_t steps =
+        std::min(announcedSize / chunk + (announcedSize % chunk != 0), kMostSteps);
     const uint64_t done = std::min(received / chunk, kMostSteps);
     return {static_cast<int32_t>(done + 1), static_cast<int32_t>(steps + 1)};
 }

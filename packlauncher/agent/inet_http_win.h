@@ -31,11 +31,12 @@ std::string GetLastServerResponse();
 void PrimeUrl(const std::string& url);
 
 // The length the server announces for `url` (64-bit: a package may pass 4
-// GiB), or -1 when the URL cannot be opened or no length is sent. Asked with a HEAD request, so that no body
-// comes over the line (opening the URL with a GET and closing it would, under
-// some systems, read the whole body off the connection: a package of hundreds
-// of megabytes on every probe). A server that refuses HEAD (405, 501) is asked
-// the old way: the URL primed, opened and closed.
+// GiB), or -1 when the URL cannot be opened or no length is sent. Asked with a
+// HEAD request, so that no body comes over the line (opening the URL with a GET
+// and closing it would, under some systems, read the whole body off the
+// connection: a package of hundreds of megabytes on every probe). A server that
+// refuses HEAD (405, 501) is asked the old way: the URL primed, opened and
+// closed.
 int64_t HTTP_GetFileSize(const std::string& url);
 
 // The length a response announces (Content-Length), read as text so that any

@@ -2,9 +2,9 @@
 
 #include <psapi.h>
 
-#include "packlauncher/support/handle_win.h"
-
 #include <map>
+
+#include "packlauncher/support/handle_win.h"
 
 namespace pd {
 

@@ -128,9 +128,9 @@ bool ReadSignatureSection(std::string_view text, size_t* bodySize, SignatureFiel
         Say(reason, "the update information is signed in an older format");
         return false;
     }
-    for (const std::string_view needed : {info_keys::kKeyId, info_keys::kSequence,
-                                          info_keys::kExpires, info_keys::kPackageSha256,
-                                          info_keys::kValue}) {
+    for (const std::string_view needed :
+         {info_keys::kKeyId, info_keys::kSequence, info_keys::kExpires, info_keys::kPackageSha256,
+          info_keys::kValue}) {
         if (seen.find("|" + SUB::Lower(needed) + "|") == std::string::npos) wellFormed = false;
     }
     if (!wellFormed || !hasFormat) {

@@ -7,8 +7,7 @@ namespace pd {
 namespace {
 
 bool IsIniBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
-           c == '\x1a';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\x1a';
 }
 
 // Names and values are C strings to the system: a NUL byte ends them.

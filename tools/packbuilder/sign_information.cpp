@@ -185,8 +185,8 @@ bool CheckInformationFile(const std::string& infoFilePath, const std::string& pa
         return false;
     }
     SignatureFields fields;
-    if (!VerifyPublicationText(text, {SUB::Lower(publicKeyHex)}, product, &VerifyP256Digest, &fields,
-                               reason)) {
+    if (!VerifyPublicationText(text, {SUB::Lower(publicKeyHex)}, product, &VerifyP256Digest,
+                               &fields, reason)) {
         return false;
     }
     if (nowUtc >= fields.expiresUtc) {

@@ -1,8 +1,8 @@
 #include "tools/setupengine/install_plan.h"
 
-#include "tools/setupengine/original_file.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/setupengine/original_file.h"
 
 namespace pd::engine {
 namespace {

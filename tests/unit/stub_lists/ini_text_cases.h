@@ -34,8 +34,8 @@ inline const IniCase kIniCases[] = {
     {"plain", "[S]\r\nk=v\r\n"sv, "S", "k", "v"},
     {"names ignore ASCII case", "[NewSetup]\r\nVersionNew=2\r\n"sv, "newSETUP", "VERSIONnew", "2"},
     {"names asked for are trimmed", "[S]\r\nk=v\r\n"sv, "\t S\x1a", " \tk\x0b ", "v"},
-    {"names and values in the file are trimmed",
-     "  [ \tS ]  \r\n\t k \t=\t v  w \t\r\n"sv, "S", "k", "v  w"},
+    {"names and values in the file are trimmed", "  [ \tS ]  \r\n\t k \t=\t v  w \t\r\n"sv, "S",
+     "k", "v  w"},
     {"VT, FF and Ctrl-Z are blanks", "[S]\r\n\x1ak\x1a=\x0b v\x0c\x1a\r\n"sv, "S", "k", "v"},
     {"other control bytes and 0xA0 are not", "[S]\r\nk=\x01v\xA0\r\n"sv, "S", "k", "\x01v\xA0"},
     {"non-ASCII letters compare exactly", "[\xC4]\r\nk=v\r\n"sv, "\xE4", "k", kMissing},
@@ -45,10 +45,8 @@ inline const IniCase kIniCases[] = {
     {"empty text", ""sv, "S", "k", kMissing},
     // Repeats.
     {"repeated key: the first counts", "[S]\r\nk=1\r\nK=2\r\n"sv, "S", "k", "1"},
-    {"repeated section: the first counts", "[S]\r\na=1\r\n[T]\r\n[s]\r\nk=2\r\n"sv, "S", "a",
-     "1"},
-    {"repeated section: not merged", "[S]\r\na=1\r\n[T]\r\n[s]\r\nk=2\r\n"sv, "S", "k",
-     kMissing},
+    {"repeated section: the first counts", "[S]\r\na=1\r\n[T]\r\n[s]\r\nk=2\r\n"sv, "S", "a", "1"},
+    {"repeated section: not merged", "[S]\r\na=1\r\n[T]\r\n[s]\r\nk=2\r\n"sv, "S", "k", kMissing},
     // Quotes.
     {"double quotes", "[S]\r\nk=\" v \"\r\n"sv, "S", "k", " v "},
     {"single quotes", "[S]\r\nk='v'\r\n"sv, "S", "k", "v"},
@@ -60,8 +58,8 @@ inline const IniCase kIniCases[] = {
     {"one pair only", "[S]\r\nk=\"\"v\"\"\r\n"sv, "S", "k", "\"v\""},
     {"inner quotes stay", "[S]\r\nk='a'b'\r\n"sv, "S", "k", "a'b"},
     // Byte-order mark and line ends.
-    {"UTF-8 byte-order mark before the first header", "\xEF\xBB\xBF[S]\r\nk=v\r\n"sv, "S", "k",
-     "v", true, kMissing,
+    {"UTF-8 byte-order mark before the first header", "\xEF\xBB\xBF[S]\r\nk=v\r\n"sv, "S", "k", "v",
+     true, kMissing,
      "Windows reads no byte-order mark in a private-profile file: the mark makes the first "
      "line no section header, so that section cannot be read (Wine skips the mark)"},
     {"UTF-8 byte-order mark on a line of its own", "\xEF\xBB\xBF\r\n[S]\r\nk=v\r\n"sv, "S", "k",
