@@ -43,17 +43,23 @@ bool InOrder(std::initializer_list<size_t> positions) {
 
 }  // namespace
 
-std::string FormatDividedSize(uint32_t value, uint32_t divisor) {
+std::string FormatDividedSize(uint64_t value, uint32_t divisor) {
     if (divisor == 0) return "0.0";
-    // Tenths, rounded half up, in integers so every platform prints the same.
-    const uint64_t tenths = (uint64_t{value} * 20 + divisor) / (uint64_t{divisor} * 2);
-    return GroupThousands(tenths / 10) + "." + std::to_string(tenths % 10);
+    // Tenths, rounded half up, in integers so every platform prints the same;
+    // the whole part apart, so that no size overflows.
+    uint64_t whole = value / divisor;
+    uint64_t tenth = (value % divisor * 20 + divisor) / (uint64_t{divisor} * 2);
+    if (tenth == 10) {
+        ++whole;
+        tenth = 0;
+    }
+    return GroupThousands(whole) + "." + std::to_string(tenth);
 }
 
-TBytesRate::TBytesRate(uint32_t announcedSize)
+TBytesRate::TBytesRate(uint64_t announcedSize)
     : showKb_(announcedSize > kShowKbAbove), showMb_(announcedSize > kShowMbAbove) {}
 
-std::string TBytesRate::SizesText(uint32_t total, uint32_t received) const {
+std::string TBytesRate::SizesText(uint64_t total, uint64_t received) const {
     if (showMb_)
         return FormatDividedSize(received, kMb) + "/" + FormatDividedSize(total, kMb) + " MB";
     if (showKb_)
@@ -85,12 +91,12 @@ void TBytesRate::UpdateRate(uint32_t count, uint32_t nowTick) {
     }
 }
 
-std::string TBytesRate::Text(uint32_t total, uint32_t received, uint32_t count, uint32_t nowTick) {
+std::string TBytesRate::Text(uint64_t total, uint64_t received, uint32_t count, uint32_t nowTick) {
     UpdateRate(count, nowTick);
     return Text(total, received);
 }
 
-std::string TBytesRate::Text(uint32_t total, uint32_t received) const {
+std::string TBytesRate::Text(uint64_t total, uint64_t received) const {
     std::string sizes = SizesText(total, received);
     if (rateText_.empty()) return sizes;
     return sizes + "   -   " + rateText_ + " KB/Sec";

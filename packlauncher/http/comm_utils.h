@@ -15,25 +15,25 @@ inline constexpr uint32_t kShowMbAbove = 10485760;
 
 // value / divisor with one decimal, "." as decimal point and "," between groups
 // of three integer digits ("1,953.1"); a zero divisor gives "0.0".
-std::string FormatDividedSize(uint32_t value, uint32_t divisor);
+std::string FormatDividedSize(uint64_t value, uint32_t divisor);
 
 // The progress text of one download: sizes so far, and the transfer rate over
 // the last five reads once five reads have been seen. Ticks are milliseconds
-// from the caller's clock.
+// from the caller's clock. Sizes are 64-bit: a package may pass 4 GiB.
 class TBytesRate {
 public:
-    explicit TBytesRate(uint32_t announcedSize);
+    explicit TBytesRate(uint64_t announcedSize);
 
     // The text after a read of `count` bytes at `nowTick`, `received` bytes in
     // all of `total`: "5000/50000 BytesArr", "195.3/1,953.1 KB   -   12.50 KB/Sec".
     // Reads at the same tick count as one: the rate divides the bytes that
     // came after the oldest read by the time since it, which holds only when
     // each entry of the history has a tick of its own.
-    std::string Text(uint32_t total, uint32_t received, uint32_t count, uint32_t nowTick);
+    std::string Text(uint64_t total, uint64_t received, uint32_t count, uint32_t nowTick);
 
     // The text for a chunk that arrived with an earlier read: the sizes, and
     // the rate as last computed (the rate's history is not touched).
-    std::string Text(uint32_t total, uint32_t received) const;
+    std::string Text(uint64_t total, uint64_t received) const;
 
     bool ShowKb() const { return showKb_; }
     bool ShowMb() const { return showMb_; }
@@ -43,7 +43,7 @@ private:
     // Rates are recomputed at most this often.
     static constexpr uint32_t kRefreshMs = 500;
 
-    std::string SizesText(uint32_t total, uint32_t received) const;
+    std::string SizesText(uint64_t total, uint64_t received) const;
     void UpdateRate(uint32_t count, uint32_t nowTick);
 
     std::array<uint32_t, kHistory> ticks_{};  // oldest first

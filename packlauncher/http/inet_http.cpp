@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "packlauncher/support/sub.h"
@@ -93,18 +94,32 @@ HttpAddress ParseHttpAddress(std::string_view url) {
     return address;
 }
 
-uint32_t DownloadChunkSize(uint32_t announcedSize) {
-    return std::clamp<uint32_t>(announcedSize / 10, 1, kMaxChunkBytes);
+bool ParseContentLength(std::string_view text, uint64_t* length) {
+    const std::string digits = SUB::Trim(text);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const int64_t value = SUB::ToInt64(digits, -1);
+    if (value < 0) return false;
+    *length = static_cast<uint64_t>(value);
+    return true;
 }
 
-ProgressRange DownloadProgressRange(uint32_t received, uint32_t chunk, uint32_t announcedSize) {
+uint32_t DownloadChunkSize(uint64_t announcedSize) {
+    return static_cast<uint32_t>(std::clamp<uint64_t>(announcedSize / 10, 1, kMaxChunkBytes));
+}
+
+ProgressRange DownloadProgressRange(uint64_t received, uint32_t chunk, uint64_t announcedSize) {
+    constexpr uint64_t kMostSteps = INT32_MAX - 1;
     if (chunk == 0) chunk = 1;
-    const uint64_t steps = (uint64_t{announcedSize} + chunk - 1) / chunk;
-    return {static_cast<int32_t>(received / chunk + 1), static_cast<int32_t>(steps + 1)};
+    const uint64_t steps =
+        std::min(announcedSize / chunk + (announcedSize % chunk != 0), kMostSteps);
+    const uint64_t done = std::min(received / chunk, kMostSteps);
+    return {static_cast<int32_t>(done + 1), static_cast<int32_t>(steps + 1)};
 }
 
-std::string PartialFileName(std::string_view target, uint32_t announcedSize, uint32_t dosDate) {
-    const uint32_t sum = announcedSize + dosDate;  // wraps, as a 32-bit sum
+std::string PartialFileName(std::string_view target, uint64_t announcedSize, uint32_t dosDate) {
+    const uint32_t sum = static_cast<uint32_t>(announcedSize) + dosDate;  // wraps
     return std::string(target) + "." + std::to_string(sum);
 }
 

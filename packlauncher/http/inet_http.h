@@ -33,8 +33,10 @@ bool IsNotFoundStatusError(std::string_view error);
 inline constexpr uint32_t kMaxChunkBytes = 8192;
 // The most a download reads from the network at once.
 inline constexpr uint32_t kReadBufferBytes = 256 * 1024;
-// A server that announces no length is read as if it announced this size.
-inline constexpr uint32_t kUnknownSize = 0xFFFFFFFFu;
+// A server that announces no length is read, for the chunk size, the progress
+// and the partial file's name, as if it announced this size. Sizes are 64-bit
+// everywhere: a package may pass 4 GiB.
+inline constexpr uint64_t kUnknownSize = 0xFFFFFFFFu;
 
 // The last path element of `url`, "/" and "\" alike: "setup.exe" for
 // "http://host/dir/setup.exe".
@@ -65,20 +67,25 @@ struct HttpAddress {
 };
 HttpAddress ParseHttpAddress(std::string_view url);
 
+// The length a server announces (Content-Length): decimal digits, blanks
+// around them allowed, at most 2^63 - 1; false for anything else.
+bool ParseContentLength(std::string_view text, uint64_t* length);
+
 // One tenth of the announced size, kept within 1 ... 8192 bytes.
-uint32_t DownloadChunkSize(uint32_t announcedSize);
+uint32_t DownloadChunkSize(uint64_t announcedSize);
 
 // The progress range of a download: the bar starts at position and ends at
-// maximum after one step per chunk.
+// maximum after one step per chunk (both kept within 32 bits, the bar's range).
 struct ProgressRange {
     int32_t position = 0;
     int32_t maximum = 0;
 };
-ProgressRange DownloadProgressRange(uint32_t received, uint32_t chunk, uint32_t announcedSize);
+ProgressRange DownloadProgressRange(uint64_t received, uint32_t chunk, uint64_t announcedSize);
 
-// target + "." + (size + date) as an unsigned 32-bit sum: a changed file on the
-// server never continues a stale partial file.
-std::string PartialFileName(std::string_view target, uint32_t announcedSize, uint32_t dosDate);
+// target + "." + (size + date) as an unsigned 32-bit sum of the size's low 32
+// bits and the date: a changed file on the server never continues a stale
+// partial file.
+std::string PartialFileName(std::string_view target, uint64_t announcedSize, uint32_t dosDate);
 
 // True when `candidate` (a bare file name) is a partial file of the target file
 // named `targetName`: the target's name, ".", and decimal digits only.

@@ -5,6 +5,8 @@
 #include "packlauncher/http/inet_http_binding_win.h"  // the Windows and internet types
 #include "packlauncher/http/inet_http_win.h"
 #include "packlauncher/process/wait_win.h"
+#include "packlauncher/support/file_size_win.h"
+#include "packlauncher/support/handle_win.h"
 #include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
@@ -14,25 +16,6 @@ namespace {
 constexpr uint16_t kHttpPort = 80;
 // Window handles up to this value are not real windows to show.
 constexpr uintptr_t kLowestShownWindow = 10;
-
-// Closes a file handle when it goes out of scope.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-    void Reset(HANDLE handle) {
-        if (valid()) ::CloseHandle(handle_);
-        handle_ = handle;
-    }
-    void Close() { Reset(INVALID_HANDLE_VALUE); }
-
-private:
-    HANDLE handle_;
-};
 
 void SetTimeouts(HINTERNET session) {
     // Connect, receive, send, receive, send, data receive, data send.
@@ -68,14 +51,11 @@ HINTERNET OpenRequest(HINTERNET session, const std::string& url, const std::stri
     return request;
 }
 
-uint32_t AnnouncedSize(HINTERNET request) {
-    DWORD size = 0;
-    DWORD bytes = sizeof size;
-    if (!inet::QueryInfo(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &size, &bytes,
-                         nullptr)) {
-        return kUnknownSize;
-    }
-    return size;
+// The announced length, or kUnknownSize with `known` false.
+uint64_t AnnouncedSize(HINTERNET request, bool* known) {
+    uint64_t size = 0;
+    *known = QueryContentLength(request, &size);
+    return *known ? size : kUnknownSize;
 }
 
 // The response's status code (200 when it cannot be read).
@@ -119,13 +99,6 @@ void DeletePartialFiles(const std::string& target) {
         }
     } while (FindNextFileA(search, &found));
     FindClose(search);
-}
-
-// The size of a file, 0 when it does not exist (or is beyond 32 bits).
-uint32_t FileSize32(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-    return data.nFileSizeHigh == 0 ? data.nFileSizeLow : 0;
 }
 
 // " (reason)" for a failed read: the system's text, else the server's response.
@@ -198,11 +171,11 @@ private:
 // end, a failure or an abort; returns the error text. The waiting window
 // messages are handled before every chunk and every read (a close request sets
 // the abort), and the abort is looked at after every chunk.
-std::string ReadChunks(ChunkedBodyReader& reader, const RequestBody& body, uint32_t size,
+std::string ReadChunks(ChunkedBodyReader& reader, const RequestBody& body, uint64_t size,
                        const std::string& displayName, PartialFileWriter* partial,
                        std::string& memory, TProgBar* bar) {
     TBytesRate rate(size);
-    uint32_t received = 0;
+    uint64_t received = 0;
     for (;;) {
         HandleWaitingMessages();
         std::string_view bytes;
@@ -212,7 +185,7 @@ std::string ReadChunks(ChunkedBodyReader& reader, const RequestBody& body, uint3
         }
         if (step == ChunkedBodyReader::Step::kEnd) return std::string();
 
-        received += static_cast<uint32_t>(bytes.size());
+        received += bytes.size();
         if (partial == nullptr) {
             memory.append(bytes);
         } else if (!partial->Append(bytes)) {
@@ -230,7 +203,7 @@ std::string ReadChunks(ChunkedBodyReader& reader, const RequestBody& body, uint3
     }
 }
 
-std::string ReadBody(HINTERNET request, uint32_t size, uint32_t chunk,
+std::string ReadBody(HINTERNET request, uint64_t size, uint32_t chunk,
                      const std::string& displayName, HANDLE partial, std::string& memory,
                      TProgBar* bar) {
     RequestBody body(request);
@@ -268,7 +241,8 @@ std::string Download(HWND window, const std::string& url, const std::string& tar
     const uint32_t status = StatusCode(request.get());
     if (status == 404 || status == 410) return NotFoundStatusError(url, status);
     if (status >= 400) return url + " --- HTTP error " + std::to_string(status);
-    const uint32_t size = AnnouncedSize(request.get());
+    bool lengthKnown = false;
+    const uint64_t size = AnnouncedSize(request.get(), &lengthKnown);
     const uint32_t date = LastModifiedDosDate(request.get());
     if (size == 0) return url + kFileNotFoundSuffix;
 
@@ -276,16 +250,16 @@ std::string Download(HWND window, const std::string& url, const std::string& tar
 
     std::string partialName;
     std::string error;
-    FileHandle partial(INVALID_HANDLE_VALUE);
+    FileHandle partial;
     if (!target.empty()) {
         partialName = PartialFileName(target, size, date);
         DeletePartialFiles(target);
         partial.Reset(CreateFileA(partialName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!partial.valid()) {
+        if (!partial.IsOpen()) {
             error = displayName + kErrorDownloadingSuffix + FailureReason(GetLastError());
         } else {
-            SetFilePointer(partial.get(), 0, nullptr, FILE_END);
+            SetFilePointer(partial.Get(), 0, nullptr, FILE_END);
         }
     }
 
@@ -296,7 +270,7 @@ std::string Download(HWND window, const std::string& url, const std::string& tar
         bar->Title(displayName);
     }
     if (error.empty()) {
-        error = ReadBody(request.get(), size, chunk, displayName, partial.get(), memory, bar);
+        error = ReadBody(request.get(), size, chunk, displayName, partial.Get(), memory, bar);
     }
     partial.Close();
 
@@ -305,12 +279,13 @@ std::string Download(HWND window, const std::string& url, const std::string& tar
         // Success means the complete file is in place under its name, nothing
         // less: a transfer without an announced length cannot be checked, and
         // a partial file that cannot take the target's place is no download.
-        const uint32_t received = FileSize32(partialName);
-        if (size == kUnknownSize) {
+        const int64_t received = FileSizeOf(partialName);
+        if (!lengthKnown) {
             error = displayName + kErrorDownloadingSuffix + " (the server sent no length)";
-        } else if (received != size) {
-            error = displayName + kErrorDownloadingSuffix + " (" + std::to_string(received) +
-                    " of " + std::to_string(size) + " bytes received)";
+        } else if (received < 0 || static_cast<uint64_t>(received) != size) {
+            error = displayName + kErrorDownloadingSuffix + " (" +
+                    std::to_string(received < 0 ? 0 : received) + " of " + std::to_string(size) +
+                    " bytes received)";
         } else if (!MoveFileExA(partialName.c_str(), target.c_str(),
                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
             // The old target stays as it was.

@@ -75,7 +75,7 @@ bool QueryNumber(HINTERNET request, DWORD level, DWORD* value) {
 enum class HeadAnswer { Length, NoLength, NotSupported };
 
 // A HEAD request for `url`: the announced length of a 200 answer.
-HeadAnswer HeadContentLength(HINTERNET session, const std::string& url, int32_t* size) {
+HeadAnswer HeadContentLength(HINTERNET session, const std::string& url, int64_t* size) {
     const HttpAddress address = ParseHttpAddress(WithHttpScheme(url));
     if (!address.valid) return HeadAnswer::NoLength;
     inet::InternetHandle connection(inet::Connect(session, address.host.c_str(), address.port,
@@ -91,26 +91,31 @@ HeadAnswer HeadContentLength(HINTERNET session, const std::string& url, int32_t*
     DWORD status = 0;
     if (!QueryNumber(request.get(), HTTP_QUERY_STATUS_CODE, &status)) return HeadAnswer::NoLength;
     if (status == 405 || status == 501) return HeadAnswer::NotSupported;
-    DWORD length = 0;
-    if (status != 200 || !QueryNumber(request.get(), HTTP_QUERY_CONTENT_LENGTH, &length)) {
-        return HeadAnswer::NoLength;
-    }
-    *size = static_cast<int32_t>(length);
+    uint64_t length = 0;
+    if (status != 200 || !QueryContentLength(request.get(), &length)) return HeadAnswer::NoLength;
+    *size = static_cast<int64_t>(length);
     return HeadAnswer::Length;
 }
 
 }  // namespace
 
-int32_t HTTP_GetFileSize(const std::string& url) {
-    int32_t size = -1;
+bool QueryContentLength(HINTERNET request, uint64_t* length) {
+    char text[32] = {};
+    DWORD bytes = sizeof text - 1;
+    return inet::QueryInfo(request, HTTP_QUERY_CONTENT_LENGTH, text, &bytes, nullptr) &&
+           ParseContentLength(text, length);
+}
+
+int64_t HTTP_GetFileSize(const std::string& url) {
+    int64_t size = -1;
     inet::InternetHandle session(
         inet::OpenSession(kPrimeAgent, INTERNET_OPEN_TYPE_PRECONFIG, "", nullptr, 0));
     if (session && HeadContentLength(session.get(), url, &size) == HeadAnswer::NotSupported) {
         PrimeUrl(url);
         inet::InternetHandle request(inet::OpenUrl(session.get(), url.c_str(), nullptr, 0, 0, 0));
-        DWORD length = 0;
-        if (request && QueryNumber(request.get(), HTTP_QUERY_CONTENT_LENGTH, &length)) {
-            size = static_cast<int32_t>(length);
+        uint64_t length = 0;
+        if (request && QueryContentLength(request.get(), &length)) {
+            size = static_cast<int64_t>(length);
         }
     }
     TraceLine("HTTP_GetFileSize=" + std::to_string(size) + "  " + url);

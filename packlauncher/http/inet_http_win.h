@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <wininet.h>
 
 #include <cstdint>
 #include <string>
@@ -29,13 +30,18 @@ std::string GetLastServerResponse();
 // caches); every result is ignored.
 void PrimeUrl(const std::string& url);
 
-// The length the server announces for `url`, or -1 when the URL cannot be
-// opened or no length is sent. Asked with a HEAD request, so that no body
-// comes over the line (opening the URL with a GET and closing it would, under
-// some systems, read the whole body off the connection: a package of hundreds
-// of megabytes on every probe). A server that refuses HEAD (405, 501) is asked
-// the old way: the URL primed, opened and closed.
-int32_t HTTP_GetFileSize(const std::string& url);
+// The length the server announces for `url` (64-bit: a package may pass 4
+// GiB), or -1 when the URL cannot be opened or no length is sent. Asked with a
+// HEAD request, so that no body comes over the line (opening the URL with a GET
+// and closing it would, under some systems, read the whole body off the
+// connection: a package of hundreds of megabytes on every probe). A server that
+// refuses HEAD (405, 501) is asked the old way: the URL primed, opened and
+// closed.
+int64_t HTTP_GetFileSize(const std::string& url);
+
+// The length a response announces (Content-Length), read as text so that any
+// length of 64 bits is read whole; false when there is none.
+bool QueryContentLength(HINTERNET request, uint64_t* length);
 
 // Downloads `url`. With a `target`, the bytes stream into a partial file
 // target + "." + number, which replaces the target only when its size equals the

@@ -6,6 +6,7 @@
 
 #include "packlauncher/support/civil_date.h"
 #include "packlauncher/support/number_text.h"
+#include "packlauncher/support/sub.h"
 
 namespace pd {
 
@@ -18,27 +19,7 @@ std::string MacroProvider::LongMonthName(int32_t month) const {
 
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-
-// Position of `needle` in `text` from `from`, ignoring ASCII case.
-size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0) {
-    if (needle.empty() || needle.size() > text.size()) return std::string::npos;
-    for (size_t i = from; i + needle.size() <= text.size(); ++i) {
-        size_t j = 0;
-        while (j < needle.size() && Lower(text[i + j]) == Lower(needle[j])) ++j;
-        if (j == needle.size()) return i;
-    }
-    return std::string::npos;
-}
-
-std::string Trim(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 std::string TwoDigits(int32_t value) { return ZeroPadded(value % 100, 2); }
 
@@ -117,12 +98,12 @@ void ExpandFolderMacros(std::string& text, const std::string& separator,
                         const MacroProvider& provider) {
     const std::string reference = text;
     auto folder = [&](std::string_view macro, const std::string& name) {
-        if (FindNoCase(text, macro) == std::string::npos) return;
+        if (SUB::FindNoCase(text, macro) == std::string::npos) return;
         ReplaceFolderMacro(text, macro, provider.Folder(name), separator);
     };
 
     folder("<UnInstallExePath>", "UnInstallExePath");
-    if (FindNoCase(text, "<RunTimeDir_") != std::string::npos) {
+    if (SUB::FindNoCase(text, "<RunTimeDir_") != std::string::npos) {
         for (int32_t n = 1; n <= 8; ++n) {
             const std::string name = "RunTimeDir_" + std::to_string(n);
             folder("<" + name + ">", name);
@@ -160,12 +141,12 @@ void ExpandFolderMacros(std::string& text, const std::string& separator,
                    {"Origin", "OriginDir"}};
     for (const auto& drive : kDrives) {
         const std::string macro = std::string("<") + drive.part + "Drive>";
-        if (FindNoCase(text, macro) != std::string::npos)
+        if (SUB::FindNoCase(text, macro) != std::string::npos)
             ReplaceMacro(text, macro, DriveRoot(provider.Folder(drive.folder)));
     }
     for (const auto& drive : kDrives) {
         const std::string macro = std::string("<") + drive.part + "Disk>";
-        if (FindNoCase(text, macro) != std::string::npos)
+        if (SUB::FindNoCase(text, macro) != std::string::npos)
             ReplaceMacro(text, macro, Head(provider.Folder(drive.folder), 2));
     }
     static const char* const kFolders[] = {"StartMenuDir",
@@ -219,16 +200,16 @@ std::string ResolveDotsOfText(const std::string& text, const MacroProvider& prov
 }  // namespace
 
 void ReplaceMacro(std::string& text, std::string_view macro, const std::string& value) {
-    size_t at = FindNoCase(text, macro);
+    size_t at = SUB::FindNoCase(text, macro);
     while (at != std::string::npos) {
         text.replace(at, macro.size(), value);
-        at = FindNoCase(text, macro, at + value.size());
+        at = SUB::FindNoCase(text, macro, at + value.size());
     }
 }
 
 void ReplaceFolderMacro(std::string& text, std::string_view macro, const std::string& value,
                         const std::string& separator, bool bare) {
-    const size_t at = FindNoCase(text, macro);
+    const size_t at = SUB::FindNoCase(text, macro);
     if (at == std::string::npos) return;
     bool withSeparator = !bare;
     const size_t after = at + macro.size();
@@ -244,7 +225,7 @@ void ReplaceFolderMacro(std::string& text, std::string_view macro, const std::st
 }
 
 std::string ExpandDateMacro(const std::string& text, const MacroProvider& provider) {
-    const size_t at = FindNoCase(text, "<Date=");
+    const size_t at = SUB::FindNoCase(text, "<Date=");
     if (at == std::string::npos || text.find('>', at) == std::string::npos) return text;
     if (at + 7 >= text.size() || text[at + 7] != '>') return text;
     const char format = text[at + 6];
@@ -365,10 +346,10 @@ std::string ExpandMacros(const std::string& text, const std::string& separator, 
                                                "ComputerName"};
         for (const char* name : kTrimmed) {
             const std::string macro = Bracketed(name);
-            if (FindNoCase(result, macro) != std::string::npos)
-                ReplaceMacro(result, macro, Trim(provider.Value(name)));
+            if (SUB::FindNoCase(result, macro) != std::string::npos)
+                ReplaceMacro(result, macro, SUB::Trim(provider.Value(name)));
         }
-        if (FindNoCase(result, "<CurrentDomainName>") != std::string::npos)
+        if (SUB::FindNoCase(result, "<CurrentDomainName>") != std::string::npos)
             ReplaceMacro(result, "<CurrentDomainName>", provider.Value("CurrentDomainName"));
         ReplaceMacro(result, "<LastExecutableExitCode>", "0");
         ReplaceMacro(result, "<ReqFreeDiskSpaceMB>", "0");
@@ -384,7 +365,7 @@ std::string ExpandMacros(const std::string& text, const std::string& separator, 
                         {"<ProgramVersion>", "ProgramVersion"},
                         {"<SelectedLanguage>", "SelectedLanguage"}};
         for (const auto& entered : kEntered) {
-            if (FindNoCase(result, entered.macro) != std::string::npos)
+            if (SUB::FindNoCase(result, entered.macro) != std::string::npos)
                 ReplaceMacro(result, entered.macro, provider.EnteredValue(entered.key));
         }
         if (folders) ExpandFolderMacros(result, separator, provider);

@@ -9,6 +9,7 @@
 #include "packlauncher/macros/folder_macros.h"
 #include "packlauncher/macros/special_folders.h"
 #include "packlauncher/support/command_line_win.h"
+#include "packlauncher/support/local_time_win.h"
 #include "packlauncher/support/small_lock.h"
 
 namespace pd {
@@ -251,16 +252,15 @@ public:
     }
 
     MacroTime Now() const override {
-        SYSTEMTIME now;
-        GetLocalTime(&now);
+        const LocalTime now = LocalTimeNow();
         MacroTime time;
-        time.year = now.wYear;
-        time.month = now.wMonth;
-        time.day = now.wDay;
-        time.hour = now.wHour;
-        time.minute = now.wMinute;
-        time.second = now.wSecond;
-        time.millisecond = now.wMilliseconds;
+        time.year = now.year;
+        time.month = now.month;
+        time.day = now.day;
+        time.hour = now.hour;
+        time.minute = now.minute;
+        time.second = now.second;
+        time.millisecond = now.millisecond;
         return time;
     }
 

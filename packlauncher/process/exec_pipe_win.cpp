@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "packlauncher/process/wait_win.h"
+#include "packlauncher/support/handle_win.h"
 
 namespace pd {
 
@@ -14,31 +15,14 @@ namespace {
 constexpr DWORD kMaxReadBytes = 30000;
 constexpr DWORD kStillActive = 259;
 
-class Handle {
-public:
-    Handle() = default;
-    ~Handle() { Close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE* Out() { return &handle_; }
-    HANDLE get() const { return handle_; }
-    void Close() {
-        if (handle_ != nullptr) CloseHandle(handle_);
-        handle_ = nullptr;
-    }
-
-private:
-    HANDLE handle_ = nullptr;
-};
-
 // One pipe: the child's end is inherited, ours is not.
 struct Pipe {
-    Handle read;
-    Handle write;
+    KernelHandle read;
+    KernelHandle write;
     bool Create(bool childReads) {
         SECURITY_ATTRIBUTES inherit = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         if (!CreatePipe(read.Out(), write.Out(), &inherit, 0)) return false;
-        HANDLE ours = childReads ? write.get() : read.get();
+        HANDLE ours = childReads ? write.Get() : read.Get();
         return SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0) != FALSE;
     }
 };
@@ -111,9 +95,9 @@ bool RunAndCapture(const std::string& command, const std::string& parameters, in
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
         startup.wShowWindow = static_cast<WORD>(showMode);
-        startup.hStdInput = input.read.get();
-        startup.hStdOutput = output.write.get();
-        startup.hStdError = errors.write.get();
+        startup.hStdInput = input.read.Get();
+        startup.hStdOutput = output.write.Get();
+        startup.hStdError = errors.write.Get();
         ready = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                nullptr, &startup, &started) != FALSE;
     }
@@ -122,16 +106,15 @@ bool RunAndCapture(const std::string& command, const std::string& parameters, in
         result.errorText = StartFailureText(command, SystemErrorText(GetLastError()));
         return false;
     }
-    Handle process, thread;
-    *process.Out() = started.hProcess;
-    *thread.Out() = started.hThread;
+    KernelHandle process(started.hProcess);
+    KernelHandle thread(started.hThread);
     // Only the child holds its ends now: its input reads end of file at once.
     input.read.Close();
     input.write.Close();
     output.write.Close();
     errors.write.Close();
 
-    Capture capture{output.read.get(), errors.read.get(), onText, result};
+    Capture capture{output.read.Get(), errors.read.Get(), onText, result};
     bool ended = false;
     bool arrived = false;
     bool anyArrived = false;
@@ -140,12 +123,12 @@ bool RunAndCapture(const std::string& command, const std::string& parameters, in
     while (!ended || arrived) {
         DWORD waitMs = onText ? 1 : 100;
         if (anyArrived) waitMs = waitMs > 10 ? waitMs - 10 : 0;
-        ended = WaitForSingleObject(process.get(), ended ? 0 : waitMs) == WAIT_OBJECT_0;
+        ended = WaitForSingleObject(process.Get(), ended ? 0 : waitMs) == WAIT_OBJECT_0;
         arrived = capture.Collect();
         anyArrived = anyArrived || arrived;
         if (capture.abortRequested) {
-            TerminateProcess(process.get(), kAbortedExitCode);
-            WaitForSingleObject(process.get(), INFINITE);
+            TerminateProcess(process.Get(), kAbortedExitCode);
+            WaitForSingleObject(process.Get(), INFINITE);
             break;
         }
     }
@@ -154,7 +137,7 @@ bool RunAndCapture(const std::string& command, const std::string& parameters, in
     while (capture.Collect()) {
     }
     DWORD exitCode = kStillActive;
-    GetExitCodeProcess(process.get(), &exitCode);
+    GetExitCodeProcess(process.Get(), &exitCode);
     result.exitCode = exitCode;
     return exitCode == 0;
 }

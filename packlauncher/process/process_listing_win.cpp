@@ -7,26 +7,12 @@
 
 #include "packlauncher/process/exec_pipe_win.h"
 #include "packlauncher/process/process_viewer_win.h"
+#include "packlauncher/support/handle_win.h"
 #include "packlauncher/support/system_folder_win.h"
 
 namespace pd {
 
 namespace {
-
-class OwnedHandle {
-public:
-    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
-    ~OwnedHandle() {
-        if (valid()) CloseHandle(handle_);
-    }
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 // A listed name only has a short form when it is a path the system can resolve.
 std::string ShortFormOfListedName(const std::string& name) {
@@ -117,14 +103,14 @@ TasklistAnswer AskTasklist(const std::string& fileName, const std::string& tool)
 std::vector<ProcessEntry> ListProcessStatus(ModuleName naming) {
     std::vector<ProcessEntry> entries;
     for (DWORD id : ProcessIds()) {
-        OwnedHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id));
-        if (!process.valid()) continue;
+        KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id));
+        if (!process.IsOpen()) continue;
         ProcessEntry entry;
         entry.processId = id;
-        entry.name = FirstModuleName(process.get(), naming);
+        entry.name = FirstModuleName(process.Get(), naming);
         if (entry.name.empty()) continue;
         const std::string shortPath =
-            ShortFormOfPath(FirstModuleName(process.get(), ModuleName::FullPath));
+            ShortFormOfPath(FirstModuleName(process.Get(), ModuleName::FullPath));
         if (!shortPath.empty()) {
             entry.shortName =
                 naming == ModuleName::FullPath ? shortPath : FileNameOfPath(shortPath);
@@ -136,12 +122,12 @@ std::vector<ProcessEntry> ListProcessStatus(ModuleName naming) {
 
 std::vector<ProcessEntry> ListToolHelp() {
     std::vector<ProcessEntry> entries;
-    OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot.valid()) return entries;
+    FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.IsOpen()) return entries;
     PROCESSENTRY32 process = {};
     process.dwSize = sizeof(process);
-    for (BOOL more = Process32First(snapshot.get(), &process); more;
-         more = Process32Next(snapshot.get(), &process)) {
+    for (BOOL more = Process32First(snapshot.Get(), &process); more;
+         more = Process32Next(snapshot.Get(), &process)) {
         ProcessEntry entry;
         entry.processId = process.th32ProcessID;
         entry.name = process.szExeFile;

@@ -4,19 +4,11 @@
 
 #include <map>
 
+#include "packlauncher/support/handle_win.h"
+
 namespace pd {
 
 namespace {
-
-struct ProcessHandle {
-    HANDLE handle;
-    explicit ProcessHandle(HANDLE h) : handle(h) {}
-    ~ProcessHandle() {
-        if (handle != nullptr) CloseHandle(handle);
-    }
-    ProcessHandle(const ProcessHandle&) = delete;
-    ProcessHandle& operator=(const ProcessHandle&) = delete;
-};
 
 struct Enumeration {
     TProcessData* data;
@@ -57,21 +49,21 @@ BOOL CALLBACK RecordWindow(HWND window, LPARAM param) {
 
 std::string ExecutableOfProcess(uint32_t processId) {
     // The limited right suffices on newer systems; older ones need the full one.
-    ProcessHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (process.handle == nullptr) {
-        process.handle = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process.IsOpen()) {
+        process.Reset(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
     }
-    if (process.handle == nullptr) return {};
+    if (!process.IsOpen()) return {};
     char path[MAX_PATH] = {};
     // Bound by name: systems before Vista lack it.
     using QueryImageName = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
     static const auto queryImageName = reinterpret_cast<QueryImageName>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "QueryFullProcessImageNameA")));
     DWORD size = MAX_PATH;
-    if (queryImageName != nullptr && queryImageName(process.handle, 0, path, &size)) {
+    if (queryImageName != nullptr && queryImageName(process.Get(), 0, path, &size)) {
         return std::string(path, size);
     }
-    const DWORD length = GetModuleFileNameExA(process.handle, nullptr, path, MAX_PATH);
+    const DWORD length = GetModuleFileNameExA(process.Get(), nullptr, path, MAX_PATH);
     return std::string(path, length);
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "packlauncher/package/package_format.h"
+#include "packlauncher/setup/engine_contract.h"
 #include "packlauncher/support/number_text.h"
 #include "packlauncher/support/sub.h"
 
@@ -11,8 +12,6 @@ namespace pd {
 namespace {
 
 constexpr double kBytesPerMegabyte = 1048576.0;
-constexpr char kTokenAtomBase[] = "FsqpVmnxeaEvgyZmwzdNoZiczvqxi";
-constexpr char kEngineClassBase[] = ".SDialog_Class_Name.";
 // A signature after the package data is never this long.
 constexpr uint64_t kMaxSignatureBytes = 10000;
 // The agent byte of the trailer, counted from the end of the package data.
@@ -68,21 +67,29 @@ std::string CutSwitch(std::string_view line, std::string_view switchName) {
 std::string EngineCommandLine(const EngineLaunch& launch) {
     std::string line = launch.enginePath;
     if (!launch.extraParams.empty()) line += " " + launch.extraParams;
-    line += " /TH_ID=_" + std::to_string(launch.threadId);
-    if (SUB::FindNoCase(line, "/OriginExe=") == std::string::npos) {
-        line += " /OriginExe=\"" + launch.stubPath + "\"";
+    line += " /";
+    line += engine::kThreadIdSwitch;
+    line += "=" + engine::ThreadIdValue(launch.threadId);
+    std::string originExe = "/";
+    originExe += engine::kOriginExeSwitch;
+    originExe += "=";
+    if (SUB::FindNoCase(line, originExe) == std::string::npos) {
+        line += " " + originExe + "\"" + launch.stubPath + "\"";
     }
-    if (launch.updateAgent) line += " /AutoUpdateProg";
+    if (launch.updateAgent) {
+        line += " /";
+        line += engine::kAutoUpdateSwitch;
+    }
     line = CutSwitch(line, "/SpanCdLvl=");
     return CutSwitch(line, "/SpanDiskFName1=");
 }
 
 std::string EngineTokenAtomName(uint32_t threadId) {
-    return std::string(kTokenAtomBase) + "_" + std::to_string(threadId);
+    return engine::TokenAtomName(engine::ThreadIdValue(threadId));
 }
 
 std::string EngineWindowClass(uint32_t threadId) {
-    return std::string(kEngineClassBase) + "_" + std::to_string(threadId);
+    return engine::WindowClassName(engine::ThreadIdValue(threadId));
 }
 
 char ChooseTempDrive(char tempDrive, const std::vector<DriveMeasure>& measured) {

@@ -96,7 +96,7 @@ struct EngineLaunch {
 std::string EngineCommandLine(const EngineLaunch& launch);
 
 // The global atom the engine deletes when it has installed, and the class of
-// the window it keeps open until it is done.
+// the window it keeps open until it is done (engine_contract.h).
 std::string EngineTokenAtomName(uint32_t threadId);
 std::string EngineWindowClass(uint32_t threadId);
 

@@ -3,7 +3,10 @@
 #include <cctype>
 #include <memory>
 
+#include "packlauncher/signing/update_info_keys.h"
 #include "packlauncher/support/civil_date.h"
+#include "packlauncher/support/ini_text.h"
+#include "packlauncher/support/sub.h"
 
 namespace pd {
 
@@ -21,47 +24,8 @@ bool IsHexOfLength(std::string_view hex, size_t length) {
     return true;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-std::string Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-// A line of the text and where it starts.
-struct Line {
-    size_t start;
-    std::string text;  // without "\n" and one trailing "\r"
-};
-
-std::vector<Line> Lines(std::string_view text) {
-    std::vector<Line> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string line(text.substr(start, end - start));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back({start, std::move(line)});
-        start = end + 1;
-    }
-    return lines;
-}
-
-// The section name of a "[name]" line, lower case; false for other lines.
-bool SectionOfLine(const std::string& line, std::string* name) {
-    const std::string trimmed = Trim(line);
-    if (trimmed.empty() || trimmed[0] != '[') return false;
-    const size_t close = trimmed.find(']');
-    *name =
-        Lower(Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
-    return true;
+bool IsSignatureSection(std::string_view name) {
+    return SUB::SameText(name, info_keys::kSignature);
 }
 
 bool IsDecimal(std::string_view text, size_t maxDigits) {
@@ -83,38 +47,39 @@ std::string TwoDigits(int64_t value) {
 
 // One "Key=value" line of the [Signature] section into `fields`; false when
 // the line is anything else or repeats a key.
-bool ReadSignatureLine(const std::string& line, SignatureFields* fields, std::string* seen,
+bool ReadSignatureLine(std::string_view line, SignatureFields* fields, std::string* seen,
                        bool* hasFormat) {
+    namespace keys = info_keys;
     const size_t equals = line.find('=');
-    if (equals == std::string::npos) return false;
-    const std::string key = Lower(Trim(line.substr(0, equals)));
-    const std::string value = Trim(line.substr(equals + 1));
+    if (equals == std::string_view::npos) return false;
+    const std::string key = SUB::Lower(IniTrim(line.substr(0, equals)));
+    const std::string value(IniTrim(line.substr(equals + 1)));
     if (seen->find("|" + key + "|") != std::string::npos) return false;
     *seen += "|" + key + "|";
-    if (key == "format") {
+    if (SUB::SameText(key, keys::kFormat)) {
         *hasFormat = true;
         return value == std::to_string(kSignatureFormat);
     }
-    if (key == "keyid") {
-        fields->keyId = Lower(value);
+    if (SUB::SameText(key, keys::kKeyId)) {
+        fields->keyId = SUB::Lower(value);
         return IsHexOfLength(value, kKeyIdDigits);
     }
-    if (key == "sequence") {
+    if (SUB::SameText(key, keys::kSequence)) {
         if (!IsDecimal(value, kMaxSequenceDigits)) return false;
         fields->sequence = std::stoull(value);
         return true;
     }
-    if (key == "expires") return ParseUtcText(value, &fields->expiresUtc);
-    if (key == "packagesha256") {
-        fields->packageSha256 = Lower(value);
+    if (SUB::SameText(key, keys::kExpires)) return ParseUtcText(value, &fields->expiresUtc);
+    if (SUB::SameText(key, keys::kPackageSha256)) {
+        fields->packageSha256 = SUB::Lower(value);
         return IsSha256Hex(value);
     }
-    if (key == "keychange") {
+    if (SUB::SameText(key, keys::kKeyChange)) {
         fields->keyChange = value == "1";
         return value == "0" || value == "1";
     }
-    if (key == "value") {
-        fields->valueHex = Lower(value);
+    if (SUB::SameText(key, keys::kValue)) {
+        fields->valueHex = SUB::Lower(value);
         return IsSignatureHex(value);
     }
     return false;
@@ -124,29 +89,30 @@ bool ReadSignatureLine(const std::string& line, SignatureFields* fields, std::st
 
 bool ReadSignatureSection(std::string_view text, size_t* bodySize, SignatureFields* fields,
                           std::string* reason) {
-    const std::vector<Line> lines = Lines(text);
-    size_t last = lines.size();
-    bool earlierSignature = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string name;
-        if (!SectionOfLine(lines[i].text, &name)) continue;
-        if (last < lines.size()) {
-            std::string previous;
-            SectionOfLine(lines[last].text, &previous);
-            if (previous == Lower(kSignatureSection)) earlierSignature = true;
-        }
-        last = i;
-    }
+    // Lines, headers and blanks as the reader of the values sees them, so
+    // that both agree on where the signed body ends.
+    IniLine line;
+    IniLine lastHeader{text.size(), {}};
+    size_t afterLastHeader = text.size();
     std::string lastName;
-    if (last == lines.size() || !SectionOfLine(lines[last].text, &lastName) ||
-        lastName != Lower(kSignatureSection)) {
+    bool earlierSignature = false;
+    for (size_t pos = 0; NextIniLine(text, &pos, &line);) {
+        std::string name;
+        if (!IniSectionHeader(line.text, &name)) continue;
+        if (IsSignatureSection(lastName)) earlierSignature = true;
+        lastHeader = line;
+        afterLastHeader = pos;
+        lastName = name;
+    }
+    if (!IsSignatureSection(lastName)) {
         Say(reason, earlierSignature
                         ? "the [Signature] section of the update information is not its last"
                         : "the update information is not signed");
         return false;
     }
     // Its header exactly "[Signature]": nothing after it on that line.
-    if (earlierSignature || Lower(Trim(lines[last].text)) != "[" + Lower(kSignatureSection) + "]") {
+    if (earlierSignature ||
+        !SUB::SameText(IniTrim(lastHeader.text), "[" + std::string(info_keys::kSignature) + "]")) {
         Say(reason, "the [Signature] section of the update information is malformed");
         return false;
     }
@@ -154,22 +120,24 @@ bool ReadSignatureSection(std::string_view text, size_t* bodySize, SignatureFiel
     std::string seen;
     bool hasFormat = false;
     bool wellFormed = true;
-    for (size_t i = last + 1; i < lines.size(); ++i) {
-        if (Trim(lines[i].text).empty()) continue;
-        if (!ReadSignatureLine(lines[i].text, &read, &seen, &hasFormat)) wellFormed = false;
+    for (size_t pos = afterLastHeader; NextIniLine(text, &pos, &line);) {
+        if (IniTrim(line.text).empty()) continue;
+        if (!ReadSignatureLine(line.text, &read, &seen, &hasFormat)) wellFormed = false;
     }
     if (!hasFormat && wellFormed) {
         Say(reason, "the update information is signed in an older format");
         return false;
     }
-    for (const char* needed : {"keyid", "sequence", "expires", "packagesha256", "value"}) {
-        if (seen.find("|" + std::string(needed) + "|") == std::string::npos) wellFormed = false;
+    for (const std::string_view needed :
+         {info_keys::kKeyId, info_keys::kSequence, info_keys::kExpires, info_keys::kPackageSha256,
+          info_keys::kValue}) {
+        if (seen.find("|" + SUB::Lower(needed) + "|") == std::string::npos) wellFormed = false;
     }
     if (!wellFormed || !hasFormat) {
         Say(reason, "the signature of the update information is malformed");
         return false;
     }
-    *bodySize = lines[last].start;
+    *bodySize = lastHeader.start;
     *fields = read;
     return true;
 }
@@ -178,11 +146,11 @@ std::string SignedMessage(std::string_view body, const SignatureFields& fields,
                           const PublicationProduct& product) {
     std::string message = kMessageHead;
     message += "Product=" + ToHex(Sha256Of(product.token)) + "\n";
-    message += "InfoFile=" + Lower(product.infoFileName) + "\n";
-    message += "KeyId=" + Lower(fields.keyId) + "\n";
+    message += "InfoFile=" + SUB::Lower(product.infoFileName) + "\n";
+    message += "KeyId=" + SUB::Lower(fields.keyId) + "\n";
     message += "Sequence=" + std::to_string(fields.sequence) + "\n";
     message += "Expires=" + UtcText(fields.expiresUtc) + "\n";
-    message += "PackageSHA256=" + Lower(fields.packageSha256) + "\n";
+    message += "PackageSHA256=" + SUB::Lower(fields.packageSha256) + "\n";
     message += std::string("KeyChange=") + (fields.keyChange ? "1" : "0") + "\n";
     message += "Body=" + std::to_string(body.size()) + "\n";
     message.append(body.data(), body.size());
@@ -190,25 +158,34 @@ std::string SignedMessage(std::string_view body, const SignatureFields& fields,
 }
 
 std::string SignatureSectionText(const SignatureFields& fields) {
-    std::string text = std::string("[") + kSignatureSection + "]\r\n";
-    text += "Format=" + std::to_string(kSignatureFormat) + "\r\n";
-    text += "KeyId=" + Lower(fields.keyId) + "\r\n";
-    text += "Sequence=" + std::to_string(fields.sequence) + "\r\n";
-    text += "Expires=" + UtcText(fields.expiresUtc) + "\r\n";
-    text += "PackageSHA256=" + Lower(fields.packageSha256) + "\r\n";
-    if (fields.keyChange) text += "KeyChange=1\r\n";
-    text += "Value=" + Lower(fields.valueHex) + "\r\n";
+    namespace keys = info_keys;
+    std::string text;
+    const auto line = [&text](std::string_view key, const std::string& value) {
+        text.append(key);
+        text += "=" + value + "\r\n";
+    };
+    text += "[" + std::string(keys::kSignature) + "]\r\n";
+    line(keys::kFormat, std::to_string(kSignatureFormat));
+    line(keys::kKeyId, SUB::Lower(fields.keyId));
+    line(keys::kSequence, std::to_string(fields.sequence));
+    line(keys::kExpires, UtcText(fields.expiresUtc));
+    line(keys::kPackageSha256, SUB::Lower(fields.packageSha256));
+    if (fields.keyChange) line(keys::kKeyChange, "1");
+    line(keys::kValue, SUB::Lower(fields.valueHex));
     return text;
 }
 
 std::string UnsignedBody(const std::string& text) {
     std::string result;
     bool skipping = false;
-    const std::string signature = Lower(kSignatureSection);
-    for (const Line& line : Lines(text)) {
+    IniLine line;
+    for (size_t pos = 0; NextIniLine(text, &pos, &line);) {
         std::string name;
-        if (SectionOfLine(line.text, &name)) skipping = name == signature;
-        if (!skipping) result += line.text + "\r\n";
+        if (IniSectionHeader(line.text, &name)) skipping = IsSignatureSection(name);
+        if (!skipping) {
+            result.append(line.text);
+            result += "\r\n";
+        }
     }
     while (result.size() >= 4 && result.compare(result.size() - 4, 4, "\r\n\r\n") == 0) {
         result.erase(result.size() - 2);
@@ -264,7 +241,7 @@ bool ParseUpdateKeys(std::string_view element, std::vector<std::string>* keys) {
         const std::string_view part = element.substr(
             start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (!IsPublicKeyHex(part)) return false;
-        found.push_back(Lower(part));
+        found.push_back(SUB::Lower(part));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -320,37 +297,9 @@ bool IsSha256Hex(std::string_view hex) { return IsHexOfLength(hex, 64); }
 bool IsSignatureHex(std::string_view hex) { return IsHexOfLength(hex, 128); }
 
 InfoValues InfoValuesOfText(std::string text) {
-    std::vector<std::string> lineTexts;
-    for (Line& line : Lines(text)) lineTexts.push_back(std::move(line.text));
-    auto lines = std::make_shared<std::vector<std::string>>(std::move(lineTexts));
-    return [lines](const std::string& section, const std::string& key) -> std::string {
-        const std::string wantedSection = Lower(Trim(section));
-        const std::string wantedKey = Lower(Trim(key));
-        bool inSection = false;
-        bool seenSection = false;
-        for (const std::string& line : *lines) {
-            std::string name;
-            if (SectionOfLine(line, &name)) {
-                // Only the first section of that name is read.
-                if (seenSection) return {};
-                inSection = name == wantedSection;
-                seenSection = inSection;
-                continue;
-            }
-            if (!inSection) continue;
-            const std::string trimmed = Trim(line);
-            if (trimmed.empty() || trimmed[0] == ';') continue;
-            const size_t equals = trimmed.find('=');
-            if (equals == std::string::npos) continue;
-            if (Lower(Trim(trimmed.substr(0, equals))) != wantedKey) continue;
-            std::string value = Trim(trimmed.substr(equals + 1));
-            if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') &&
-                value.back() == value[0]) {
-                value = value.substr(1, value.size() - 2);
-            }
-            return value;
-        }
-        return {};
+    auto ini = std::make_shared<const IniText>(text);
+    return [ini](const std::string& section, const std::string& key) {
+        return ini->Text(section, key);
     };
 }
 

@@ -48,7 +48,6 @@ namespace pd {
 // Reads "Section", "Key" of the update information file; "" when missing.
 using InfoValues = std::function<std::string(const std::string& section, const std::string& key)>;
 
-constexpr char kSignatureSection[] = "Signature";
 constexpr int32_t kSignatureFormat = 2;
 
 // The signed fields of a [Signature] section.
@@ -113,10 +112,8 @@ bool IsSha256Hex(std::string_view hex);
 bool IsSignatureHex(std::string_view hex);
 
 // The values of an information file's text, read the way the system's
-// private-profile functions read them: section and key names compare ignoring
-// case and surrounding blanks, the first key of the first matching section
-// counts, the value is trimmed of blanks and of one pair of enclosing quotes
-// (' or "), lines starting with ";" are comments.
+// private-profile functions read them (support/ini_text.h), the text parsed
+// once.
 InfoValues InfoValuesOfText(std::string text);
 
 }  // namespace pd

@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
-#include <cctype>
-
 #include "packlauncher/signing/cng_win.h"
+#include "packlauncher/support/sub.h"
 
 namespace pd {
 
@@ -12,11 +11,6 @@ namespace {
 
 void Say(std::string* reason, const std::string& text) {
     if (reason) *reason = text;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace
@@ -40,7 +34,7 @@ bool VerifyFileSha256(const std::string& path, const std::string& expectedHex,
     }
     Sha256Digest digest;
     if (!CngSha256File(path, &digest, reason)) return false;
-    if (ToHex(digest) != Lower(expectedHex)) {
+    if (ToHex(digest) != SUB::Lower(expectedHex)) {
         Say(reason, "the SHA-256 of " + path + " differs from the signed one");
         return false;
     }

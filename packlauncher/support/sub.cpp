@@ -118,6 +118,12 @@ std::string SUB::Trim(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
+std::string SUB::Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = FoldCase(c);
+    return lower;
+}
+
 bool SUB::SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {

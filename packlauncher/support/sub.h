@@ -63,6 +63,8 @@ public:
 
     // `text` without the spaces and control characters at its ends.
     static std::string Trim(std::string_view text);
+    // `text` with the ASCII capitals made small.
+    static std::string Lower(std::string_view text);
     static bool SameText(std::string_view a, std::string_view b);
     // Offset (from 0) of the first occurrence of `what` at or after `from`,
     // ignoring case; std::string::npos when there is none.

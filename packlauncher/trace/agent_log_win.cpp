@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "packlauncher/support/local_time_win.h"
+
 namespace pd {
 
 namespace {
@@ -21,15 +23,14 @@ TAgentLog& ProgramAgentLog() {
 }  // namespace
 
 AgentLogStamp WinAgentLogEnvironment::Now() {
-    SYSTEMTIME now = {};
-    GetLocalTime(&now);
+    const LocalTime now = LocalTimeNow();
     AgentLogStamp stamp;
-    stamp.year = now.wYear;
-    stamp.month = now.wMonth;
-    stamp.day = now.wDay;
-    stamp.hour = now.wHour;
-    stamp.minute = now.wMinute;
-    stamp.second = now.wSecond;
+    stamp.year = now.year;
+    stamp.month = now.month;
+    stamp.day = now.day;
+    stamp.hour = now.hour;
+    stamp.minute = now.minute;
+    stamp.second = now.second;
     return stamp;
 }
 

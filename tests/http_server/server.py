@@ -48,6 +48,16 @@ PATTERN_FIRST_BLOCK = bytes(((i * 31 + (i >> 8) * 7 + 11) & 0xFF) for i in range
 PATTERN_SHIFTS = [bytes(((b + s) & 0xFF) for b in range(256)) for s in range(256)]
 
 
+class SizedNothing:
+    """Stands for a body that is never sent (HEAD): it has a length only."""
+
+    def __init__(self, size):
+        self.size = size
+
+    def __len__(self):
+        return self.size
+
+
 class CountingWriter:
     """The response stream, counting the bytes the socket accepted."""
 
@@ -129,10 +139,13 @@ class Handler(BaseHTTPRequestHandler):
             parts = parts[2:]
         return parts, fault, query
 
-    def find_body(self, parts):
-        """(body, mtime) of the addressed file, or None."""
+    def find_body(self, parts, send_body=True):
+        """(body, mtime) of the addressed file, or None. Without send_body (a
+        HEAD request) a pattern file is not made, only its length is known:
+        any size can be announced, beyond what memory would hold."""
         if len(parts) >= 2 and parts[0] == "pattern" and parts[1].isdigit():
-            return pattern_bytes(int(parts[1])), PATTERN_MTIME
+            size = int(parts[1])
+            return (pattern_bytes(size) if send_body else SizedNothing(size)), PATTERN_MTIME
         relative = posixpath.normpath("/".join(parts)) if parts else ""
         if not relative or relative.startswith("..") or relative.startswith("/"):
             return None
@@ -154,7 +167,7 @@ class Handler(BaseHTTPRequestHandler):
                 self.send_plain(405, b"", False)
                 return
             fault = ""
-        found = None if fault == "not-found" else self.find_body(parts)
+        found = None if fault == "not-found" else self.find_body(parts, send_body)
         if found is None:
             self.send_plain(404, b"not found\r\n", send_body)
             return

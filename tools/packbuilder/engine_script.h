@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "packlauncher/setup/engine_contract.h"
+
 namespace pd {
 
-inline constexpr const char* kEngineScriptName = "setupengine.ini";
+inline constexpr std::string_view kEngineScriptName = engine::kScriptFileName;
 
 struct EngineScript {
     std::string programName;

@@ -1,6 +1,5 @@
 #include "tools/packbuilder/packbuilder_sign_commands.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -98,8 +97,7 @@ bool PublishedFileProduct(const std::string& path, std::string* token, std::stri
 
 bool UpdateKeyOption(const std::string& value, std::string* hex, std::string* error) {
     if (IsPublicKeyHex(value)) {
-        *hex = value;
-        for (char& c : *hex) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        *hex = SUB::Lower(value);
         return true;
     }
     return ReadPublicKeyFile(value, hex, error);

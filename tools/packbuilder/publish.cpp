@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "packlauncher/signing/update_info_keys.h"
 #include "packlauncher/signing/update_signature.h"
 #include "packlauncher/support/sub.h"
 
@@ -21,11 +22,18 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-void Line(std::string& text, const std::string& key, const std::string& value) {
-    text += key + "=" + value + "\r\n";
+void Line(std::string& text, std::string_view key, const std::string& value) {
+    text.append(key);
+    text += "=" + value + "\r\n";
 }
 
-void Flag(std::string& text, const std::string& key, bool set) { Line(text, key, set ? "1" : "0"); }
+void Flag(std::string& text, std::string_view key, bool set) { Line(text, key, set ? "1" : "0"); }
+
+void Header(std::string& text, std::string_view section) {
+    text += "[";
+    text.append(section);
+    text += "]\r\n";
+}
 
 std::string FileNameOnly(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
@@ -134,38 +142,42 @@ std::string CheckPublishSettings(const PublishSettings& s) {
 }
 
 std::string UpdateInformationText(const PublishSettings& s) {
-    std::string text = "[NewSetup]\r\n";
-    Line(text, "DownloadURL_UPDATE", s.downloadUrl);
-    Line(text, "NameOfUpdateFile", s.updateFile);
-    Line(text, "SizeOfUpdateFile", std::to_string(s.updateSize));
-    Line(text, "VersionNew", std::to_string(s.version));
-    Line(text, "Stamp", std::to_string(s.stamp));
-    Line(text, "ValidVersions", s.validVersions);
-    Line(text, "ProgramName", s.programName);
-    Flag(text, "RequestConfirmationBeforeDownload", s.confirmDownload);
-    Flag(text, "RequestConfirmationBeforeDownloadForce", s.forceDownload);
-    Flag(text, "RequestConfirmationBeforeInstall", s.confirmInstall);
-    Flag(text, "RequestConfirmationBeforeInstallForce", s.forceInstall);
-    Flag(text, "BackgroundUpdate", s.backgroundUpdate);
-    Line(text, "ShutDownMethod", s.shutDownMethod);
-    Line(text, "RunningProcess", s.runningProcess);
-    Flag(text, "RestartProcess", s.restartProcess);
-    Flag(text, "InformFinish", s.informFinish);
-    Flag(text, "RemoveStartUpShortcut", s.removeStartUpShortcut);
-    Flag(text, "RemoveCheckForNewUpdateShortcut", s.removeCheckShortcut);
+    namespace keys = info_keys;
+    std::string text;
+    Header(text, keys::kNewSetup);
+    Line(text, keys::kDownloadUrlUpdate, s.downloadUrl);
+    Line(text, keys::kNameOfUpdateFile, s.updateFile);
+    Line(text, keys::kSizeOfUpdateFile, std::to_string(s.updateSize));
+    Line(text, keys::kVersionNew, std::to_string(s.version));
+    Line(text, keys::kStamp, std::to_string(s.stamp));
+    Line(text, keys::kValidVersions, s.validVersions);
+    Line(text, keys::kProgramName, s.programName);
+    Flag(text, keys::kConfirmDownload, s.confirmDownload);
+    Flag(text, keys::kConfirmDownloadForce, s.forceDownload);
+    Flag(text, keys::kConfirmInstall, s.confirmInstall);
+    Flag(text, keys::kConfirmInstallForce, s.forceInstall);
+    Flag(text, keys::kBackgroundUpdate, s.backgroundUpdate);
+    Line(text, keys::kShutDownMethod, s.shutDownMethod);
+    Line(text, keys::kRunningProcess, s.runningProcess);
+    Flag(text, keys::kRestartProcess, s.restartProcess);
+    Flag(text, keys::kInformFinish, s.informFinish);
+    Flag(text, keys::kRemoveStartUpShortcut, s.removeStartUpShortcut);
+    Flag(text, keys::kRemoveCheckShortcut, s.removeCheckShortcut);
     if (s.rolloutDays > 0) {
-        Line(text, "RolloutStart", UtcText(s.rolloutStart));
-        Line(text, "RolloutDays", std::to_string(s.rolloutDays));
+        Line(text, keys::kRolloutStart, UtcText(s.rolloutStart));
+        Line(text, keys::kRolloutDays, std::to_string(s.rolloutDays));
     }
-    if (s.critical) Flag(text, "Critical", true);
-    text += "\r\n[General]\r\n";
-    Line(text, "AutoInform", s.autoInform ? "1" : "0");
-    text += "\r\n[AutoInform]\r\n";
-    Line(text, "DownloadURL_INFORM", s.informUrl);
-    Line(text, "NameOfInformFile", s.informFile);
-    Line(text, "SizeOfInformFile", std::to_string(s.informSize));
-    Line(text, "AutoInformW", std::to_string(s.informWidth));
-    Line(text, "AutoInformH", std::to_string(s.informHeight));
+    if (s.critical) Flag(text, keys::kCritical, true);
+    text += "\r\n";
+    Header(text, keys::kGeneral);
+    Line(text, keys::kAutoInform, s.autoInform ? "1" : "0");
+    text += "\r\n";
+    Header(text, keys::kAutoInformSection);
+    Line(text, keys::kDownloadUrlInform, s.informUrl);
+    Line(text, keys::kNameOfInformFile, s.informFile);
+    Line(text, keys::kSizeOfInformFile, std::to_string(s.informSize));
+    Line(text, keys::kAutoInformWidth, std::to_string(s.informWidth));
+    Line(text, keys::kAutoInformHeight, std::to_string(s.informHeight));
     return text;
 }
 

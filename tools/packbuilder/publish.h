@@ -49,7 +49,8 @@ std::string ShutDownMethodText(const std::string& name);
 // "" when the settings can be published, else a sentence saying what is wrong.
 std::string CheckPublishSettings(const PublishSettings& settings);
 
-// The INI text with "\r\n" line ends.
+// The INI text with "\r\n" line ends; its names are those of
+// packlauncher/signing/update_info_keys.h, which the agent reads.
 std::string UpdateInformationText(const PublishSettings& settings);
 
 // What `packbuilder publish --help` prints.

@@ -1,12 +1,12 @@
 #include "tools/packbuilder/sign_information.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "packlauncher/signing/update_signature.h"
+#include "packlauncher/support/sub.h"
 #include "tools/packbuilder/new_file.h"
 #include "tools/packbuilder/sign_crypto.h"
 
@@ -41,11 +41,6 @@ bool ReplaceFile(const std::string& path, const std::string& text) {
     return !error;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool ReadKeyFile(const std::string& path, size_t digits, std::string* hex, std::string* error) {
     std::string text;
     if (!ReadText(path, &text)) {
@@ -63,7 +58,7 @@ bool ReadKeyFile(const std::string& path, size_t digits, std::string* hex, std::
         line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
         std::string bytes;
         if (line.size() != digits || !FromHex(line, &bytes)) break;
-        *hex = Lower(line);
+        *hex = SUB::Lower(line);
         return true;
     }
     *error = "\"" + path + "\" holds no " + (digits == 128 ? "public" : "private") +
@@ -82,7 +77,7 @@ bool ReadPrivateKeyFile(const std::string& path, std::string* hex, std::string* 
 }
 
 std::string PublicKeyOfPrivate(const std::string& privateKeyHex) {
-    return Lower(privateKeyHex.substr(0, 128));
+    return SUB::Lower(privateKeyHex.substr(0, 128));
 }
 
 bool WriteNewKeyPair(const std::string& name, std::string* error) {
@@ -190,8 +185,8 @@ bool CheckInformationFile(const std::string& infoFilePath, const std::string& pa
         return false;
     }
     SignatureFields fields;
-    if (!VerifyPublicationText(text, {Lower(publicKeyHex)}, product, &VerifyP256Digest, &fields,
-                               reason)) {
+    if (!VerifyPublicationText(text, {SUB::Lower(publicKeyHex)}, product, &VerifyP256Digest,
+                               &fields, reason)) {
         return false;
     }
     if (nowUtc >= fields.expiresUtc) {

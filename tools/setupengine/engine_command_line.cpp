@@ -1,5 +1,6 @@
 #include "tools/setupengine/engine_command_line.h"
 
+#include "packlauncher/setup/engine_contract.h"
 #include "packlauncher/support/command_line.h"
 #include "packlauncher/support/sub.h"
 
@@ -91,12 +92,12 @@ bool HasEngineSwitch(std::string_view tail, std::string_view name) {
 EngineOptions ParseEngineCommandLine(std::string_view commandLine, std::string_view exePath) {
     const std::string tail = GetCommandTail(commandLine, exePath);
     EngineOptions options;
-    options.threadId = FindSwitchValue(tail, "TH_ID").value_or("");
-    options.originExe = FindSwitchValue(tail, "OriginExe");
+    options.threadId = FindSwitchValue(tail, kThreadIdSwitch).value_or("");
+    options.originExe = FindSwitchValue(tail, kOriginExeSwitch);
     options.originalInfoFile = FindSwitchValue(tail, "OriginalInfoFile");
     options.targetDir = FindSwitchValue(tail, "TargetDir");
     options.hide = HasEngineSwitch(tail, "hide");
-    options.autoUpdateProg = HasEngineSwitch(tail, "AutoUpdateProg");
+    options.autoUpdateProg = HasEngineSwitch(tail, kAutoUpdateSwitch);
     options.failOnPurpose = HasEngineSwitch(tail, "EngineFail");
     const int64_t delay = SUB::ToInt64(FindSwitchValue(tail, "EngineDelay").value_or(""), 0);
     options.delayMs = delay < 0 ? 0 : (delay > kMaxDelayMs ? kMaxDelayMs : delay);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "packlauncher/support/handle_win.h"
 #include "tools/setupengine/engine_paths.h"
 
 namespace pd::engine {
@@ -11,21 +12,6 @@ namespace pd::engine {
 namespace {
 
 constexpr DWORD kSmallFileMax = 1024 * 1024;
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (IsOpen()) CloseHandle(handle_);
-    }
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 // The system's text for the last error, without its line break.
 std::string LastErrorText() {

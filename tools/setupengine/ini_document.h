@@ -1,7 +1,7 @@
-// A small reader of INI texts, following the private-profile rules the stub
-// reads the same files with: "[section]" lines, "key=value" lines, names
-// compared ignoring case, names and values trimmed, lines starting with ";"
-// ignored. The first occurrence of a section or key counts.
+// The engine's INI texts (its script, and the .original file in tests), read
+// with the stub's reader of private-profile text (packlauncher/support/
+// ini_text.h): what the engine reads from a file is what the stub and the
+// private-profile functions read from it.
 #pragma once
 
 #include <optional>
@@ -9,30 +9,25 @@
 #include <string_view>
 #include <vector>
 
+#include "packlauncher/support/ini_text.h"
+
 namespace pd::engine {
 
-struct IniEntry {
-    std::string key;
-    std::string value;  // as written, trimmed (quotes kept)
-};
+using IniEntry = pd::IniEntry;
 
 class IniDocument {
 public:
     static IniDocument Parse(std::string_view text);
 
-    // The entries of a section in file order; null when there is no such
-    // section.
+    // The key lines of the first section of that name in file order, comment
+    // lines included (IniEntry::IsComment); null when there is no such section.
     const std::vector<IniEntry>* Section(std::string_view name) const;
-    // The value with one pair of enclosing double quotes removed, as the
+    // The value with one pair of enclosing quotes removed, as the
     // private-profile functions return it; no value when the key is missing.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
 
 private:
-    struct NamedSection {
-        std::string name;
-        std::vector<IniEntry> entries;
-    };
-    std::vector<NamedSection> sections_;
+    IniText text_;
 };
 
 }  // namespace pd::engine

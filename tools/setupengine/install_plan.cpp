@@ -84,7 +84,9 @@ bool BuildInstallPlan(std::string_view scriptText, const EngineOptions& options,
     plan.startUpLink = SetupText(script, "StartUpLink");
     plan.checkForNewUpdateLink = SetupText(script, "CheckforNewUpdateLink");
     if (const std::vector<IniEntry>* autoUpdate = script.Section("AutoUpdate")) {
-        plan.autoUpdate = *autoUpdate;
+        for (const IniEntry& entry : *autoUpdate) {
+            if (!entry.IsComment()) plan.autoUpdate.push_back(entry);
+        }
     }
     if (script.Section("Setup") == nullptr) {
         error = "The setup script has no [Setup] section.";

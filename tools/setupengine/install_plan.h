@@ -51,6 +51,7 @@ struct InstallPlan {
     int64_t reAskSecondsInterval = 0;
     std::string startUpLink;
     std::string checkForNewUpdateLink;
+    // The script's [AutoUpdate] lines as written, its comments left out.
     std::vector<IniEntry> autoUpdate;
 };
 

@@ -25,6 +25,13 @@ public:
         text_ += "\r\n";
     }
     void Key(std::string_view key, int64_t value) { Key(key, std::to_string(value)); }
+    // A line as the script had it: a key without "=" stays one (it reads as
+    // missing, not as empty).
+    void Entry(const IniEntry& entry) {
+        if (entry.hasValue) return Key(entry.key, entry.value);
+        text_ += entry.key;
+        text_ += "\r\n";
+    }
     std::string Take() { return std::move(text_); }
 
 private:
@@ -64,7 +71,7 @@ std::string OriginalFileText(const InstallPlan& plan, const std::string& install
     ini.Key("FontSize", 8);
 
     ini.Section("AutoUpdate");
-    for (const IniEntry& entry : plan.autoUpdate) ini.Key(entry.key, entry.value);
+    for (const IniEntry& entry : plan.autoUpdate) ini.Entry(entry);
     return ini.Take();
 }
 

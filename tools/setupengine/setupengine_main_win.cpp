@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "packlauncher/setup/engine_contract.h"
 #include "tools/setupengine/engine_command_line.h"
-#include "tools/setupengine/engine_contract.h"
 #include "tools/setupengine/engine_files_win.h"
 #include "tools/setupengine/engine_install_win.h"
 #include "tools/setupengine/engine_log.h"

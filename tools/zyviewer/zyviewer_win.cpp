@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "packlauncher/support/handle_win.h"
 #include "packlauncher/trace/zy_debug_forwarder.h"
 #include "tools/zyviewer/viewer_options.h"
 
@@ -34,25 +35,20 @@ void WriteAll(HANDLE handle, std::string_view text) {
 class OutFile {
 public:
     explicit OutFile(const std::string& path)
-        : handle_(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~OutFile() {
-        if (IsOpen()) CloseHandle(handle_);
-    }
-    OutFile(const OutFile&) = delete;
-    OutFile& operator=(const OutFile&) = delete;
+        : file_(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
 
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool IsOpen() const { return file_.IsOpen(); }
     // At the end each time: the file may be shared with an editor or a tail.
     void Append(std::string_view text) {
         if (!IsOpen()) return;
         LARGE_INTEGER zero = {};
-        SetFilePointerEx(handle_, zero, nullptr, FILE_END);
-        WriteAll(handle_, text);
+        SetFilePointerEx(file_.Get(), zero, nullptr, FILE_END);
+        WriteAll(file_.Get(), text);
     }
 
 private:
-    HANDLE handle_;
+    pd::FileHandle file_;
 };
 
 class ViewerWindow {

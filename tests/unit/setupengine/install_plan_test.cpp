@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/setupengine/original_file.h"
+
 namespace pd::engine {
 namespace {
 
@@ -55,6 +57,25 @@ TEST(InstallPlan, ScriptToPlan) {
     EXPECT_EQ(plan.autoUpdate[0].key, "s2");
     EXPECT_EQ(plan.autoUpdate[0].value, "\"Checking...\"");
     EXPECT_EQ(plan.autoUpdate[1].value, "Install PROG_NAME now?");
+}
+
+// The script is read as the stub and the private-profile functions read it:
+// any line ends, both kinds of quotes, the first [Setup] alone, and the
+// [AutoUpdate] lines carried into the .original file as they were written.
+TEST(InstallPlan, ReadsTheScriptAsTheStubDoes) {
+    const std::string script =
+        "[Setup]\rProgramName='Sample Viewer'\rTargetDir=C:\\P\r"
+        "[AutoUpdate]\r; a note\rs9\rs9=late\rs2=\"Checking...\"\r"
+        "[setup]\rProgramName=Other\rAgent=../x.exe\r";
+    InstallPlan plan;
+    std::string error;
+    ASSERT_TRUE(BuildInstallPlan(script, Options(""), TestEnvironment, plan, error)) << error;
+    EXPECT_EQ(plan.programName, "Sample Viewer");
+    EXPECT_EQ(plan.agent, "");
+    ASSERT_EQ(plan.autoUpdate.size(), 3u) << "the comment is left out";
+    const IniDocument original = IniDocument::Parse(OriginalFileText(plan));
+    EXPECT_EQ(original.Value("AutoUpdate", "s9"), std::nullopt) << "a key without \"=\" stays one";
+    EXPECT_EQ(original.Value("AutoUpdate", "s2"), std::optional<std::string>("Checking..."));
 }
 
 TEST(InstallPlan, TargetFolderChoice) {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/setupengine/engine_contract.h"
+#include "packlauncher/setup/engine_contract.h"
 
 namespace pd::engine {
 namespace {

@@ -46,6 +46,12 @@ TEST(TBytesRate, UnitFollowsTheAnnouncedSize) {
     }
 }
 
+TEST(TBytesRate, SizesPastFourGiB) {
+    TBytesRate rate(5368709120u);
+    EXPECT_EQ(rate.Text(5368709120u, 3221225472u), "3,072.0/5,120.0 MB");
+    EXPECT_EQ(FormatDividedSize(18446744073709551615u, 1), "18,446,744,073,709,551,615.0");
+}
+
 // Five reads of 5,000 bytes 100 ms apart: the rate comes with the fifth read,
 // from the four newest counts over the time since the oldest read.
 TEST(TBytesRate, RateAppearsFromTheFifthReadOn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "packlauncher/http/inet_http.h"
@@ -106,6 +107,36 @@ TEST(PartialFileName, AddsSizeAndDateAsAnUnsigned32BitSum) {
     EXPECT_EQ(PartialFileName("C:\\t\\a.exe", 50000, 0), "C:\\t\\a.exe.50000");
     EXPECT_EQ(PartialFileName("a.exe", 4000000000u, 500000000u), "a.exe.205032704");
     EXPECT_EQ(PartialFileName("a.exe", kUnknownSize, 0), "a.exe.4294967295");
+}
+
+// A package may pass 2 and 4 GiB: announced lengths, chunks, the progress
+// range and the partial file's name take 64-bit sizes.
+TEST(DownloadSizes, PastTwoAndFourGiB) {
+    constexpr uint64_t k3GiB = 3221225472u;
+    constexpr uint64_t k5GiB = 5368709120u;
+    const std::pair<const char*, std::optional<uint64_t>> lengths[] = {
+        {"3221225472", k3GiB},
+        {" 5368709120\t", k5GiB},
+        {"9223372036854775807", 9223372036854775807u},
+        {"9223372036854775808", std::nullopt},
+        {"-1", std::nullopt},
+        {"+5", std::nullopt},
+        {"12a", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : lengths) {
+        uint64_t length = 0;
+        EXPECT_EQ(ParseContentLength(text, &length), expected.has_value()) << text;
+        if (expected) {
+            EXPECT_EQ(length, *expected) << text;
+        }
+    }
+    EXPECT_EQ(DownloadChunkSize(k3GiB), 8192u);
+    const ProgressRange nearEnd = DownloadProgressRange(k3GiB - 1, 8192, k3GiB);
+    EXPECT_EQ(nearEnd.position, 393216);
+    EXPECT_EQ(nearEnd.maximum, 393217);
+    EXPECT_EQ(DownloadProgressRange(k5GiB, 1, k5GiB).maximum, INT32_MAX) << "kept within 32 bits";
+    EXPECT_EQ(PartialFileName("a.exe", k5GiB + 7, 0), "a.exe.1073741831");
 }
 
 TEST(IsPartialFileOf, OnlyTheTargetNameDotDigits) {

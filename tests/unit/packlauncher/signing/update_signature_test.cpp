@@ -70,6 +70,51 @@ TEST(SignatureSection, RefusesAnythingButItsOwnKeysInTheirExactForms) {
     }
 }
 
+// The strict reading and the reader of the values see the same lines and
+// headers: whatever the line ends, and with a byte-order mark (part of the
+// first line, as Windows reads it).
+TEST(SignatureSection, AgreesWithTheValuesOnLineEndsAndTheByteOrderMark) {
+    const auto withEnds = [](std::string text, const std::string& end) {
+        for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+            text.replace(at, 2, end);
+            at += end.size();
+        }
+        return text;
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string body;
+        bool signedText;
+        const char* versionNew;  // as the values give it
+    } cases[] = {
+        {"CR LF", kBody, true, "2"},
+        {"CR only", withEnds(kBody, "\r"), true, "2"},
+        {"LF only", withEnds(kBody, "\n"), true, "2"},
+        {"a mark before the first header", bom + kBody, true, ""},
+        {"a mark on a line of its own", bom + "\r\n" + kBody, true, "2"},
+        {"a mark right before the signature", bom, false, ""},
+    };
+    for (const auto& c : cases) {
+        for (const std::string end : {"\r\n", "\r", "\n"}) {
+            const std::string text = c.body + withEnds(kSection, end);
+            size_t body = 0;
+            SignatureFields fields;
+            std::string reason;
+            EXPECT_EQ(ReadSignatureSection(text, &body, &fields, &reason), c.signedText)
+                << c.what << ", signature lines ending " << end.size() << ": " << reason;
+            if (c.signedText) {
+                EXPECT_EQ(body, c.body.size()) << c.what;
+            }
+            const InfoValues values = InfoValuesOfText(text);
+            EXPECT_EQ(values("NewSetup", "VersionNew"), c.versionNew) << c.what;
+            EXPECT_EQ(values("Signature", "Format"), c.signedText ? "2" : "") << c.what;
+        }
+    }
+    EXPECT_EQ(UnsignedBody("[NewSetup]\rVersionNew=2\r[Signature]\rValue=x\r\n[General]\n"),
+              "[NewSetup]\r\nVersionNew=2\r\n[General]\r\n\r\n");
+}
+
 TEST(SignedMessage, BindsTheProductTheFieldsAndEveryByteOfTheBody) {
     SignatureFields fields;
     fields.keyId = "0123456789abcdef";

@@ -138,6 +138,7 @@ TEST(SubText, TrimFindAndReplace) {
     EXPECT_EQ(SUB::Trim("\xE9 "), "\xE9");
     EXPECT_TRUE(SUB::SameText("Setup.EXE", "setup.exe"));
     EXPECT_FALSE(SUB::SameText("setup.exe", "setup.ex"));
+    EXPECT_EQ(SUB::Lower("Setup.EXE \xC9@[Z"), "setup.exe \xC9@[z");
     EXPECT_EQ(SUB::FindNoCase("C:\\Dir\\SETUP.exe", "setup.EXE"), 7u);
     EXPECT_EQ(SUB::FindNoCase("abcabc", "ABC", 1), 3u);
     EXPECT_EQ(SUB::FindNoCase("abc", "abcd"), std::string::npos);

@@ -136,6 +136,10 @@ TEST_F(DownloadTest, AnnouncedSizeOfAUrl) {
     EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/fault/no-head/pattern/50000/setup.exe")), 50000);
     EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/missing/setup.exe")), -1);
     EXPECT_EQ(HTTP_GetFileSize("http://127.0.0.1:1/setup.exe"), -1);
+    // A package past 2 and 4 GiB keeps its size (the server makes no bytes
+    // for a HEAD request).
+    EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/pattern/3221225472/setup.exe")), 3221225472);
+    EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/pattern/5368709120/setup.exe")), 5368709120);
 }
 
 }  // namespace
