@@ -25,6 +25,8 @@
 //   - A UTF-8 byte-order mark is part of the first line, as Windows reads it: a
 //     section header right after the mark is no header. (Wine skips the mark;
 //     tests/unit/packlauncher/support/ini_text_cases.h lists where the two differ.)
+//   - Texts are ANSI bytes: a UTF-16 file, which Windows reads after its mark
+//     FF FE, gives nothing here (packbuilder writes ANSI).
 #pragma once
 
 #include <optional>
