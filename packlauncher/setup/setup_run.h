@@ -21,6 +21,13 @@
 
 namespace pd {
 
+// The shortcuts an update's information asks to remove once its engine has
+// confirmed the installation (RemoveStartUpShortcut, RemoveCheckForNewUpdateShortcut).
+struct ShortcutRemoval {
+    bool startUp = false;
+    bool checkForUpdate = false;
+};
+
 // A language text: the value of `key`, or `fallback` when the table lacks it.
 using LanguageLookup = std::function<std::string(std::string_view key, std::string_view fallback)>;
 

@@ -72,14 +72,14 @@ void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
         Wait(700);
     }
 
+    TGFileInfo info;
     if (error.empty()) {
-        TGFileInfo info;
         LoadPackageFile(package, info);
         if (info.Token() != run.ownPackage.Token()) {
             error = DescribeHttpErrorPage(package, "", address, false, kBadTokenText);
         }
     }
-    if (error.empty()) RunSetupEngine(run, tempFolder, package, "", !hidden, run.commandTail);
+    if (error.empty()) RunSetupEngine(run, tempFolder, package, "", !hidden, run.commandTail, &info);
     if (downloaded) DeleteFileA(package.c_str());
     if (!error.empty() && error != kRefusedMarker) {
         run.exitCode = kExitDownloadFailed;

@@ -18,6 +18,9 @@
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/setup/unpack_host_win.h"
 #include "packlauncher/support/command_line_win.h"
+#include "packlauncher/signing/update_info_keys.h"
+#include "packlauncher/support/handle_win.h"
+#include "packlauncher/support/ini_text.h"
 #include "packlauncher/support/path_names.h"
 #include "packlauncher/support/sub.h"
 #include "packlauncher/trace/zy_debug.h"
@@ -51,25 +54,52 @@ void WriteInternetAgentCopy(const SetupContext& run, const std::string& tempFold
     files.SetDosDateTime(path, files.DosDateTime(exe));
 }
 
-// After a confirmed installation: the shortcuts that the update information
-// file asks to remove, named by the ".original" file as it was before. Only
-// shortcut files (".lnk") are ever deleted.
-void RemoveShortcuts(const SetupContext& run, const std::string& startUpLink,
+// The whole of a small file ("" when it is missing, unreadable or larger than
+// `cap`: an update information file is a few hundred bytes).
+std::string ReadSmallFile(const std::string& path, uint32_t cap = 1u << 20) {
+    const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string content;
+    LARGE_INTEGER size = {};
+    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 ||
+        size.QuadPart > cap) {
+        return content;
+    }
+    content.resize(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), content.data(), static_cast<DWORD>(content.size()), &read, nullptr)) {
+        read = 0;
+    }
+    content.resize(read);
+    return content;
+}
+
+// The shortcuts that the update information file beside the stub asks to
+// remove, read once from its bytes.
+ShortcutRemoval ShortcutRemovalOfInfoFile(const SetupContext& run) {
+    const std::string path = OwnUpdateInfoFilePath(run.ownPackage.InfoFileName());
+    const IniText info(ReadSmallFile(path));
+    return ShortcutRemoval{info.Text(info_keys::kNewSetup, info_keys::kRemoveStartUpShortcut) == "1",
+                           info.Text(info_keys::kNewSetup, info_keys::kRemoveCheckShortcut) == "1"};
+}
+
+// After a confirmed installation: the shortcuts the update asks to remove,
+// named by the ".original" file as it was before. Only shortcut files (".lnk")
+// are ever deleted.
+void RemoveShortcuts(const ShortcutRemoval& remove, const std::string& startUpLink,
                      const std::string& checkLink) {
-    const std::string info = OwnUpdateInfoFilePath(run.ownPackage.InfoFileName());
-    const auto flagSet = [&info](const char* key) {
-        return ReadIniString(info, "NewSetup", key, "0") == "1";
-    };
     const auto removeShortcut = [](const std::string& link) {
         if (!IsShortcutFileName(link) || !FileExists(link)) return;
         DeleteFileA(link.c_str());
     };
-    if (flagSet("RemoveStartUpShortcut")) removeShortcut(startUpLink);
-    if (flagSet("RemoveCheckForNewUpdateShortcut")) removeShortcut(checkLink);
+    if (remove.startUp) removeShortcut(startUpLink);
+    if (remove.checkForUpdate) removeShortcut(checkLink);
 }
 
 bool StartEngine(SetupContext& run, const std::string& folder, const std::string& startEntry,
-                 const std::string& extraParams, bool foreground) {
+                 const std::string& extraParams, bool foreground,
+                 const std::optional<ShortcutRemoval>& shortcuts) {
     const StartEntry entry = SplitStartEntry(startEntry);
     EngineLaunch launch;
     launch.enginePath = folder + "\\" + entry.engineName;
@@ -88,7 +118,10 @@ bool StartEngine(SetupContext& run, const std::string& folder, const std::string
     const EngineRunResult engine =
         RunEngineAndWait(run, launch.enginePath, commandLine, foreground, launch.threadId);
     run.exitCode = engine.started ? static_cast<int32_t>(engine.exitCode) : kExitEngineNotStarted;
-    if (engine.confirmed) RemoveShortcuts(run, startUpLink, checkLink);
+    if (engine.confirmed) {
+        RemoveShortcuts(shortcuts ? *shortcuts : ShortcutRemovalOfInfoFile(run), startUpLink,
+                        checkLink);
+    }
     return engine.confirmed;
 }
 
@@ -100,9 +133,14 @@ void ClearAbortRequest(SetupContext& run) {
 }
 
 bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std::string& package,
-                    const std::string& agentName, bool foreground, const std::string& extraParams) {
-    TGFileInfo info;
-    LoadPackageFile(package, info);
+                    const std::string& agentName, bool foreground, const std::string& extraParams,
+                    const TGFileInfo* description, std::optional<ShortcutRemoval> shortcuts) {
+    TGFileInfo loaded;
+    if (description == nullptr) {
+        LoadPackageFile(package, loaded);
+        description = &loaded;
+    }
+    const TGFileInfo& info = *description;
     if (info.ActivityBarFlag()) ShowActivityBar(run.window);
     SetStatusText(run, run.LanguageText("s1", kExtractingDefault));
 
@@ -141,7 +179,7 @@ bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std:
             run.exitCode = kExitEngineNotStarted;
             SetupErrorBox(run, std::string(kNoStartFileText));
         } else {
-            confirmed = StartEngine(run, folder, outcome.startEntry, extraParams, foreground);
+            confirmed = StartEngine(run, folder, outcome.startEntry, extraParams, foreground, shortcuts);
         }
     }
     if (!altFolder.empty()) DeleteFolderTree(altFolder);

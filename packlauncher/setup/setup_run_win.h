@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "packlauncher/setup/setup_context_win.h"
+#include "packlauncher/setup/setup_run.h"
 
 namespace pd {
 
@@ -19,8 +21,13 @@ void PerformSetup(SetupContext& run, HWND window);
 // Unpacks `package` into `tempFolder` (or another drive's folder when space is
 // short), starts the engine it marks and waits for it; true when the engine
 // confirmed the installation. The engine's exit code becomes the process's.
+// `description` is the package's, when the caller has loaded it already (else
+// it is loaded here); `shortcuts` are removed after a confirmed installation
+// (none given: as the update information file beside the stub says).
 bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std::string& package,
-                    const std::string& agentName, bool foreground, const std::string& extraParams);
+                    const std::string& agentName, bool foreground, const std::string& extraParams,
+                    const TGFileInfo* description = nullptr,
+                    std::optional<ShortcutRemoval> shortcuts = std::nullopt);
 
 // The internet package: uses `source`\`fileName` when that file exists, else
 // downloads `source`/`fileName` into the user's temporary folder; checks its

@@ -4,27 +4,13 @@
 
 #include "packlauncher/package/own_package_win.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
+#include "packlauncher/support/handle_win.h"
 #include "packlauncher/process/wait_win.h"
 #include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
 
 namespace {
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (IsOpen()) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 std::string ParentFolder(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
@@ -176,7 +162,7 @@ size_t Win32UnpackFiles::Append(const std::string& path, const uint8_t* data, si
         // Outside a record (the agent copy): opened for this piece only.
         bool existed = false;
         FileHandle file(OpenForAppend(path, existed));
-        return file.IsOpen() ? Write(file.get(), data, size) : 0;
+        return file.IsOpen() ? Write(file.Get(), data, size) : 0;
     }
     return Write(current_, data, size);
 }
@@ -207,7 +193,7 @@ bool Win32UnpackFiles::SetDosDateTime(const std::string& path, uint32_t dosDateT
     FileHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) return Failed();
-    return SetFileTime(file.get(), nullptr, nullptr, &utc) || Failed();
+    return SetFileTime(file.Get(), nullptr, nullptr, &utc) || Failed();
 }
 
 bool Win32UnpackFiles::Remove(const std::string& path) {
@@ -289,7 +275,7 @@ void Win32UnpackUi::EjectMedium(const std::string& path) {
     TraceLine("EjectCD-2: " + device + "  " + handleText);
     if (!drive.IsOpen()) return;
     DWORD returned = 0;
-    DeviceIoControl(drive.get(), IOCTL_STORAGE_EJECT_MEDIA, nullptr, 0, nullptr, 0, &returned,
+    DeviceIoControl(drive.Get(), IOCTL_STORAGE_EJECT_MEDIA, nullptr, 0, nullptr, 0, &returned,
                     nullptr);
     TraceLine("EjectCD-3: " + device + "  " + handleText);
 }

@@ -159,8 +159,11 @@ bool UpdateAgent::PerformAutoUpdate() {
     const std::string extra = "/OriginalInfoFile=\"" + InfoFilePath() + "\"";
     state_.agentActivity = kActivityInstall;
     host_.Notify(kNotifyInstall, 1);
-    const bool result = WriteEngineInformation() &&
-                        host_.RunSetupEngine(package, !Flag(UpdateFlag::BackgroundUpdate), extra);
+    const ShortcutRemoval shortcuts{info_.RemoveStartUpShortcut(),
+                                    info_.RemoveCheckForNewUpdateShortcut()};
+    const bool result =
+        WriteEngineInformation() &&
+        host_.RunSetupEngine(package, !Flag(UpdateFlag::BackgroundUpdate), extra, shortcuts);
     host_.Notify(kNotifyInstall, 2);
     host_.ReleaseFile(InfoFilePath());
     if (result) original_.SetVersionOriginal(info_.VersionNew());

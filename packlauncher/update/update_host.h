@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "packlauncher/setup/setup_run.h"
 #include "packlauncher/update/update_rules.h"
 
 namespace pd {
@@ -110,8 +111,11 @@ public:
 
     // Unpacks `package` into the setup temporary folder, runs its engine and
     // deletes the folder; true when the engine confirmed the installation.
+    // After a confirmed installation the `shortcuts` the checked information
+    // names are removed.
     virtual bool RunSetupEngine(const std::string& package, bool foreground,
-                                const std::string& extraParams) = 0;
+                                const std::string& extraParams,
+                                const ShortcutRemoval& shortcuts) = 0;
 };
 
 // What a verified publication's [Signature] section holds; `present` is false

@@ -26,7 +26,9 @@
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/process/start_hidden_win.h"
+#include "packlauncher/support/file_size_win.h"
 #include "packlauncher/support/held_files_win.h"
+#include "packlauncher/support/local_time_win.h"
 #include "packlauncher/support/install_id.h"
 #include "packlauncher/support/progress_modes.h"
 #include "packlauncher/support/sub.h"
@@ -163,11 +165,10 @@ int64_t Win32UpdateHost::NowUtcSeconds() {
 std::string Win32UpdateHost::NewInstallId() { return pd::NewInstallId(); }
 
 std::string Win32UpdateHost::NowText() {
-    SYSTEMTIME local = {};
-    GetLocalTime(&local);
+    const LocalTime local = LocalTimeNow();
     char time[16] = {};
-    wsprintfA(time, " %02u:%02u:%02u", local.wHour, local.wMinute, local.wSecond);
-    return TestModeDateText(local.wYear, local.wMonth, local.wDay) + time;
+    wsprintfA(time, " %02u:%02u:%02u", local.hour, local.minute, local.second);
+    return TestModeDateText(local.year, local.month, local.day) + time;
 }
 
 uint32_t Win32UpdateHost::TickMs() { return GetTickCount(); }
@@ -179,9 +180,8 @@ TestModeValues Win32UpdateHost::ReadTestModeValues() {
     values.testMode = ReadRegString(key, "TestMode", "0");
     values.testModeDate = ReadRegString(key, "TestModeDate", "");
     values.testModeUrl = ReadRegString(key, "TestModeURL", "");
-    SYSTEMTIME local = {};
-    GetLocalTime(&local);
-    values.today = TestModeDateText(local.wYear, local.wMonth, local.wDay);
+    const LocalTime local = LocalTimeNow();
+    values.today = TestModeDateText(local.year, local.month, local.day);
     return values;
 }
 
@@ -193,16 +193,22 @@ std::string Win32UpdateHost::PackageDownloadBase() {
 std::string Win32UpdateHost::InfoFileName() { return context_.run.ownPackage.InfoFileName(); }
 std::string Win32UpdateHost::PackageToken() { return context_.run.ownPackage.Token(); }
 
+const TGFileInfo& Win32UpdateHost::DescriptionOf(const std::string& path) {
+    if (describedPath_ != path) {
+        LoadPackageFile(path, described_);
+        describedPath_ = path;
+    }
+    return described_;
+}
+
 std::string Win32UpdateHost::PackageFileToken(const std::string& path) {
-    TGFileInfo info;
-    LoadPackageFile(path, info);
+    const TGFileInfo& info = DescriptionOf(path);
     if (!info.Trailer().HasMagic()) return "";
     return info.Token();
 }
 
 std::string Win32UpdateHost::PackageFileKeys(const std::string& path) {
-    TGFileInfo info;
-    LoadPackageFile(path, info);
+    const TGFileInfo& info = DescriptionOf(path);
     if (!info.Trailer().HasMagic()) return "";
     return info.UpdateKeyElement();
 }
@@ -283,20 +289,24 @@ bool Win32UpdateHost::WriteFileReplacing(const std::string& path, const std::str
 // Others may read a held file (the engine) but neither write, rename nor
 // delete it; the hash, the package description and the unpacker read it
 // through the holding handle.
-bool Win32UpdateHost::HoldFile(const std::string& path) { return pd::HoldFile(path); }
+// A file held anew may be another file than the one described last; a
+// released one may change.
+bool Win32UpdateHost::HoldFile(const std::string& path) {
+    if (path == describedPath_) describedPath_.clear();
+    return pd::HoldFile(path);
+}
 
-void Win32UpdateHost::ReleaseFile(const std::string& path) { ReleaseHeldFile(path); }
+void Win32UpdateHost::ReleaseFile(const std::string& path) {
+    if (path == describedPath_) describedPath_.clear();
+    ReleaseHeldFile(path);
+}
 
 void Win32UpdateHost::RemoveFile(const std::string& path) {
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(path.c_str());
 }
 
-int64_t Win32UpdateHost::FileSize(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
-    return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
+int64_t Win32UpdateHost::FileSize(const std::string& path) { return FileSizeOf(path); }
 
 bool Win32UpdateHost::IsInternetConnected() { return pd::IsInternetConnected(); }
 bool Win32UpdateHost::CheckInternetConnection(std::string* reason) {
@@ -408,11 +418,13 @@ bool Win32UpdateHost::StartHidden(const std::string& exe, const std::string& arg
 }
 
 bool Win32UpdateHost::RunSetupEngine(const std::string& package, bool foreground,
-                                     const std::string& extraParams) {
+                                     const std::string& extraParams,
+                                     const ShortcutRemoval& shortcuts) {
     const std::string folder = GetSetupTempDir();
     CreateDirectoryA(folder.c_str(), nullptr);  // gone after an earlier update of this run
     const bool confirmed =
-        pd::RunSetupEngine(context_.run, folder, package, context_.agentName, foreground, extraParams);
+        pd::RunSetupEngine(context_.run, folder, package, context_.agentName, foreground,
+                           extraParams, &DescriptionOf(package), shortcuts);
     DeleteSetupTempDirIfMade();
     return confirmed;
 }

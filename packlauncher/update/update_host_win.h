@@ -83,14 +83,19 @@ public:
     bool StartProgram(const std::string& path) override;
     bool StartHidden(const std::string& exe, const std::string& arguments) override;
     bool RunSetupEngine(const std::string& package, bool foreground,
-                        const std::string& extraParams) override;
+                        const std::string& extraParams, const ShortcutRemoval& shortcuts) override;
 
 private:
+    // The package description of `path`, loaded once while the file is held
+    // (its token, its keys and the engine run read the same description).
+    const TGFileInfo& DescriptionOf(const std::string& path);
     int32_t OriginalCharset();
     uintptr_t AgentOwner() const;
 
     AgentContext& context_;
     TOwnOriginalSettings original_;
+    std::string describedPath_;  // empty: nothing loaded
+    TGFileInfo described_;
 };
 
 }  // namespace pd

@@ -2,16 +2,15 @@
 
 #include <utility>
 
-#include "packlauncher/signing/update_signature.h"
+#include "packlauncher/signing/update_info_keys.h"
 #include "packlauncher/support/sub.h"
 
 namespace pd {
 
 namespace {
 
-constexpr std::string_view kNewSetup = "NewSetup";
-constexpr std::string_view kGeneral = "General";
-constexpr std::string_view kAutoInformSection = "AutoInform";
+using namespace info_keys;
+
 constexpr int64_t kInformWindowSide = 360;
 
 }  // namespace
@@ -19,19 +18,19 @@ constexpr int64_t kInformWindowSide = 360;
 std::string_view UpdateFlagKey(UpdateFlag flag) {
     switch (flag) {
         case UpdateFlag::RequestConfirmationBeforeDownload:
-            return "RequestConfirmationBeforeDownload";
+            return kConfirmDownload;
         case UpdateFlag::RequestConfirmationBeforeInstall:
-            return "RequestConfirmationBeforeInstall";
+            return kConfirmInstall;
         case UpdateFlag::BackgroundUpdate:
-            return "BackgroundUpdate";
+            return kBackgroundUpdate;
         case UpdateFlag::InformFinish:
-            return "InformFinish";
+            return kInformFinish;
         case UpdateFlag::RestartProcess:
-            return "RestartProcess";
+            return kRestartProcess;
         case UpdateFlag::RequestConfirmationBeforeDownloadForce:
-            return "RequestConfirmationBeforeDownloadForce";
+            return kConfirmDownloadForce;
         case UpdateFlag::RequestConfirmationBeforeInstallForce:
-            return "RequestConfirmationBeforeInstallForce";
+            return kConfirmInstallForce;
     }
     return "";
 }
@@ -42,11 +41,11 @@ UpdateInfoFile::UpdateInfoFile(ProfileStore& store, std::function<std::string()>
 void UpdateInfoFile::Hold(const std::string& text) {
     holding_ = true;
     heldText_ = text;
-    held_ = InfoValuesOfText(text);
+    held_ = IniText(text);
 }
 
 std::string UpdateInfoFile::Text(std::string_view section, std::string_view key) {
-    if (holding_) return held_(std::string(section), std::string(key));
+    if (holding_) return held_.Text(section, key);
     return store_.ReadString(filePath_(), section, key, "");
 }
 
@@ -56,25 +55,25 @@ int64_t UpdateInfoFile::Int(std::string_view section, std::string_view key, int6
     return text.empty() ? fallback : SUB::ToInt64(text, fallback);
 }
 
-std::string UpdateInfoFile::DownloadUrlUpdate() { return Text(kNewSetup, "DownloadURL_UPDATE"); }
-std::string UpdateInfoFile::NameOfUpdateFile() { return Text(kNewSetup, "NameOfUpdateFile"); }
-int64_t UpdateInfoFile::SizeOfUpdateFile() { return Int(kNewSetup, "SizeOfUpdateFile", 0); }
-int64_t UpdateInfoFile::VersionNew() { return Int(kNewSetup, "VersionNew", 0); }
-int64_t UpdateInfoFile::Stamp() { return Int(kNewSetup, "Stamp", 0); }
-std::string UpdateInfoFile::ValidVersions() { return Text(kNewSetup, "ValidVersions"); }
-std::string UpdateInfoFile::ProgramName() { return Text(kNewSetup, "ProgramName"); }
-std::string UpdateInfoFile::ShutDownMethod() { return Text(kNewSetup, "ShutDownMethod"); }
-std::string UpdateInfoFile::RunningProcess() { return Text(kNewSetup, "RunningProcess"); }
+std::string UpdateInfoFile::DownloadUrlUpdate() { return Text(kNewSetup, kDownloadUrlUpdate); }
+std::string UpdateInfoFile::NameOfUpdateFile() { return Text(kNewSetup, kNameOfUpdateFile); }
+int64_t UpdateInfoFile::SizeOfUpdateFile() { return Int(kNewSetup, kSizeOfUpdateFile, 0); }
+int64_t UpdateInfoFile::VersionNew() { return Int(kNewSetup, kVersionNew, 0); }
+int64_t UpdateInfoFile::Stamp() { return Int(kNewSetup, kStamp, 0); }
+std::string UpdateInfoFile::ValidVersions() { return Text(kNewSetup, kValidVersions); }
+std::string UpdateInfoFile::ProgramName() { return Text(kNewSetup, kProgramName); }
+std::string UpdateInfoFile::ShutDownMethod() { return Text(kNewSetup, kShutDownMethod); }
+std::string UpdateInfoFile::RunningProcess() { return Text(kNewSetup, kRunningProcess); }
 bool UpdateInfoFile::RemoveStartUpShortcut() {
-    return Text(kNewSetup, "RemoveStartUpShortcut") == "1";
+    return Text(kNewSetup, kRemoveStartUpShortcut) == "1";
 }
 bool UpdateInfoFile::RemoveCheckForNewUpdateShortcut() {
-    return Text(kNewSetup, "RemoveCheckForNewUpdateShortcut") == "1";
+    return Text(kNewSetup, kRemoveCheckShortcut) == "1";
 }
 
-std::string UpdateInfoFile::RolloutStart() { return Text(kNewSetup, "RolloutStart"); }
-int64_t UpdateInfoFile::RolloutDays() { return Int(kNewSetup, "RolloutDays", 0); }
-bool UpdateInfoFile::Critical() { return Text(kNewSetup, "Critical") == "1"; }
+std::string UpdateInfoFile::RolloutStart() { return Text(kNewSetup, kRolloutStart); }
+int64_t UpdateInfoFile::RolloutDays() { return Int(kNewSetup, kRolloutDays, 0); }
+bool UpdateInfoFile::Critical() { return Text(kNewSetup, kCritical) == "1"; }
 
 bool UpdateInfoFile::FileFlag(UpdateFlag flag) {
     return Text(kNewSetup, UpdateFlagKey(flag)) == "1";
@@ -86,21 +85,21 @@ bool UpdateInfoFile::Flag(UpdateFlag flag, const TransientState& transient) {
     return FileFlag(flag);
 }
 
-int64_t UpdateInfoFile::AutoInform() { return Int(kGeneral, "AutoInform", 0); }
+int64_t UpdateInfoFile::AutoInform() { return Int(kGeneral, kAutoInform, 0); }
 std::string UpdateInfoFile::DownloadUrlInform() {
-    return Text(kAutoInformSection, "DownloadURL_INFORM");
+    return Text(kAutoInformSection, kDownloadUrlInform);
 }
 std::string UpdateInfoFile::NameOfInformFile() {
-    return Text(kAutoInformSection, "NameOfInformFile");
+    return Text(kAutoInformSection, kNameOfInformFile);
 }
 int64_t UpdateInfoFile::SizeOfInformFile() {
-    return Int(kAutoInformSection, "SizeOfInformFile", 0);
+    return Int(kAutoInformSection, kSizeOfInformFile, 0);
 }
 int64_t UpdateInfoFile::AutoInformW() {
-    return Int(kAutoInformSection, "AutoInformW", kInformWindowSide);
+    return Int(kAutoInformSection, kAutoInformWidth, kInformWindowSide);
 }
 int64_t UpdateInfoFile::AutoInformH() {
-    return Int(kAutoInformSection, "AutoInformH", kInformWindowSide);
+    return Int(kAutoInformSection, kAutoInformHeight, kInformWindowSide);
 }
 
 }  // namespace pd

@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "packlauncher/settings/utils.h"
+#include "packlauncher/support/ini_text.h"
 #include "packlauncher/update/transient_state.h"
 
 namespace pd {
@@ -57,7 +58,8 @@ public:
 
     std::string FilePath() const { return filePath_(); }
 
-    // From now on the keys come from `text` (the checked bytes) alone.
+    // From now on the keys come from `text` (the checked bytes) alone, parsed
+    // once here.
     void Hold(const std::string& text);
     const std::string& HeldText() const { return heldText_; }
 
@@ -99,7 +101,7 @@ private:
     std::function<std::string()> filePath_;
     bool holding_ = false;
     std::string heldText_;
-    std::function<std::string(const std::string&, const std::string&)> held_;
+    IniText held_;
 };
 
 }  // namespace pd

@@ -207,8 +207,8 @@ public:
         events.push_back("start hidden " + exe + arguments);
         return true;
     }
-    bool RunSetupEngine(const std::string& package, bool foreground,
-                        const std::string& extra) override {
+    bool RunSetupEngine(const std::string& package, bool foreground, const std::string& extra,
+                        const ShortcutRemoval& /*shortcuts*/) override {
         events.push_back("engine " + package + (foreground ? " fg " : " bg ") + extra +
                          (FileExists(package) ? "" : " (missing!)") +
                          (held.count(package) ? "" : " (not held!)"));
