@@ -74,17 +74,15 @@ function(pd_setup_test_headers)
   endforeach()
 endfunction()
 
-# Compile settings of a test program's own sources (and of the precompiled
-# headers they share, which must match them):
-#  - optimised trees compile them at -O1: GoogleTest's macros expand to much
-#    code that is slow to optimise and needs no speed; the code under test, in
-#    the libraries, keeps the tree's optimisation and is what ships;
-#  - with ccache as the compiler launcher, the sloppiness that lets ccache cache
-#    compiles that use a precompiled header.
+# Compile settings of a test program's own sources and of the precompiled
+# headers they share: with ccache as the compiler launcher, the sloppiness that
+# lets ccache cache compiles that use a precompiled header.
+# The test sources keep the tree's optimisation level. Compiled at another one
+# than the libraries, the copies of an inline function (say, the standard
+# random engine's) differ between objects, and GCC's interprocedural register
+# allocation in a library object trusts the registers its own copy leaves
+# alone: with the test's copy linked in, a package writer test crashed.
 function(pd_test_compile_settings target)
-  if(NOT MSVC)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel,RelWithDebInfo>:-O1>)
-  endif()
   if(CMAKE_CXX_COMPILER_LAUNCHER)
     list(GET CMAKE_CXX_COMPILER_LAUNCHER 0 launcher)
     get_filename_component(launcher "${launcher}" NAME_WE)
