@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ python3 zlib1g-dev libgtest-dev googletest ccache
+  cmake ninja-build make g++ python3 zlib1g-dev libgtest-dev googletest ccache
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   mingw-w64-tools libz-mingw-w64-dev

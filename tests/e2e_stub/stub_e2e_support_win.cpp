@@ -48,8 +48,15 @@ std::string UserTempFolder() {
     return folder;
 }
 
-ScratchFolder::ScratchFolder(const std::string& name)
-    : path_(UserTempFolder() + "\\pd_" + name + "_" + std::to_string(GetCurrentProcessId())) {
+// A name of its own for every folder: a program that a previous test started
+// there (an agent, a self-deletion batch) may still hold the folder it used.
+std::string UniqueTempPath(const std::string& name) {
+    static int made = 0;
+    return UserTempFolder() + "\\pd_" + name + "_" + std::to_string(GetCurrentProcessId()) + "_" +
+           std::to_string(++made);
+}
+
+ScratchFolder::ScratchFolder(const std::string& name) : path_(UniqueTempPath(name)) {
     RemoveTree(path_);
     CreateDirectoryA(path_.c_str(), nullptr);
 }
@@ -126,8 +133,7 @@ bool WaitFor(const std::function<bool()>& done, uint32_t limitMs) {
 }
 
 ViewerRun::ViewerRun(const std::string& arguments)
-    : outPath_(UserTempFolder() + "\\pd_viewer_out_" + std::to_string(GetCurrentProcessId()) +
-               ".txt") {
+    : outPath_(UniqueTempPath("viewer_out") + ".txt") {
     SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
     HANDLE out = CreateFileA(outPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -17,6 +17,10 @@ inline constexpr char kZyViewerExe[] = PD_ZYVIEWER_EXE;
 // The user's temporary folder, without a trailing backslash.
 std::string UserTempFolder();
 
+// A path in the user's temporary folder named after `name`, this process and
+// a count: a new one at every call.
+std::string UniqueTempPath(const std::string& name);
+
 // A fresh folder under the user's temporary folder, removed with its content
 // at the end.
 class ScratchFolder {

@@ -15,7 +15,10 @@ protected:
     void SetUp() override {
         char temp[MAX_PATH] = {};
         ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-        folder_ = std::string(temp) + "stub_settings_" + std::to_string(GetCurrentProcessId());
+        // A folder of its own for every test.
+        static int made = 0;
+        folder_ = std::string(temp) + "stub_settings_" + std::to_string(GetCurrentProcessId()) +
+                  "_" + std::to_string(++made);
         ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr) ||
                     GetLastError() == ERROR_ALREADY_EXISTS);
         file = folder_ + "\\App.original";

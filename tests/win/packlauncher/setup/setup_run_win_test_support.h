@@ -15,9 +15,11 @@ namespace pd::testing {
 
 class ScratchFolder {
 public:
+    // A name of its own for every folder: an engine that a previous test
+    // started there may still hold the folder it used.
     explicit ScratchFolder(const std::string& name)
         : path_(UserTempFolder() + "\\pd_setuprun_" + name + "_" +
-                std::to_string(GetCurrentProcessId())) {
+                std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++made_)) {
         DeleteFolderTree(path_);
         CreateDirectoryA(path_.c_str(), nullptr);
     }
@@ -29,6 +31,7 @@ public:
     std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
 
 private:
+    static inline int made_ = 0;
     std::string path_;
 };
 

@@ -17,10 +17,16 @@ namespace {
 // "é" (in the ANSI code page; the OEM code page has it elsewhere).
 const std::string kAwkwardName = "pd del %TEMP% 100% & ^ !x! \xE9 ";
 
+// A new path under the user's temporary folder for every call: each test has
+// folders of its own. A test's batch may still be running, with its folder as
+// the current one, when the next test starts; with one name per process that
+// next test found the folder still there.
 std::string TempPath(const std::string& name) {
+    static int made = 0;
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
-    return std::string(temp) + name + std::to_string(GetCurrentProcessId());
+    return std::string(temp) + name + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(++made);
 }
 
 bool Exists(const std::string& path) {
@@ -69,7 +75,8 @@ protected:
         }
         DeleteFileA(exe_.c_str());
         RemoveDirectoryA(app_.c_str());
-        RemoveDirectoryA(temp_.c_str());
+        // The interpreter keeps the folder as its current one until it ends.
+        WaitUntil([&] { return RemoveDirectoryA(temp_.c_str()) || !Exists(temp_); }, 10000);
     }
 
     std::string temp_ = TempPath(kAwkwardName + "temp ");

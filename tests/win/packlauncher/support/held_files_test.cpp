@@ -11,10 +11,13 @@
 namespace pd {
 namespace {
 
+// A new folder name at every call: each test has a folder of its own.
 std::string TempFolder() {
+    static int made = 0;
     char path[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, path);
-    return std::string(path) + "pd_held_files_" + std::to_string(GetCurrentProcessId());
+    return std::string(path) + "pd_held_files_" + std::to_string(GetCurrentProcessId()) + "_" +
+           std::to_string(++made);
 }
 
 bool WriteWhole(const std::string& path, const std::string& bytes) {

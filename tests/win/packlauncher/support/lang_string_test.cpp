@@ -17,7 +17,10 @@ protected:
     void SetUp() override {
         char temp[MAX_PATH] = {};
         ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-        folder_ = std::string(temp) + "pl_lists_" + std::to_string(GetCurrentProcessId());
+        // A folder of its own for every test.
+        static int made = 0;
+        folder_ = std::string(temp) + "pl_lists_" + std::to_string(GetCurrentProcessId()) + "_" +
+                  std::to_string(++made);
         ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryA(Help().c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryA(English().c_str(), nullptr));

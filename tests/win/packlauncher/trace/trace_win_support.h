@@ -73,10 +73,14 @@ private:
     HWND window_ = nullptr;
 };
 
+// A new path at every call: a viewer that a previous test started may still
+// hold the file it wrote.
 inline std::string ScratchPath(const std::string& name) {
+    static int made = 0;
     char folder[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + "pd-trace-" + std::to_string(GetCurrentProcessId()) + "-" + name;
+    return std::string(folder) + "pd-trace-" + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(++made) + "-" + name;
 }
 
 inline std::string ReadWholeFile(const std::string& path) {

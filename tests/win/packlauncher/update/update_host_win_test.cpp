@@ -11,11 +11,15 @@
 namespace pd {
 namespace {
 
+// A new folder at every call: a program that a previous test started from its
+// folder may still hold it.
 std::string TempFolder(const std::string& name) {
+    static int made = 0;
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
-    const std::string folder =
-        std::string(temp) + "pd_update_host_" + name + "_" + std::to_string(GetCurrentProcessId());
+    const std::string folder = std::string(temp) + "pd_update_host_" + name + "_" +
+                               std::to_string(GetCurrentProcessId()) + "_" +
+                               std::to_string(++made);
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }
