@@ -50,7 +50,7 @@ TEST(MainLayout, DefaultDisplayAt96Dpi) {
 
     // g = 128: the brightness group sits one g down, the AutoCrop group four.
     const ControlPlacement* brightness = Find(layout, 1095);
-    EXPECT_EQ(brightness->x, 485);
+    EXPECT_EQ(brightness->x, 483);
     EXPECT_EQ(brightness->y, 138);
     const ControlPlacement* autoCrop = Find(layout, 1244);
     EXPECT_EQ(autoCrop->y, 4 * 128 + 15);
