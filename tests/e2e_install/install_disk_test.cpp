@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(FileExists(setup_));
+        tempBefore_ = SetupTempFolders();
         SetEnvironmentVariableA("SETUPENGINE_LOG", engineLog_.c_str());
     }
     void TearDown() override { SetEnvironmentVariableA("SETUPENGINE_LOG", nullptr); }
@@ -54,6 +56,7 @@ protected:
     std::string setup_ = SetupFile();
     std::string target_ = work_.File("installed");
     std::string engineLog_ = work_.File("engine.log");
+    std::vector<std::string> tempBefore_;  // a run leaves no folder of its own
 };
 
 TEST_F(DiskInstall, InstallsTheProgramWithItsSettingsFileAndAgent) {
@@ -68,26 +71,80 @@ TEST_F(DiskInstall, InstallsTheProgramWithItsSettingsFileAndAgent) {
     const std::string log = ReadWholeFile(engineLog_);
     EXPECT_NE(log.find("/TH_ID=_"), std::string::npos) << log;
     EXPECT_NE(log.find("/OriginExe=\"" + setup_ + "\""), std::string::npos) << log;
-    EXPECT_FALSE(FileExists(SetupTempFolderOf(setup_)));
+    EXPECT_EQ(SetupTempFolders(), tempBefore_);
 }
 
-TEST_F(DiskInstall, HiddenRunShowsNothingAndRemovesALeftoverTemporaryFolder) {
-    // A leftover of an earlier run of the same file is removed before reuse.
-    const std::string leftover = SetupTempFolderOf(setup_);
-    ASSERT_TRUE(WriteFileBytes(leftover + "\\stale.txt", "from an earlier run"));
+// A folder prepared under the name an earlier stub would have used (or any
+// other "SETUP_" name) is neither used nor touched: the run makes a folder of
+// its own under a name nobody could know and removes it at the end.
+TEST_F(DiskInstall, HiddenRunShowsNothingAndNeverUsesAPreparedTemporaryFolder) {
+    const std::string prepared = UserTempFolder() + "\\SETUP_4711";
+    ASSERT_TRUE(WriteFileBytes(prepared + "\\stale.txt", "prepared by someone else"));
+    tempBefore_ = SetupTempFolders();
 
     RunningProcess setup(setup_, "/hide /TargetDir=\"" + target_ + "\"");
     ASSERT_TRUE(setup.Started());
     EXPECT_FALSE(ShowedAnythingUntilTheEnd(setup));
     EXPECT_EQ(setup.Wait(), 0);
     ExpectInstalled();
-    EXPECT_FALSE(FileExists(leftover));
+    EXPECT_EQ(SetupTempFolders(), tempBefore_);
+    EXPECT_EQ(ReadWholeFile(prepared + "\\stale.txt"), "prepared by someone else");
+    EXPECT_EQ(FilesBelow(prepared), std::vector<std::string>{"stale.txt"});
+    // The engine ran from a folder of 16 random hexadecimal digits.
+    const std::string log = ReadWholeFile(engineLog_);
+    const size_t at = log.find("\\SETUP_");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find_first_not_of("0123456789abcdef", at + 7), at + 7 + 16) << log;
+    DeleteFileA((prepared + "\\stale.txt").c_str());
+    RemoveDirectoryA(prepared.c_str());
+}
+
+// Another process of the same user that finds the unpacked engine (during
+// the pause before it starts, or while it runs) can neither overwrite,
+// rename nor delete it, nor rename its folder or put a file over it; the
+// engine that runs and installs is the packaged one.
+TEST_F(DiskInstall, TheUnpackedEngineCannotBeReplacedBeforeOrWhileItRuns) {
+    RunningProcess setup(setup_, "/hide /TargetDir=\"" + target_ + "\"");
+    ASSERT_TRUE(setup.Started());
+    std::string folder;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const std::string& made : SetupTempFolders()) {
+                if (FileExists(made + "\\setupengine.exe") &&
+                    std::find(tempBefore_.begin(), tempBefore_.end(), made) == tempBefore_.end()) {
+                    folder = made;
+                    return true;
+                }
+            }
+            return false;
+        },
+        20000));
+    const std::string engine = folder + "\\setupengine.exe";
+    const std::string other = work_.File("other.exe");
+    ASSERT_TRUE(WriteFileBytes(other, "MZ not the packaged engine"));
+    HANDLE writer = CreateFileA(engine.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    const bool opened = writer != INVALID_HANDLE_VALUE;
+    if (opened) CloseHandle(writer);
+    EXPECT_FALSE(opened) << "opened for writing";
+    EXPECT_FALSE(MoveFileExA(engine.c_str(), (engine + ".old").c_str(), 0)) << "renamed";
+    EXPECT_FALSE(DeleteFileA(engine.c_str())) << "deleted";
+    EXPECT_FALSE(CopyFileA(other.c_str(), engine.c_str(), FALSE)) << "copied over";
+    EXPECT_FALSE(MoveFileExA(other.c_str(), engine.c_str(), MOVEFILE_REPLACE_EXISTING))
+        << "moved over";
+    EXPECT_FALSE(MoveFileExA(folder.c_str(), (folder + "_moved").c_str(), 0))
+        << "folder renamed";
+    EXPECT_EQ(setup.Wait(), 0);
+    ExpectInstalled();
+    EXPECT_NE(ReadWholeFile(engineLog_).find("setupengine.exe"), std::string::npos);
+    EXPECT_EQ(SetupTempFolders(), tempBefore_);
 }
 
 TEST_F(DiskInstall, TheEnginesExitCodeBecomesTheStubsAndAFailedInstallIsNotConfirmed) {
     EXPECT_EQ(RunAndWait(setup_, "/hide /EngineFail /TargetDir=\"" + target_ + "\""), 3);
     EXPECT_FALSE(FileExists(target_ + "\\sample.original"));
-    EXPECT_FALSE(FileExists(SetupTempFolderOf(setup_)));
+    EXPECT_EQ(SetupTempFolders(), tempBefore_);
 }
 
 // The longest path a setup file may have (259 characters) is longer than a
@@ -101,7 +158,7 @@ TEST_F(DiskInstall, ASetupWithTheLongestPathInstalls) {
     ASSERT_TRUE(WriteFileBytes(setup, ReadWholeFile(setup_)));
     EXPECT_EQ(RunAndWait(setup, "/hide /TargetDir=\"" + target_ + "\""), 0);
     ExpectInstalled();
-    EXPECT_FALSE(FileExists(SetupTempFolderOf(setup)));
+    EXPECT_EQ(SetupTempFolders(), tempBefore_);
 }
 
 // A user's close (the window's close button) ends the run: nothing is
@@ -110,14 +167,20 @@ TEST_F(DiskInstall, ASetupWithTheLongestPathInstalls) {
 // unpacking, which then stops at its integrity check) or once the last file
 // is being unpacked.
 TEST_F(DiskInstall, AUsersCloseEndsTheRunQuietly) {
-    const std::string lastFile = SetupTempFolderOf(setup_) + "\\data\\table.bin";
+    // The last file, in the folder the run makes.
+    const auto lastFileWritten = [this] {
+        for (const std::string& folder : SetupTempFolders()) {
+            if (FileExists(folder + "\\data\\table.bin")) return true;
+        }
+        return false;
+    };
     const struct {
         const char* when;
         std::function<bool(const RunningProcess&)> moment;
     } cases[] = {
         {"as the window appears",
          [](const RunningProcess& run) { return HasVisibleWindow(run.Id()); }},
-        {"at the last file", [&lastFile](const RunningProcess&) { return FileExists(lastFile); }},
+        {"at the last file", [&](const RunningProcess&) { return lastFileWritten(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
@@ -136,7 +199,7 @@ TEST_F(DiskInstall, AUsersCloseEndsTheRunQuietly) {
         EXPECT_EQ(setup.Wait(), 0);
         EXPECT_FALSE(FileExists(engineLog_));
         EXPECT_FALSE(FileExists(target_));
-        EXPECT_FALSE(FileExists(SetupTempFolderOf(setup_)));
+        EXPECT_EQ(SetupTempFolders(), tempBefore_);
     }
 }
 

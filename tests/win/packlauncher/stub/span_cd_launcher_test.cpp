@@ -101,11 +101,12 @@ TEST_F(SpanCdLauncher, AFailedCopyEndsWithABoxAndCode96) {
 TEST_F(SpanCdLauncher, AFailedStartEndsWithCode96AndRemovesTheCopy) {
     const size_t room = 32767 - SpanSetup().size() - 8;
     const std::string tail = "/hide /Filler=" + std::string(room - 14, 'x');
+    const std::vector<std::string> before = SetupTempFolders();
     RunningProcess launcher(SpanSetup(), tail);
     ASSERT_TRUE(launcher.Started()) << GetLastError();
     EXPECT_EQ(launcher.Wait(), kExitLaunchFailed);
     EXPECT_FALSE(ProcessRunning(kCopyName));
-    EXPECT_FALSE(FileExists(SetupTempFolderOf(SpanSetup())));
+    EXPECT_EQ(SetupTempFolders(), before);
 }
 
 // The user's /SpanCdLvl=1 comes before the launcher's /SpanCdLvl=2 on the
@@ -113,11 +114,11 @@ TEST_F(SpanCdLauncher, AFailedStartEndsWithCode96AndRemovesTheCopy) {
 // again, and deletes itself and its folder at the end.
 TEST_F(SpanCdLauncher, AUsersLevelOneNeverMakesTheCopyRelaunch) {
     const std::string target = Target("installed_level1");
+    const std::vector<std::string> before = SetupTempFolders();
     RunningProcess launcher(SpanSetup(), "/hide /SpanCdLvl=1 /TargetDir=\"" + target + "\"");
     ASSERT_TRUE(launcher.Started());
     EXPECT_EQ(launcher.Wait(), 0);
-    const std::string folder = SetupTempFolderOf(SpanSetup());
-    EXPECT_TRUE(WaitFor([&] { return !FileExists(folder); }, 90000)) << folder;
+    EXPECT_TRUE(WaitFor([&] { return SetupTempFolders() == before; }, 90000));
     EXPECT_FALSE(ProcessRunning("Y_Y_MySetup.exe"));
     EXPECT_TRUE(FileExists(target + "\\sample.original"));
 }
