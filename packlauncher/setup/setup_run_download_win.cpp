@@ -78,9 +78,11 @@ void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
 
     TGFileInfo info;
     // Only the very bytes the stub was built for run: checked on the held file
-    // before anything (its trailer, its token) is read from it.
+    // before anything (its trailer, its token) is read from it. A refused file
+    // is only looked at for the message (a server's error page says so).
     if (error.empty() && !HoldPinnedPackage(package, run.ownPackage.SetupFileSha256())) {
-        error = std::string(kOtherPackageText) + "<P><P>" + package;
+        error = DescribeHttpErrorPage(package, "", address, false,
+                                      std::string(kOtherPackageText) + "<P><P>" + package);
     }
     if (error.empty()) {
         LoadPackageFile(package, info);

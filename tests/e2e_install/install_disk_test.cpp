@@ -3,6 +3,9 @@
 // the target folder, exit code 0, no temporary folder left.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <functional>
@@ -139,6 +142,75 @@ TEST_F(DiskInstall, TheUnpackedEngineCannotBeReplacedBeforeOrWhileItRuns) {
     ExpectInstalled();
     EXPECT_NE(ReadWholeFile(engineLog_).find("setupengine.exe"), std::string::npos);
     EXPECT_EQ(SetupTempFolders(), tempBefore_);
+}
+
+void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                RemoveTree(folder + "\\" + name);
+            } else {
+                DeleteFileA((folder + "\\" + name).c_str());
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+// The DACL of `folder` in SDDL ("" when it cannot be read).
+std::string DaclOf(const std::string& folder) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoA(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return "";
+    }
+    char* text = nullptr;
+    std::string sddl;
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorA(
+            descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr)) {
+        sddl = text;
+        LocalFree(text);
+    }
+    LocalFree(descriptor);
+    return sddl;
+}
+
+// A per-machine install folder (outside the user's profile, where every
+// signed-in user could write) gets the rights of Program Files from its
+// creation: SYSTEM and Administrators full control, Users read and execute,
+// nothing inherited. One inside the profile keeps what it inherits.
+TEST_F(DiskInstall, APerMachineInstallFolderHasTheRightsOfProgramFiles) {
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string machine = std::string(windows, 3) + "pd_machine_install_" +
+                                std::to_string(GetCurrentProcessId()) + "\\Viewer";
+    EXPECT_EQ(RunAndWait(setup_, "/hide /TargetDir=\"" + machine + "\""), 0);
+    const std::string top = machine.substr(0, machine.rfind('\\'));
+    for (const std::string& folder : {top, machine, machine + "\\docs"}) {
+        SCOPED_TRACE(folder);
+        const std::string dacl = DaclOf(folder);
+        EXPECT_EQ(dacl.rfind("D:P", 0) == 0, folder == top) << dacl;
+        EXPECT_NE(dacl.find(";FA;;;SY)"), std::string::npos) << dacl;
+        EXPECT_NE(dacl.find(";FA;;;BA)"), std::string::npos) << dacl;
+        EXPECT_NE(dacl.find(";0x1200a9;;;BU)"), std::string::npos) << dacl;
+        // Nobody else: no Authenticated Users, Everyone or the installing user.
+        size_t aces = 0;
+        for (size_t at = dacl.find('('); at != std::string::npos; at = dacl.find('(', at + 1)) {
+            ++aces;
+        }
+        EXPECT_EQ(aces, 3u) << dacl;
+    }
+    EXPECT_TRUE(FileExists(machine + "\\sample.original"));
+    RemoveTree(top);
+
+    EXPECT_EQ(RunAndWait(setup_, "/hide /TargetDir=\"" + target_ + "\""), 0);
+    EXPECT_NE(DaclOf(target_).rfind("D:P", 0), 0u) << DaclOf(target_);
 }
 
 TEST_F(DiskInstall, TheEnginesExitCodeBecomesTheStubsAndAFailedInstallIsNotConfirmed) {
