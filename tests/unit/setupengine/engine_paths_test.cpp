@@ -80,9 +80,6 @@ TEST(EnvironmentMacros, KnownVariablesOnly) {
     EXPECT_EQ(ExpandEnvironmentMacros("%X%%X%", lookup), "11");
 }
 
-}  // namespace
-}  // namespace pd::engine
-
 // An install folder is inside the user's profile only below it, whatever the
 // letter case and separators; a folder whose name merely starts alike is not.
 TEST(IsWithinFolder, OnlyThePathAndWhatLiesBelowIt) {
@@ -103,3 +100,6 @@ TEST(IsWithinFolder, OnlyThePathAndWhatLiesBelowIt) {
         EXPECT_EQ(IsWithinFolder(c.path, c.folder), c.within) << c.path << " in " << c.folder;
     }
 }
+
+}  // namespace
+}  // namespace pd::engine
