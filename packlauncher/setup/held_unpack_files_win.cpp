@@ -13,10 +13,9 @@ std::string ParentOf(const std::string& path) {
 
 // Whether `path` is `root` or lies below it.
 bool IsWithin(const std::string& path, const std::string& root) {
-    if (path.size() < root.size() ||
-        CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.data(),
-                       static_cast<int>(root.size()), root.data(),
-                       static_cast<int>(root.size())) != CSTR_EQUAL) {
+    if (path.size() < root.size() || CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.data(),
+                                                    static_cast<int>(root.size()), root.data(),
+                                                    static_cast<int>(root.size())) != CSTR_EQUAL) {
         return false;
     }
     return path.size() == root.size() || path[root.size()] == '\\' || path[root.size()] == '/';

@@ -51,9 +51,9 @@ public:
 
 private:
     struct Entry {
-        Sha256 written;      // the bytes appended so far
-        FileHandle reader;   // read sharing only, once the file is finished
-        bool held = false;   // reader open and its bytes matched `written`
+        Sha256 written;     // the bytes appended so far
+        FileHandle reader;  // read sharing only, once the file is finished
+        bool held = false;  // reader open and its bytes matched `written`
     };
     // Names compare as the file system does: without regard to case.
     struct NoCase {

@@ -212,8 +212,8 @@ void ReportNoPrivateFolder(SetupContext& run) {
     const std::string reason = ErrorCodeText(SetupTempDirError());
     TraceLine("The setup's private temporary folder could not be made in \"" + UserTempFolder() +
               "\": " + reason);
-    SetupErrorBox(run, std::string(kNoPrivateFolderText) + "<P><P>" + UserTempFolder() + "<P><P>" +
-                           reason);
+    SetupErrorBox(
+        run, std::string(kNoPrivateFolderText) + "<P><P>" + UserTempFolder() + "<P><P>" + reason);
 }
 
 void ReportNoSetupWindow(SetupContext& run) {

@@ -136,8 +136,7 @@ TEST_F(DiskInstall, TheUnpackedEngineCannotBeReplacedBeforeOrWhileItRuns) {
     EXPECT_FALSE(CopyFileA(other.c_str(), engine.c_str(), FALSE)) << "copied over";
     EXPECT_FALSE(MoveFileExA(other.c_str(), engine.c_str(), MOVEFILE_REPLACE_EXISTING))
         << "moved over";
-    EXPECT_FALSE(MoveFileExA(folder.c_str(), (folder + "_moved").c_str(), 0))
-        << "folder renamed";
+    EXPECT_FALSE(MoveFileExA(folder.c_str(), (folder + "_moved").c_str(), 0)) << "folder renamed";
     EXPECT_EQ(setup.Wait(), 0);
     ExpectInstalled();
     EXPECT_NE(ReadWholeFile(engineLog_).find("setupengine.exe"), std::string::npos);

@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         ServerFault{"Missing", "", "NotThere.exe", "File Not Found"},
         // Another package (here of another token) under the name of the one
         // the web stub was built for: its bytes are not the pinned ones.
-        ServerFault{"SwappedPackage", "", "SwappedSetup.exe",
-                    "not the one this setup was made for", "OtherSetup.exe"}),
+        ServerFault{"SwappedPackage", "", "SwappedSetup.exe", "not the one this setup was made for",
+                    "OtherSetup.exe"}),
     [](const ::testing::TestParamInfo<ServerFault>& info) { return info.param.name; });
 
 }  // namespace

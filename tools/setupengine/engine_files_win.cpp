@@ -84,7 +84,8 @@ bool CreateFolderChain(const std::string& folder, std::string& error, const std:
     SECURITY_ATTRIBUTES security = {sizeof security, descriptor, FALSE};
     bool madeOne = false;
     for (const std::string& step : FolderChain(folder)) {
-        if (CreateDirectoryA(step.c_str(), descriptor != nullptr && !madeOne ? &security : nullptr)) {
+        if (CreateDirectoryA(step.c_str(),
+                             descriptor != nullptr && !madeOne ? &security : nullptr)) {
             madeOne = true;
             continue;
         }

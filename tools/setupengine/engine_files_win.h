@@ -12,8 +12,7 @@ bool ReadSmallFile(const std::string& path, std::string& text, std::string& erro
 // Creates `folder` and the folders above it that are missing. Made with
 // `sddl` as its security descriptor when given: the outermost folder made
 // (those inside it inherit from it); else every new folder inherits.
-bool CreateFolderChain(const std::string& folder, std::string& error,
-                       const std::string& sddl = "");
+bool CreateFolderChain(const std::string& folder, std::string& error, const std::string& sddl = "");
 
 // The rights of an install folder outside the user's profile, as Program
 // Files has them: SYSTEM and Administrators have full control, Users read and

@@ -1,8 +1,7 @@
 #include "tools/setupengine/engine_paths.h"
 
-#include <cctype>
-
 #include <array>
+#include <cctype>
 
 #include "packlauncher/support/sub.h"
 

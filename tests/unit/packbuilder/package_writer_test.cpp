@@ -61,9 +61,8 @@ TEST(PackageWriterTest, TokensUnscrambleFromBothHeaderStrings) {
 TEST(PackageWriterTest, InternetStubCarriesItsDownloadInformation) {
     PackageContents contents;
     contents.stub = StubImage();
-    contents.downloadInfo =
-        DownloadInformation("http://host/base", "Setup.exe", true, "T0K", 123456789, 3,
-                            std::string(64, 'a'));
+    contents.downloadInfo = DownloadInformation("http://host/base", "Setup.exe", true, "T0K",
+                                                123456789, 3, std::string(64, 'a'));
     contents.internetFlag = 1;
     contents.confirmFlag = 1;
     const std::vector<uint8_t> bytes = Written(contents);

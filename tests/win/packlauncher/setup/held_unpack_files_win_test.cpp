@@ -53,7 +53,8 @@ TEST(HeldUnpackFiles, AHeldFileAndItsFoldersCannotBeChangedButCanBeReadAndStarte
          }()},
         {"renamed", MoveFileExA(engine.c_str(), (engine + ".old").c_str(), 0) != FALSE},
         {"deleted", DeleteFileA(engine.c_str()) != FALSE},
-        {"replaced", MoveFileExA(other.c_str(), engine.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE},
+        {"replaced",
+         MoveFileExA(other.c_str(), engine.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE},
         {"its folder renamed",
          MoveFileExA((root / "sub").c_str(), (root / "sub2").c_str(), 0) != FALSE},
         {"the target folder renamed",
@@ -85,8 +86,8 @@ TEST(HeldUnpackFiles, BytesOtherThanTheWrittenOnesAreNeverHeld) {
     HeldUnpackFiles files(root.path());
     const std::string planted = root / "planted.dll";
     {
-        HANDLE file = CreateFileA(planted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0,
-                                  nullptr);
+        HANDLE file =
+            CreateFileA(planted.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         DWORD written = 0;
         WriteFile(file, "evil", 4, &written, nullptr);
