@@ -143,6 +143,10 @@ TEST_F(DiskInstall, TheUnpackedEngineCannotBeReplacedBeforeOrWhileItRuns) {
     EXPECT_EQ(SetupTempFolders(), tempBefore_);
 }
 
+bool UnderWine() {
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 void RemoveTree(const std::string& folder) {
     WIN32_FIND_DATAA found = {};
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
@@ -194,6 +198,14 @@ TEST_F(DiskInstall, APerMachineInstallFolderHasTheRightsOfProgramFiles) {
     for (const std::string& folder : {top, machine, machine + "\\docs"}) {
         SCOPED_TRACE(folder);
         const std::string dacl = DaclOf(folder);
+        if (UnderWine()) {
+            // Wine keeps no descriptor: it reports one made from the Unix
+            // permissions that it set from ours, where only "everyone
+            // else" shows (an inherited folder has read access for them),
+            // and folders made inside inherit nothing.
+            if (folder == top) EXPECT_EQ(dacl.find(";;;WD)"), std::string::npos) << dacl;
+            continue;
+        }
         EXPECT_EQ(dacl.rfind("D:P", 0) == 0, folder == top) << dacl;
         EXPECT_NE(dacl.find(";FA;;;SY)"), std::string::npos) << dacl;
         EXPECT_NE(dacl.find(";FA;;;BA)"), std::string::npos) << dacl;
@@ -209,7 +221,9 @@ TEST_F(DiskInstall, APerMachineInstallFolderHasTheRightsOfProgramFiles) {
     RemoveTree(top);
 
     EXPECT_EQ(RunAndWait(setup_, "/hide /TargetDir=\"" + target_ + "\""), 0);
-    EXPECT_NE(DaclOf(target_).rfind("D:P", 0), 0u) << DaclOf(target_);
+    const std::string inherited = DaclOf(target_);
+    EXPECT_NE(inherited.rfind("D:P", 0), 0u) << inherited;
+    if (UnderWine()) EXPECT_NE(inherited.find(";;;WD)"), std::string::npos) << inherited;
 }
 
 TEST_F(DiskInstall, TheEnginesExitCodeBecomesTheStubsAndAFailedInstallIsNotConfirmed) {
