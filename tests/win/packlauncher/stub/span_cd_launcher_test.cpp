@@ -71,8 +71,8 @@ ScratchFolder* SpanCdLauncher::work_ = nullptr;
 bool SpanCdLauncher::built_ = false;
 std::string SpanCdLauncher::log_;
 
-// The temporary folder lies below a file, so no setup temporary folder can be
-// made and the copy fails.
+// The temporary folder lies below a file, so no private setup temporary
+// folder can be made: nothing is copied anywhere else.
 TEST_F(SpanCdLauncher, AFailedCopyEndsWithABoxAndCode96) {
     const std::string blocker = work_->File("not_a_folder");
     ASSERT_TRUE(WriteFileBytes(blocker, "x"));
@@ -89,8 +89,9 @@ TEST_F(SpanCdLauncher, AFailedCopyEndsWithABoxAndCode96) {
     const StubBox box = WaitForStubBox(60000);
     ASSERT_NE(box.window, nullptr);
     EXPECT_EQ(box.caption, "Error");
-    EXPECT_NE(box.text.find("could not copy itself"), std::string::npos) << box.text;
-    EXPECT_NE(box.text.find(kCopyName), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("could not make a private temporary folder"), std::string::npos)
+        << box.text;
+    EXPECT_NE(box.text.find(blocker), std::string::npos) << box.text;
     EXPECT_TRUE(PressBoxButton(box, "OK"));
     EXPECT_EQ(shown.Wait(), kExitLaunchFailed);
     EXPECT_FALSE(ProcessRunning(kCopyName));
