@@ -123,6 +123,7 @@ std::string TGFileInfo::DownloadBase() const { return SUB::Item(headers_[2], 0);
 std::string TGFileInfo::SetupFileName() const { return SUB::Item(headers_[2], 1); }
 bool TGFileInfo::AlwaysDownload() const { return SUB::Item(headers_[2], 2) == "1"; }
 int64_t TGFileInfo::SetupFileSize() const { return SUB::ItemInt(headers_[2], 4, 0); }
+std::string TGFileInfo::SetupFileSha256() const { return SUB::Item(headers_[2], 5); }
 
 std::string TGFileInfo::Token() const {
     const std::string download = SUB::Item(headers_[2], 3);

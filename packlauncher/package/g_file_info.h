@@ -101,6 +101,9 @@ public:
     std::string SetupFileName() const;
     bool AlwaysDownload() const;
     int64_t SetupFileSize() const;  // 0 when not a number
+    // The setup file's SHA-256 in hex as the web stub was built with it ("" for
+    // a stub built without one): the only setup file bytes it may run.
+    std::string SetupFileSha256() const;
 
     // The package token, unscrambled: the download information's when the
     // package has download information with a token (an internet package),

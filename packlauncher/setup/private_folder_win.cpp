@@ -1,8 +1,17 @@
 #include "packlauncher/setup/private_folder_win.h"
 
+#include <windows.h>
+
 #include "packlauncher/support/user_security_win.h"
 
 namespace pd {
+
+bool SystemRandom(void* buffer, size_t size) {
+    using GenRandomFn = BOOLEAN(WINAPI*)(PVOID, ULONG);
+    static const auto genRandom = reinterpret_cast<GenRandomFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("advapi32.dll"), "SystemFunction036")));
+    return genRandom != nullptr && genRandom(buffer, static_cast<ULONG>(size));
+}
 
 std::string PrivateFolderSddl() {
     const std::string user = CurrentUserSidText();

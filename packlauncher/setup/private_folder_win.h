@@ -5,9 +5,14 @@
 // beside it or swap a subfolder for a junction before it is used.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace pd {
+
+// Fills `buffer` from the system's cryptographic generator (advapi32's
+// RtlGenRandom); false when it gives nothing.
+bool SystemRandom(void* buffer, size_t size);
 
 // The private folder's security descriptor in SDDL, for the running user; ""
 // when the user cannot be found.

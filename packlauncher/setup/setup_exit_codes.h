@@ -20,7 +20,7 @@ inline constexpr int32_t kExitWriteFailed = 92;
 // cancelled, or answered by the quiet run).
 inline constexpr int32_t kExitVolumeMissing = 93;
 // An internet package: no connection, a failed download, or a setup file with
-// another token.
+// other bytes than the web stub was built for or with another token.
 inline constexpr int32_t kExitDownloadFailed = 94;
 // The package was unpacked but its start file could not be started, or the
 // package names no start file at all.

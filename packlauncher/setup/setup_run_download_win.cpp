@@ -9,12 +9,14 @@
 #include "packlauncher/http/zy_prog_bar_win.h"
 #include "packlauncher/support/command_line_win.h"
 #include "packlauncher/package/own_package_win.h"
+#include "packlauncher/setup/pinned_package_win.h"
 #include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
+#include "packlauncher/support/held_files_win.h"
 #include "packlauncher/support/progress_modes.h"
 #include "packlauncher/process/wait_win.h"
 
@@ -23,6 +25,8 @@ namespace pd {
 namespace {
 
 constexpr int32_t kFinishedRange = 10;
+constexpr char kOtherPackageText[] =
+    "The setup file is not the one this setup was made for, so it was not started:";
 
 std::string WithTrailingBackslash(const std::string& folder) {
     if (!folder.empty() && folder.back() == '\\') return folder;
@@ -73,6 +77,13 @@ void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
     }
 
     TGFileInfo info;
+    // Only the very bytes the stub was built for run: checked on the held file
+    // before anything (its trailer, its token) is read from it. A refused file
+    // is only looked at for the message (a server's error page says so).
+    if (error.empty() && !HoldPinnedPackage(package, run.ownPackage.SetupFileSha256())) {
+        error = DescribeHttpErrorPage(package, "", address, false,
+                                      std::string(kOtherPackageText) + "<P><P>" + package);
+    }
     if (error.empty()) {
         LoadPackageFile(package, info);
         if (info.Token() != run.ownPackage.Token()) {
@@ -80,6 +91,7 @@ void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
         }
     }
     if (error.empty()) RunSetupEngine(run, tempFolder, package, "", !hidden, run.commandTail, &info);
+    ReleaseHeldFile(package);
     if (downloaded) DeleteFileA(package.c_str());
     if (!error.empty() && error != kRefusedMarker) {
         run.exitCode = kExitDownloadFailed;

@@ -62,11 +62,8 @@ TempDriveChoice& Choice() {
 }  // namespace
 
 std::optional<int32_t> RandomSuffix() {
-    using GenRandomFn = BOOLEAN(WINAPI*)(PVOID, ULONG);
-    static const auto genRandom = reinterpret_cast<GenRandomFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("advapi32.dll"), "SystemFunction036")));
     uint32_t value = 0;
-    if (genRandom == nullptr || !genRandom(&value, sizeof value)) return std::nullopt;
+    if (!SystemRandom(&value, sizeof value)) return std::nullopt;
     return static_cast<int32_t>(10000 + value % 90001);
 }
 

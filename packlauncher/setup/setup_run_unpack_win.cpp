@@ -10,6 +10,7 @@
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/unpack_host_win.h"
 #include "packlauncher/support/progress_modes.h"
+#include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
 
@@ -52,6 +53,10 @@ int32_t ExitCodeOf(const UnpackResult& result) {
     }
     return kExitBadPackage;
 }
+
+constexpr char kUnpackedFileChangedText[] =
+    "Setup stopped: a file it unpacked was changed by another program before the "
+    "installation could start.";
 
 // The unpacker asks for the message pump between all its pieces, several
 // times per small file; the queue is emptied when it was last emptied at least
@@ -105,16 +110,27 @@ SetupUnpackOutcome UnpackSetupPackage(SetupContext& run, const std::string& pack
         [] { return static_cast<uint32_t>(GetTickCount()); });
     request.progress = [&throttle](int32_t mode, int32_t count) { throttle.Report(mode, count); };
 
-    Win32UnpackFiles files;
+    auto files = std::make_shared<HeldUnpackFiles>(folder);
     PacedUnpackUi ui(run, throttle);
-    const UnpackResult result = UnpackPackage(request, files, ui);
+    const UnpackResult result = UnpackPackage(request, *files, ui);
     throttle.Flush();
     SetupUnpackOutcome outcome;
+    outcome.held = files;
     outcome.startEntry = result.startEntry;
     outcome.checksumGood = result.checksumGood;
     outcome.status = StatusOf(result.error);
     outcome.errorText = result.errorText;
     outcome.exitCode = ExitCodeOf(result);
+    const std::string unheld = files->FirstUnheldFile();
+    if (outcome.status == SetupUnpackStatus::Complete && !unheld.empty()) {
+        // Changed between its writing and its holding, or open for writing
+        // elsewhere: nothing starts from a folder someone else is changing.
+        outcome.status = SetupUnpackStatus::Stopped;
+        outcome.startEntry.clear();
+        outcome.exitCode = kExitWriteFailed;
+        TraceLine("ERROR: the unpacked file \"" + unheld + "\" could not be held unchanged");
+        ui.ErrorBox(std::string(kUnpackedFileChangedText) + "<P><P>" + unheld);
+    }
     if (run.abortRequested) outcome = StoppedByClose(outcome);
     return outcome;
 }

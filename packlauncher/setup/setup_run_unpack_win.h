@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "packlauncher/setup/held_unpack_files_win.h"
 #include "packlauncher/setup/setup_context_win.h"
 
 namespace pd {
@@ -23,6 +25,9 @@ struct SetupUnpackOutcome {
     // The stub's exit code when the run ends here (setup_exit_codes.h); 0 for
     // a complete unpacking and for a close request.
     int32_t exitCode = 0;
+    // The unpacked files and folders, held until this goes (after the engine
+    // has exited); a complete outcome holds every file it wrote.
+    std::shared_ptr<HeldUnpackFiles> held;
 };
 
 // The outcome once the user has asked to close: nothing starts, no box, exit

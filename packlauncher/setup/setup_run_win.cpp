@@ -8,6 +8,7 @@
 #include "packlauncher/process/wait_win.h"
 #include "packlauncher/settings/setup_settings_win.h"
 #include "packlauncher/settings/utils_win.h"
+#include "packlauncher/setup/held_unpack_files_win.h"
 #include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr UINT_PTR kStubTimer = 1;
 constexpr uint32_t kSettleMs = 1000;
+constexpr char kNoPrivateFolderText[] =
+    "Setup could not make a private temporary folder, so it unpacks nothing:";
 
 bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -39,7 +42,7 @@ bool FileExists(const std::string& path) {
 // The update agent of an internet package, written from the running stub into
 // the temp folder and dated like it.
 void WriteInternetAgentCopy(const SetupContext& run, const std::string& tempFolder,
-                            const std::string& agentName) {
+                            const std::string& agentName, HeldUnpackFiles& files) {
     const std::string name = SafeAgentFileName(agentName);
     const std::string exe = run.exePath;
     const std::unique_ptr<PackageBytes> bytes = OpenPackageFile(exe);
@@ -47,11 +50,14 @@ void WriteInternetAgentCopy(const SetupContext& run, const std::string& tempFold
     std::vector<uint8_t> content(static_cast<size_t>(bytes->Size()));
     if (!bytes->ReadAt(0, content.data(), content.size())) return;
     content = InternetAgentCopy(std::move(content));
-    Win32UnpackFiles files;
     const std::string path = files.JoinPath(tempFolder, name);
     files.Remove(path);
-    if (files.Append(path, content.data(), content.size()) != content.size()) return;
-    files.SetDosDateTime(path, files.DosDateTime(exe));
+    bool existed = false;
+    if (!files.BeginFile(path, existed)) return;
+    const bool written = files.Append(path, content.data(), content.size()) == content.size();
+    if (written) files.SetDosDateTime(path, files.DosDateTime(exe));
+    files.FinishFile(path);
+    if (!written) files.Remove(path);
 }
 
 // The whole of a small file ("" when it is missing, unreadable or larger than
@@ -99,10 +105,19 @@ void RemoveShortcuts(const ShortcutRemoval& remove, const std::string& startUpLi
 
 bool StartEngine(SetupContext& run, const std::string& folder, const std::string& startEntry,
                  const std::string& extraParams, bool foreground,
-                 const std::optional<ShortcutRemoval>& shortcuts) {
+                 const std::optional<ShortcutRemoval>& shortcuts, HeldUnpackFiles& held) {
     const StartEntry entry = SplitStartEntry(startEntry);
     EngineLaunch launch;
-    launch.enginePath = folder + "\\" + entry.engineName;
+    launch.enginePath = held.JoinPath(folder, entry.engineName);
+    // The engine is started by the path of a file this process holds against
+    // writers, in folders held against renames: only the unpacked bytes run.
+    // A start file the package did not bring is never started.
+    if (!held.Holds(launch.enginePath)) {
+        run.exitCode = kExitEngineNotStarted;
+        TraceLine("ERROR: the start file \"" + launch.enginePath + "\" is not an unpacked file");
+        SetupErrorBox(run, std::string(kNoStartFileText));
+        return false;
+    }
     launch.extraParams = JoinParameters(extraParams, entry.parameters);
     launch.threadId = GetCurrentThreadId();
     launch.stubPath = run.exePath;
@@ -141,6 +156,11 @@ bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std:
         description = &loaded;
     }
     const TGFileInfo& info = *description;
+    if (tempFolder.empty()) {
+        // No private folder could be made: nothing is unpacked anywhere else.
+        ReportNoPrivateFolder(run);
+        return false;
+    }
     if (info.ActivityBarFlag()) ShowActivityBar(run.window);
     SetStatusText(run, run.LanguageText("s1", kExtractingDefault));
 
@@ -179,11 +199,21 @@ bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std:
             run.exitCode = kExitEngineNotStarted;
             SetupErrorBox(run, std::string(kNoStartFileText));
         } else {
-            confirmed = StartEngine(run, folder, outcome.startEntry, extraParams, foreground, shortcuts);
+            confirmed = StartEngine(run, folder, outcome.startEntry, extraParams, foreground,
+                                    shortcuts, *outcome.held);
         }
     }
     if (!altFolder.empty()) DeleteFolderTree(altFolder);
     return confirmed;
+}
+
+void ReportNoPrivateFolder(SetupContext& run) {
+    run.exitCode = kExitWriteFailed;
+    const std::string reason = ErrorCodeText(SetupTempDirError());
+    TraceLine("The setup's private temporary folder could not be made in \"" + UserTempFolder() +
+              "\": " + reason);
+    SetupErrorBox(
+        run, std::string(kNoPrivateFolderText) + "<P><P>" + UserTempFolder() + "<P><P>" + reason);
 }
 
 void ReportNoSetupWindow(SetupContext& run) {
@@ -202,9 +232,13 @@ void PerformSetup(SetupContext& run, HWND window) {
     const bool hidden = HasSwitch("/hide") || own.HiddenByDefault();
     run.quiet = hidden;
     const std::string tempFolder = GetSetupTempDir();
+    // Held until the engine has exited: the internet package's agent copy.
+    HeldUnpackFiles agentCopy(tempFolder);
 
-    if (own.InternetFlag()) {
-        if (!agentName.empty()) WriteInternetAgentCopy(run, tempFolder, agentName);
+    if (tempFolder.empty()) {
+        ReportNoPrivateFolder(run);
+    } else if (own.InternetFlag()) {
+        if (!agentName.empty()) WriteInternetAgentCopy(run, tempFolder, agentName, agentCopy);
         std::string source = own.DownloadBase();
         const std::string ownFolder = FolderOf(run.exePath);
         if (!own.AlwaysDownload() && FileExists(ownFolder + "\\" + own.SetupFileName())) {
@@ -217,6 +251,7 @@ void PerformSetup(SetupContext& run, HWND window) {
         RunSetupEngine(run, tempFolder, package, agentName, !hidden, run.commandTail);
     }
 
+    agentCopy.ReleaseAll();
     DeleteSetupTempDirIfMade();
     run.setupRunning = false;
     PostQuitMessage(0);

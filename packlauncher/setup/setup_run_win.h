@@ -35,6 +35,10 @@ bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std:
 void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
                          const std::string& source, const std::string& fileName);
 
+// No private temporary folder could be made: exit code 92 and, unless the run
+// is quiet, a box that says so and why.
+void ReportNoPrivateFolder(SetupContext& run);
+
 // The setup role's window could not be made (its class name is the setup's
 // path, which Windows limits): exit code 96 and, unless the run is quiet, a
 // box that says so. An update agent ends with the code only.

@@ -2,31 +2,28 @@
 
 #include <windows.h>
 
+#include "packlauncher/setup/held_unpack_files_win.h"
 #include "packlauncher/setup/private_folder_win.h"
 #include "packlauncher/setup/setup_run.h"
-#include "packlauncher/support/command_line_win.h"
+#include "packlauncher/signing/sha256.h"
+#include "packlauncher/support/handle_win.h"
 
 namespace pd {
 
 namespace {
 
-std::string& MadeFolder() {
-    static std::string folder;
+struct MadeFolder {
+    std::string path;
+    FileHandle held;  // against a rename or removal of the folder
+    DWORD error = 0;
+};
+
+MadeFolder& Made() {
+    static MadeFolder folder;
     return folder;
 }
 
-uint16_t OwnDosTime() {
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExA(OwnExePath().c_str(), GetFileExInfoStandard, &data)) return 0;
-    FILETIME local = {};
-    WORD date = 0;
-    WORD time = 0;
-    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
-        !FileTimeToDosDateTime(&local, &date, &time)) {
-        return 0;
-    }
-    return time;
-}
+constexpr int kFolderNameTries = 8;
 
 }  // namespace
 
@@ -74,26 +71,38 @@ void DeleteFolderTree(const std::string& folder) {
 }
 
 std::string GetSetupTempDir() {
-    std::string& folder = MadeFolder();
-    if (folder.empty()) {
-        folder = UserTempFolder() + "\\SETUP_" + std::to_string(OwnDosTime());
-        if (GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES) DeleteFolderTree(folder);
-    }
-    // Made again when an earlier install of this process (an update agent's)
-    // has deleted it. Without a usable temporary folder ("\SETUP_n", an
-    // over-long TEMP) it lands in a drive's root, open to every signed-in user.
-    if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (SitsInDriveRoot(folder)) {
-            CreatePrivateFolder(folder);
-        } else {
-            CreateDirectoryA(folder.c_str(), nullptr);
+    MadeFolder& made = Made();
+    // Held since it was made: nobody else has removed or replaced it.
+    if (!made.path.empty()) return made.path;
+    const std::string base = UserTempFolder() + "\\SETUP_";
+    made.error = ERROR_ALREADY_EXISTS;
+    for (int attempt = 0; attempt < kFolderNameTries && made.error == ERROR_ALREADY_EXISTS;
+         ++attempt) {
+        uint8_t random[8] = {};
+        if (!SystemRandom(random, sizeof random)) {
+            made.error = ERROR_CANTOPEN;
+            break;
         }
+        const std::string folder = base + ToHex(random, sizeof random);
+        if (!CreatePrivateFolder(folder)) {
+            made.error = GetLastError();
+            continue;
+        }
+        made.held.Reset(OpenFolderAgainstRename(folder));
+        made.path = folder;
+        made.error = 0;
     }
-    return folder;
+    return made.path;
 }
 
+uint32_t SetupTempDirError() { return Made().error; }
+
 void DeleteSetupTempDirIfMade() {
-    if (!MadeFolder().empty()) DeleteFolderTree(MadeFolder());
+    MadeFolder& made = Made();
+    if (made.path.empty()) return;
+    made.held.Close();
+    DeleteFolderTree(made.path);
+    made.path.clear();
 }
 
 }  // namespace pd

@@ -1,15 +1,22 @@
-// The setup temporary folder: the user's temporary folder, "SETUP_" and the
-// low 16 bits of the executable's DOS file date-time. Made fresh at its first
-// use in a process (a leftover of an earlier run is removed first), and again
-// at a later use when it has been deleted meanwhile.
+// The setup temporary folder: the user's temporary folder, "SETUP_" and 16
+// hexadecimal digits from the system's cryptographic generator, made by this
+// process with a private DACL given at its creation (private_folder_win.h). A
+// name that exists already is never used, whoever made it: another is drawn.
+// The folder is held from its making until it is deleted, so that it can be
+// neither renamed nor removed meanwhile; a later use after its deletion (an
+// update agent's next install) makes a new one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace pd {
 
-// The folder (no trailing backslash), made when it is not there.
+// The folder (no trailing backslash); "" when no private folder could be made
+// (then nothing may be unpacked: see SetupTempDirError).
 std::string GetSetupTempDir();
+// The system's error of the last GetSetupTempDir that made no folder.
+uint32_t SetupTempDirError();
 
 // Deletes the folder with everything in it, when this process made it.
 void DeleteSetupTempDirIfMade();

@@ -19,6 +19,7 @@ namespace pd {
 namespace {
 
 constexpr char kCopyFailedText[] = "Setup could not copy itself to the temporary folder:";
+constexpr char kNoFolderText[] = "Setup could not make a private temporary folder in:";
 constexpr char kStartFailedText[] = "Setup could not start its copy in the temporary folder:";
 
 // The box (unless the run is quiet) and the exit code; nothing of the
@@ -40,7 +41,12 @@ void ReportLaunchFailure(const char* what, const std::string& target, DWORD erro
 void SpanCdRelaunch() {
     StubContext& stub = Stub();
     const std::string exe = stub.facts.exePath;
-    const std::string target = Y_ExePath(GetSetupTempDir(), exe);
+    const std::string folder = GetSetupTempDir();
+    if (folder.empty()) {
+        ReportLaunchFailure(kNoFolderText, UserTempFolder(), SetupTempDirError());
+        return;
+    }
+    const std::string target = Y_ExePath(folder, exe);
     // A failed copy must not start an older copy left at the same place.
     if (!CopyFileA(exe.c_str(), target.c_str(), FALSE)) {
         ReportLaunchFailure(kCopyFailedText, target, GetLastError());

@@ -150,26 +150,6 @@ struct RunRecord {
     bool showedAnything = false;
 };
 
-// Dates a file `index` * 2 seconds after a fixed moment: runs of different
-// files get different setup temporary folders (named after the DOS time).
-void DateApart(const std::string& path, int32_t index) {
-    SYSTEMTIME moment = {2024, 3, 0, 4, 10, 0, 0, 0};
-    FILETIME local = {};
-    SystemTimeToFileTime(&moment, &local);
-    ULARGE_INTEGER value = {};
-    value.LowPart = local.dwLowDateTime;
-    value.HighPart = local.dwHighDateTime;
-    value.QuadPart += static_cast<uint64_t>(index) * 2 * 10000000;
-    local.dwLowDateTime = value.LowPart;
-    local.dwHighDateTime = value.HighPart;
-    FILETIME utc = {};
-    LocalFileTimeToFileTime(&local, &utc);
-    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    SetFileTime(file, nullptr, nullptr, &utc);
-    CloseHandle(file);
-}
-
 class BrokenInstall : public ::testing::TestWithParam<BrokenPackage> {
 protected:
     // Builds the good package once, writes every case's setup (shown and
@@ -181,7 +161,6 @@ protected:
             SamplePackageArguments(Work().File("Good.exe"), Work().File("app")), &log))
             << log;
         const std::string good = ReadWholeFile(Work().File("Good.exe"));
-        int32_t index = 0;
         for (const BrokenPackage& broken : Cases()) {
             for (const bool quiet : {false, true}) {
                 const std::string name = std::string(broken.name) + (quiet ? "_quiet" : "");
@@ -190,9 +169,9 @@ protected:
                 run.target = Work().File(name + "_target");
                 run.engineLog = Work().File(name + "_engine.log");
                 ASSERT_TRUE(WriteFileBytes(run.setup, broken.make(good))) << run.setup;
-                DateApart(run.setup, index++);
             }
         }
+        TempBefore() = SetupTempFolders();
         for (auto& [name, run] : Runs()) {
             const bool quiet = name.find("_quiet") != std::string::npos;
             SetEnvironmentVariableA("SETUPENGINE_LOG", run.engineLog.c_str());
@@ -229,6 +208,12 @@ protected:
         static ScratchFolder work("install_broken");
         return work;
     }
+    // The setup folders of the user's temporary folder before the runs: the
+    // runs leave none of theirs.
+    static std::vector<std::string>& TempBefore() {
+        static std::vector<std::string> folders;
+        return folders;
+    }
     static std::map<std::string, RunRecord>& Runs() {
         static std::map<std::string, RunRecord> runs;
         return runs;
@@ -257,7 +242,7 @@ void BrokenInstall::ExpectNothingLeft(const RunRecord& run) {
     EXPECT_FALSE(FileExists(UserTempFolder() + "\\evil.txt"));
     EXPECT_FALSE(FileExists(run.target));
     EXPECT_FALSE(FileExists(run.engineLog));
-    EXPECT_FALSE(FileExists(SetupTempFolderOf(run.setup)));
+    EXPECT_EQ(SetupTempFolders(), TempBefore());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, BrokenInstall, ::testing::ValuesIn(Cases()),

@@ -109,15 +109,20 @@ std::string SamplePackageArguments(const std::string& out, const std::string& pr
            " --update-base http://127.0.0.1/updates --token " + token;
 }
 
-std::string SetupTempFolderOf(const std::string& exe) {
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
-    if (!GetFileAttributesExA(exe.c_str(), GetFileExInfoStandard, &data)) return std::string();
-    FILETIME local = {};
-    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
-    WORD date = 0;
-    WORD time = 0;
-    FileTimeToDosDateTime(&local, &date, &time);
-    return UserTempFolder() + "\\SETUP_" + std::to_string(time);
+std::vector<std::string> SetupTempFolders() {
+    std::vector<std::string> folders;
+    const std::string temp = UserTempFolder();
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((temp + "\\SETUP_*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return folders;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            folders.push_back(temp + "\\" + found.cFileName);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(folders.begin(), folders.end());
+    return folders;
 }
 
 RunningProcess::RunningProcess(const std::string& exe, const std::string& arguments) {

@@ -33,9 +33,9 @@ bool RunPackbuilder(const std::string& arguments, std::string* log = nullptr);
 std::string SamplePackageArguments(const std::string& out, const std::string& programFolder,
                                    const std::string& token = kTestToken);
 
-// The setup temporary folder of a stub file: the user's temporary folder,
-// "SETUP_" and the low 16 bits of its DOS date-time (local time).
-std::string SetupTempFolderOf(const std::string& exe);
+// The setup temporary folders ("SETUP_" and a random name) in the user's
+// temporary folder, sorted: a run leaves none of its own behind.
+std::vector<std::string> SetupTempFolders();
 
 // A process started without waiting, ended (if still running) on destruction.
 class RunningProcess {

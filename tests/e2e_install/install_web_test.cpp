@@ -139,6 +139,37 @@ TEST_P(WebFault, EndsWithItsMessageAndLeavesNoFile) {
     EXPECT_FALSE(FileExists(UserTempFolder() + "\\" + fault.file));
 }
 
+// A package lying beside the web stub under the setup file's name is used
+// instead of a download only when its bytes are the pinned ones: a planted or
+// changed one is refused with a box (a quiet run: the exit code only), and is
+// neither installed nor deleted.
+TEST_F(WebInstall, APlantedPackageBesideTheStubIsRefused) {
+    const std::string stub = WebStub("WebSetup.exe", "", "MySetup.exe");
+    const std::string beside = work_.File("MySetup.exe");
+    std::string planted = ReadWholeFile(ServerRoot() + "\\MySetup.exe");
+    planted[planted.size() / 2] ^= 1;
+    ASSERT_TRUE(WriteFileBytes(beside, planted));
+    {
+        RunningProcess setup(stub, "/TargetDir=\"" + target_ + "\"");
+        const StubBox box = WaitForStubBox(90000);
+        ASSERT_NE(box.window, nullptr);
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_NE(box.text.find("not the one this setup was made for"), std::string::npos)
+            << box.text;
+        PressBoxButton(box, "OK");
+        EXPECT_EQ(setup.Wait(), kExitDownloadFailed);
+    }
+    RunningProcess quiet(stub, "/hide /TargetDir=\"" + target_ + "\"");
+    EXPECT_FALSE(ShowedAnythingUntilTheEnd(quiet));
+    EXPECT_EQ(quiet.Wait(), kExitDownloadFailed);
+    EXPECT_FALSE(Installed());
+    EXPECT_EQ(ReadWholeFile(beside), planted);
+    // The very file the stub was built for installs from beside it.
+    ASSERT_TRUE(CopyFileA((ServerRoot() + "\\MySetup.exe").c_str(), beside.c_str(), FALSE));
+    EXPECT_EQ(RunAndWait(stub, "/hide /TargetDir=\"" + target_ + "\""), 0);
+    EXPECT_TRUE(Installed());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, WebFault,
     ::testing::Values(
@@ -146,7 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
         ServerFault{"CutShort", "/fault/close", "MySetup.exe", "Error downloading file"},
         ServerFault{"WrongLength", "/fault/wrong-length", "MySetup.exe", "Error downloading file"},
         ServerFault{"Missing", "", "NotThere.exe", "File Not Found"},
-        ServerFault{"OtherToken", "", "SwappedSetup.exe", "Bad Secret Token!", "OtherSetup.exe"}),
+        // Another package (here of another token) under the name of the one
+        // the web stub was built for: its bytes are not the pinned ones.
+        ServerFault{"SwappedPackage", "", "SwappedSetup.exe", "not the one this setup was made for",
+                    "OtherSetup.exe"}),
     [](const ::testing::TestParamInfo<ServerFault>& info) { return info.param.name; });
 
 }  // namespace

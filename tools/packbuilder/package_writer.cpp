@@ -355,11 +355,11 @@ std::string PackageInformation(const std::string& updateBase, const std::string&
 
 std::string DownloadInformation(const std::string& base, const std::string& setupFile,
                                 bool alwaysDownload, const std::string& token, uint64_t size,
-                                uint32_t paddingStart) {
+                                uint32_t paddingStart, const std::string& sha256Hex) {
     const std::string scrambled =
         token.empty() ? std::string() : TokenScramble(token, paddingStart);
     return "|" + base + "|" + setupFile + "|" + (alwaysDownload ? "1" : "0") + "|" + scrambled +
-           "|" + std::to_string(size) + "|";
+           "|" + std::to_string(size) + "|" + (sha256Hex.empty() ? "" : sha256Hex + "|");
 }
 
 }  // namespace pd

@@ -72,9 +72,10 @@ std::string PackageInformation(const std::string& updateBase, const std::string&
                                uint32_t paddingStart);
 
 // The download information list: base address of the setup file, its name,
-// "1" when it must always be downloaded, scrambled token, size in bytes.
+// "1" when it must always be downloaded, scrambled token, size in bytes, and
+// (when given) the setup file's SHA-256 in hex, the only bytes the stub runs.
 std::string DownloadInformation(const std::string& base, const std::string& setupFile,
                                 bool alwaysDownload, const std::string& token, uint64_t size,
-                                uint32_t paddingStart);
+                                uint32_t paddingStart, const std::string& sha256Hex = "");
 
 }  // namespace pd

@@ -1,5 +1,6 @@
 #include "tools/packbuilder/packbuilder_commands.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "packlauncher/package/package_format.h"
 #include "packlauncher/package/token_scramble.h"
 #include "packlauncher/package/unpack_files_std.h"
+#include "packlauncher/signing/sha256.h"
 #include "packlauncher/support/sub.h"
 #include "tools/packbuilder/engine_script.h"
 #include "tools/packbuilder/inform_file.h"
@@ -313,9 +315,20 @@ int WebCommand(const Words& words) {
         return Fail("the setup file \"" + package +
                     "\" was not built with the same --token; the stub would refuse it");
     }
-    contents.downloadInfo =
-        DownloadInformation(options.Text("--url"), fs::path(package).filename().string(),
-                            options.Has("--always-download"), token, bytes->Size(), padding);
+    // The stub runs no other bytes than these, downloaded or lying beside it.
+    Sha256 hash;
+    std::vector<uint8_t> chunk(1 << 20);
+    for (uint64_t done = 0; done < bytes->Size();) {
+        const size_t count =
+            static_cast<size_t>(std::min<uint64_t>(chunk.size(), bytes->Size() - done));
+        if (!bytes->ReadAt(done, chunk.data(), count))
+            return Fail("cannot read the setup file \"" + package + "\"");
+        hash.Update(chunk.data(), count);
+        done += count;
+    }
+    contents.downloadInfo = DownloadInformation(
+        options.Text("--url"), fs::path(package).filename().string(),
+        options.Has("--always-download"), token, bytes->Size(), padding, ToHex(hash.Finish()));
     contents.internetFlag = 1;
     contents.confirmFlag = options.Has("--confirm") ? 1 : 0;
     return WriteOut(contents, options.Text("--out"));

@@ -1,6 +1,9 @@
 #include "tools/setupengine/engine_files_win.h"
 
 #include <windows.h>
+// After windows.h, which they need.
+#include <sddl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 
@@ -61,15 +64,39 @@ bool ReadSmallFile(const std::string& path, std::string& text, std::string& erro
     return true;
 }
 
-bool CreateFolderChain(const std::string& folder, std::string& error) {
+std::string InstallFolderSddl(const std::string& folder) {
+    char profile[MAX_PATH] = {};
+    if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile)) &&
+        IsWithinFolder(folder, profile)) {
+        return "";
+    }
+    return kMachineFolderSddl;
+}
+
+bool CreateFolderChain(const std::string& folder, std::string& error, const std::string& sddl) {
+    // Given at creation: the folder is never open to others, not for a moment.
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!sddl.empty() && !ConvertStringSecurityDescriptorToSecurityDescriptorA(
+                             sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr)) {
+        error = "The folder " + folder + " cannot be created: " + LastErrorText();
+        return false;
+    }
+    SECURITY_ATTRIBUTES security = {sizeof security, descriptor, FALSE};
+    bool madeOne = false;
     for (const std::string& step : FolderChain(folder)) {
-        if (CreateDirectoryA(step.c_str(), nullptr)) continue;
+        if (CreateDirectoryA(step.c_str(),
+                             descriptor != nullptr && !madeOne ? &security : nullptr)) {
+            madeOne = true;
+            continue;
+        }
         const DWORD attributes = GetFileAttributesA(step.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             error = "The folder " + step + " cannot be created: " + LastErrorText();
+            if (descriptor != nullptr) LocalFree(descriptor);
             return false;
         }
     }
+    if (descriptor != nullptr) LocalFree(descriptor);
     return true;
 }
 

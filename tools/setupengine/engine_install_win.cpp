@@ -23,7 +23,9 @@ public:
 
     bool Run(std::string& error) {
         window_.SetProgress(0, total_);
-        if (!CreateFolderChain(plan_.targetDir, error)) return false;
+        if (!CreateFolderChain(plan_.targetDir, error, InstallFolderSddl(plan_.targetDir))) {
+            return false;
+        }
         for (const std::string& name : plan_.files) {
             if (!Install(name, error)) return false;
         }

@@ -1,6 +1,7 @@
 #include "tools/setupengine/engine_paths.h"
 
 #include <array>
+#include <cctype>
 
 #include "packlauncher/support/sub.h"
 
@@ -115,6 +116,19 @@ std::vector<std::string> FolderChain(std::string_view folder) {
         pos = end + 1;
     }
     return chain;
+}
+
+bool IsWithinFolder(std::string_view path, std::string_view folder) {
+    const std::string inner = NormalizeFolder(path);
+    std::string outer = NormalizeFolder(folder);
+    if (outer.empty() || inner.size() < outer.size()) return false;
+    for (size_t i = 0; i < outer.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(inner[i])) !=
+            std::tolower(static_cast<unsigned char>(outer[i]))) {
+            return false;
+        }
+    }
+    return inner.size() == outer.size() || outer.back() == '\\' || inner[outer.size()] == '\\';
 }
 
 std::string ExpandEnvironmentMacros(std::string_view text, const EnvironmentLookup& lookup) {

@@ -36,6 +36,10 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 // exists: every prefix of it below its root (drive or UNC share).
 std::vector<std::string> FolderChain(std::string_view folder);
 
+// Whether the absolute `path` is `folder` or lies below it (letter case and
+// "/" against "\" aside). An empty folder holds nothing.
+bool IsWithinFolder(std::string_view path, std::string_view folder);
+
 // Looks up an environment variable; no value when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view)>;
 

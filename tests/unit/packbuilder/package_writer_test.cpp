@@ -61,8 +61,8 @@ TEST(PackageWriterTest, TokensUnscrambleFromBothHeaderStrings) {
 TEST(PackageWriterTest, InternetStubCarriesItsDownloadInformation) {
     PackageContents contents;
     contents.stub = StubImage();
-    contents.downloadInfo =
-        DownloadInformation("http://host/base", "Setup.exe", true, "T0K", 123456789, 3);
+    contents.downloadInfo = DownloadInformation("http://host/base", "Setup.exe", true, "T0K",
+                                                123456789, 3, std::string(64, 'a'));
     contents.internetFlag = 1;
     contents.confirmFlag = 1;
     const std::vector<uint8_t> bytes = Written(contents);
@@ -73,6 +73,7 @@ TEST(PackageWriterTest, InternetStubCarriesItsDownloadInformation) {
     EXPECT_EQ(SUB::Item(download, 2), "1");
     EXPECT_EQ(TokenUnscramble(SUB::Item(download, 3)), "T0K");
     EXPECT_EQ(SUB::Item(download, 4), "123456789");
+    EXPECT_EQ(info.SetupFileSha256(), std::string(64, 'a'));
     EXPECT_EQ(info.Trailer().filesCount, 0u);
     EXPECT_TRUE(BlockLengths(bytes).empty());
     const PackageReport report = InspectPackage(MemoryPackageBytes(bytes));

@@ -80,5 +80,26 @@ TEST(EnvironmentMacros, KnownVariablesOnly) {
     EXPECT_EQ(ExpandEnvironmentMacros("%X%%X%", lookup), "11");
 }
 
+// An install folder is inside the user's profile only below it, whatever the
+// letter case and separators; a folder whose name merely starts alike is not.
+TEST(IsWithinFolder, OnlyThePathAndWhatLiesBelowIt) {
+    const struct {
+        const char* path;
+        const char* folder;
+        bool within;
+    } cases[] = {
+        {R"(C:\Users\ann\App)", R"(C:\Users\ann)", true},
+        {R"(c:/users/ANN/app/)", R"(C:\Users\ann\)", true},
+        {R"(C:\Users\ann)", R"(C:\Users\ann)", true},
+        {R"(C:\Users\anna\App)", R"(C:\Users\ann)", false},
+        {R"(C:\Viewer)", R"(C:\Users\ann)", false},
+        {R"(C:\Users)", R"(C:\Users\ann)", false},
+        {R"(C:\Viewer)", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsWithinFolder(c.path, c.folder), c.within) << c.path << " in " << c.folder;
+    }
+}
+
 }  // namespace
 }  // namespace pd::engine

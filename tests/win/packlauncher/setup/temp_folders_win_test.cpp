@@ -167,11 +167,50 @@ TEST(GetSetupTempDir, AFolderInADriveRootIsPrivate) {
     ExpectPrivate(folder);
     DeleteSetupTempDirIfMade();
     EXPECT_FALSE(Exists(folder));
-    EXPECT_EQ(GetSetupTempDir(), folder);
-    ExpectPrivate(folder);
+    // A later use makes a new folder under a new name.
+    const std::string again = GetSetupTempDir();
+    EXPECT_NE(again, folder);
+    ExpectPrivate(again);
     DeleteSetupTempDirIfMade();
     SetCurrentDirectoryA(oldDirectory);
+    EXPECT_FALSE(Exists(again));
+}
+
+// The folder is new, named by 16 random hexadecimal digits, private from its
+// making and held: nobody can rename or remove it while the run uses it.
+TEST(GetSetupTempDir, AFreshPrivateFolderOfARandomNameThatCannotBeMoved) {
+    const std::string folder = GetSetupTempDir();
+    ASSERT_FALSE(folder.empty()) << SetupTempDirError();
+    EXPECT_EQ(GetSetupTempDir(), folder);  // the same for the whole run
+    const std::string name = folder.substr(folder.find_last_of('\\') + 1);
+    ASSERT_EQ(name.size(), 6u + 16u) << name;
+    EXPECT_EQ(name.substr(0, 6), "SETUP_");
+    EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 6), std::string::npos) << name;
+    ExpectPrivate(folder);
+    EXPECT_FALSE(MoveFileExA(folder.c_str(), (folder + "_moved").c_str(), 0));
+    EXPECT_FALSE(RemoveDirectoryA(folder.c_str()));
+    EXPECT_TRUE(Exists(folder));
+    DeleteSetupTempDirIfMade();
     EXPECT_FALSE(Exists(folder));
+}
+
+// Where no folder can be made (TEMP names a folder that is not there) the run
+// gets no folder and the reason, never a folder somewhere else.
+TEST(GetSetupTempDir, NoFolderWhenItCannotBeMadeWhereItBelongs) {
+    char oldTemp[MAX_PATH] = {};
+    char oldTmp[MAX_PATH] = {};
+    GetEnvironmentVariableA("TEMP", oldTemp, MAX_PATH);
+    GetEnvironmentVariableA("TMP", oldTmp, MAX_PATH);
+    const std::string missing = Scratch("setup_no_temp") + "\\missing";
+    SetEnvironmentVariableA("TEMP", missing.c_str());
+    SetEnvironmentVariableA("TMP", missing.c_str());
+    const std::string folder = GetSetupTempDir();
+    const uint32_t error = SetupTempDirError();
+    SetEnvironmentVariableA("TEMP", oldTemp);
+    SetEnvironmentVariableA("TMP", oldTmp);
+    EXPECT_EQ(folder, "");
+    EXPECT_EQ(error, static_cast<uint32_t>(ERROR_PATH_NOT_FOUND));
+    DeleteFolderTree(missing.substr(0, missing.size() - 8));
 }
 
 TEST(MakeFreshFolder, SystemNumbersStayInTheirRange) {

@@ -71,8 +71,8 @@ ScratchFolder* SpanCdLauncher::work_ = nullptr;
 bool SpanCdLauncher::built_ = false;
 std::string SpanCdLauncher::log_;
 
-// The temporary folder lies below a file, so no setup temporary folder can be
-// made and the copy fails.
+// The temporary folder lies below a file, so no private setup temporary
+// folder can be made: nothing is copied anywhere else.
 TEST_F(SpanCdLauncher, AFailedCopyEndsWithABoxAndCode96) {
     const std::string blocker = work_->File("not_a_folder");
     ASSERT_TRUE(WriteFileBytes(blocker, "x"));
@@ -89,8 +89,9 @@ TEST_F(SpanCdLauncher, AFailedCopyEndsWithABoxAndCode96) {
     const StubBox box = WaitForStubBox(60000);
     ASSERT_NE(box.window, nullptr);
     EXPECT_EQ(box.caption, "Error");
-    EXPECT_NE(box.text.find("could not copy itself"), std::string::npos) << box.text;
-    EXPECT_NE(box.text.find(kCopyName), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("could not make a private temporary folder"), std::string::npos)
+        << box.text;
+    EXPECT_NE(box.text.find(blocker), std::string::npos) << box.text;
     EXPECT_TRUE(PressBoxButton(box, "OK"));
     EXPECT_EQ(shown.Wait(), kExitLaunchFailed);
     EXPECT_FALSE(ProcessRunning(kCopyName));
@@ -101,11 +102,12 @@ TEST_F(SpanCdLauncher, AFailedCopyEndsWithABoxAndCode96) {
 TEST_F(SpanCdLauncher, AFailedStartEndsWithCode96AndRemovesTheCopy) {
     const size_t room = 32767 - SpanSetup().size() - 8;
     const std::string tail = "/hide /Filler=" + std::string(room - 14, 'x');
+    const std::vector<std::string> before = SetupTempFolders();
     RunningProcess launcher(SpanSetup(), tail);
     ASSERT_TRUE(launcher.Started()) << GetLastError();
     EXPECT_EQ(launcher.Wait(), kExitLaunchFailed);
     EXPECT_FALSE(ProcessRunning(kCopyName));
-    EXPECT_FALSE(FileExists(SetupTempFolderOf(SpanSetup())));
+    EXPECT_EQ(SetupTempFolders(), before);
 }
 
 // The user's /SpanCdLvl=1 comes before the launcher's /SpanCdLvl=2 on the
@@ -113,11 +115,11 @@ TEST_F(SpanCdLauncher, AFailedStartEndsWithCode96AndRemovesTheCopy) {
 // again, and deletes itself and its folder at the end.
 TEST_F(SpanCdLauncher, AUsersLevelOneNeverMakesTheCopyRelaunch) {
     const std::string target = Target("installed_level1");
+    const std::vector<std::string> before = SetupTempFolders();
     RunningProcess launcher(SpanSetup(), "/hide /SpanCdLvl=1 /TargetDir=\"" + target + "\"");
     ASSERT_TRUE(launcher.Started());
     EXPECT_EQ(launcher.Wait(), 0);
-    const std::string folder = SetupTempFolderOf(SpanSetup());
-    EXPECT_TRUE(WaitFor([&] { return !FileExists(folder); }, 90000)) << folder;
+    EXPECT_TRUE(WaitFor([&] { return SetupTempFolders() == before; }, 90000));
     EXPECT_FALSE(ProcessRunning("Y_Y_MySetup.exe"));
     EXPECT_TRUE(FileExists(target + "\\sample.original"));
 }
