@@ -218,13 +218,15 @@ void CheckHeadInFaceCrop(const PhotoCheckInput& in, const PixelRegion& crop, Che
     }
 }
 
-void CheckExposure(const FaceLight& light, const BackgroundStats& wall,
+// The wall's own exposure and the face against it count when the wall is plain
+// (a busy or shadowed wall's mean says nothing of the light).
+void CheckExposure(const FaceLight& light, const BackgroundStats& wall, bool wallPlain,
                    const PhotoCheckBands& bands, CheckResult& r) {
-    if (wall.samples > 0) Add(r, "wall_luma", wall.meanLuma, bands.wallLuma);
+    if (wallPlain) Add(r, "wall_luma", wall.meanLuma, bands.wallLuma);
     Add(r, "clipped_pct", light.clippedPct, bands.clippedPct);
     Add(r, "crushed_pct", light.crushedPct, bands.crushedPct);
     Add(r, "face_contrast", light.contrast, bands.faceContrast);
-    if (wall.samples > 0 && wall.meanLuma > 0) {
+    if (wallPlain && wall.meanLuma > 0) {
         Add(r, "face_to_wall", light.meanLuma / wall.meanLuma, bands.faceToWall);
     }
     Judge(r);
@@ -276,14 +278,14 @@ void CheckWallColour(const BackgroundStats& stats, const PhotoCheckBands& bands,
     }
 }
 
-// The skin's colour against the colours of skin lit white. A picture whose wall
-// lies outside its band was lit too much or too little: the skin is first brought
-// to the light that puts the wall at the tones' white wall, so that the exposure
-// fault is not told twice.
-void CheckColourCast(const FaceLight& light, const BackgroundStats& wall,
+// The skin's colour against the colours of skin lit white. A picture whose plain
+// wall lies outside its band was lit too much or too little: the skin is first
+// brought to the light that puts the wall at the tones' white wall, so that the
+// exposure fault is not told twice.
+void CheckColourCast(const FaceLight& light, const BackgroundStats& wall, bool wallPlain,
                      const PhotoCheckBands& bands, CheckResult& r) {
     double gain = 1;
-    if (wall.samples > 0 && wall.meanLuma > 0 && wall.meanLuma < kClippedLuma &&
+    if (wallPlain && wall.meanLuma > 0 && wall.meanLuma < kClippedLuma &&
         !bands.wallLuma.Contains(wall.meanLuma)) {
         gain = std::clamp(kToneWhiteWall / wall.meanLuma, 0.25, 4.0);
     }
@@ -368,8 +370,13 @@ PhotoCheckReport RunPhotoCheck(const PhotoCheckInput& given, const PhotoCheckBan
     // statistics change slowly, so a quarter of the points measures them well.
     const BackgroundStats wall =
         MeasureBackground(input.image, BackgroundBandAround(faceBox), crop, 2 * step);
+    if (wall.samples > 0) {
+        CheckBackground(wall, bands, Slot(report, CheckId::kBackground));
+        CheckWallColour(wall, bands, Slot(report, CheckId::kWallColour));
+    }
+    const bool wallPlain = wall.samples > 0 && !report[CheckId::kBackground].Failed();
     if (light.samples > 0) {
-        CheckExposure(light, wall, bands, Slot(report, CheckId::kExposure));
+        CheckExposure(light, wall, wallPlain, bands, Slot(report, CheckId::kExposure));
         CheckSideLight(light, bands, Slot(report, CheckId::kSideLight));
         // The colour of a face that is clipped, crushed or washed out tells
         // nothing about the light's colour: judged only on a face the exposure
@@ -381,11 +388,11 @@ PhotoCheckReport RunPhotoCheck(const PhotoCheckInput& given, const PhotoCheckBan
             const std::string_view key = m.key;
             if (key != "wall_luma" && key != "face_to_wall" && !m.Passes()) faceExposed = false;
         }
-        if (faceExposed) CheckColourCast(light, wall, bands, Slot(report, CheckId::kColourCast));
-    }
-    if (wall.samples > 0) {
-        CheckBackground(wall, bands, Slot(report, CheckId::kBackground));
-        CheckWallColour(wall, bands, Slot(report, CheckId::kWallColour));
+        // A skin channel at the clipping level has lost the light's colour.
+        const double brightest = std::max({light.skinRed, light.skinGreen, light.skinBlue});
+        if (faceExposed && brightest < kClippedLuma) {
+            CheckColourCast(light, wall, wallPlain, bands, Slot(report, CheckId::kColourCast));
+        }
     }
     // Edges are steep or not at the picture's own pixels: the windows start on a
     // grid, each window reads neighbouring pixels.

@@ -70,7 +70,7 @@ struct PhotoCheckBands {
     Band wallColourSpread{-Band::kNone, 8};   // of the colour differences
     Band wallChroma{-Band::kNone, 10};        // the wall's tint: neutral by default
     Band skinHue{40, 75};                     // CIELAB hue angle of the face, degrees
-    Band skinChromaExcess{-0.12, 0.12};       // C*/L* of the face off the skin locus
+    Band skinChromaExcess{-0.15, 0.15};       // C*/L* of the face off the skin locus
     Band sharpness{0.3, Band::kNone};         // steepness of the face's strongest edges
 };
 

@@ -67,7 +67,8 @@ int32_t CappedStep(int32_t step, const PixelRegion& region) {
 }
 
 int32_t FaceSampleStep(int32_t eyeDistancePx, const PixelRegion& region) {
-    const int32_t byEyes = std::max<int32_t>(1, (std::max(eyeDistancePx, 0) + 32) / 64);
+    const auto byEyes =
+        static_cast<int32_t>(std::max<int64_t>(1, (int64_t{std::max(eyeDistancePx, 0)} + 32) / 64));
     return CappedStep(byEyes, region);
 }
 
@@ -242,7 +243,8 @@ BackgroundStats MeasureBackground(const ImageView& image, const BackgroundBand& 
 namespace {
 
 double Linear(double channel) {
-    const double c = std::clamp(channel, 0.0, 255.0) / 255.0;
+    // Above 255 (a skin brought to a brighter light) the curve goes on.
+    const double c = std::max(channel, 0.0) / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
