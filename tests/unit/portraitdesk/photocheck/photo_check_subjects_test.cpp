@@ -16,18 +16,22 @@ using pd::CheckId;
 using photocheck_test::SubjectOptions;
 using photocheck_test::SyntheticSubject;
 
-// A 540 x 720 centre crop of the 3:4 format (a preview frame's crop), eye
-// distance 66 (132 at the still).
-pd::PhotoCheckReport Check(const SubjectOptions& options, const pd::PhotoCheckBands& bands = {}) {
-    const SyntheticSubject subject(options);
+// A 360 x 480 centre crop of the 3:4 format, eye distance 44 (132 at the
+// still, three still pixels to one).
+pd::PhotoCheckReport Check(const SyntheticSubject& subject, const SubjectOptions& options,
+                           const pd::PhotoCheckBands& bands = {}) {
     pd::PhotoCheckInput input;
     input.image = subject.View();
     input.face = subject.Face();
     input.crop = {0, 0, options.width, options.height};
     input.cropFormat = 2;
-    input.stillPixelsPer = options.width == 1080 ? 1 : 2;
+    input.stillPixelsPer = options.width == 1080 ? 1 : 3;
     input.eyeWidthTarget = 130;
     return pd::RunPhotoCheck(input, bands);
+}
+
+pd::PhotoCheckReport Check(const SubjectOptions& options, const pd::PhotoCheckBands& bands = {}) {
+    return Check(SyntheticSubject(options), options, bands);
 }
 
 std::string Describe(const pd::PhotoCheckReport& report) {
@@ -94,7 +98,7 @@ TEST(PhotoCheckSubjects, EveryToneCleanPassesAndEachFaultFailsItsOwnCheckAlone) 
          },
          CheckId::kColourCast, "Colour cast"},
         {"6 px blur with noise of sigma 3",
-         [](SubjectOptions& o) { o.blurRadius = 3, o.noise = 3; }, CheckId::kSharpness,
+         [](SubjectOptions& o) { o.blurRadius = 2, o.noise = 3; }, CheckId::kSharpness,
          "Blurred"},
     };
     for (const pd::SkinTone& tone : pd::kSkinTones) {
@@ -145,7 +149,8 @@ TEST(PhotoCheckSubjects, EachPixelMeasureMeetsItsBandAtBothLimits) {
         SubjectOptions options;
         options.tone = tone;
         options.noise = 2;  // every spread above zero
-        const pd::PhotoCheckReport clean = Check(options);
+        const SyntheticSubject subject(options);
+        const pd::PhotoCheckReport clean = Check(subject, options);
         for (const pd::CheckResult& r : clean.checks) {
             if (r.id == CheckId::kFace || r.state == pd::CheckState::kNotMeasured) continue;
             for (int32_t i = 0; i < r.measureCount; ++i) {
@@ -159,11 +164,11 @@ TEST(PhotoCheckSubjects, EachPixelMeasureMeetsItsBandAtBothLimits) {
                     pd::PhotoCheckBands at = bands;
                     pd::Band* b = BandOfMeasure(at, m.key);
                     *b = lower ? pd::Band{v, pd::Band::kNone} : pd::Band{-pd::Band::kNone, v};
-                    EXPECT_FALSE(Check(options, at)[r.id].Failed())
+                    EXPECT_FALSE(Check(subject, options, at)[r.id].Failed())
                         << tone.name << " " << m.key << (lower ? " min " : " max ") << v;
                     *b = lower ? pd::Band{v + nudge, pd::Band::kNone}
                                : pd::Band{-pd::Band::kNone, v - nudge};
-                    const pd::PhotoCheckReport report = Check(options, at);
+                    const pd::PhotoCheckReport report = Check(subject, options, at);
                     const pd::CheckResult& past = report[r.id];
                     EXPECT_TRUE(past.Failed()) << tone.name << " " << m.key << " past " << v;
                     EXPECT_STRNE(past.hint, "") << m.key;

@@ -19,9 +19,9 @@
 namespace photocheck_test {
 
 struct SubjectOptions {
-    int32_t width = 540;
-    int32_t height = 720;
-    double eye = 66;            // eye distance in picture pixels
+    int32_t width = 360;
+    int32_t height = 480;
+    double eye = 44;            // eye distance in picture pixels
     double eyeLineFromTop = 0;  // 0: so the eye line lies 55 % above the bottom
     pd::SkinTone tone = pd::kSkinTones[0];
     double wall = 222;             // the wall's value in white light
