@@ -36,12 +36,12 @@ namespace pd {
 
 struct PhotoCheckReportContext {
     std::string stationVersion;
-    std::string time;        // "YYYY-MM-DDThh:mm:ss", local
-    std::string fileName;    // the photo's name without folder
-    std::string format;      // "JPG" or "BMP"
-    int32_t jpegQuality = 0;  // 1..100 for a JPG; 0: none written
+    std::string time;              // "YYYY-MM-DDThh:mm:ss", local
+    std::string fileName;          // the photo's name without folder
+    std::string format;            // "JPG" or "BMP"
+    int32_t jpegQuality = 0;       // 1..100 for a JPG; 0: none written
     bool measuredDecoded = false;  // the checks ran on the decoded file
-    int32_t imageWidth = 0;  // of the saved picture
+    int32_t imageWidth = 0;        // of the saved picture
     int32_t imageHeight = 0;
     CropRect crop;      // the saved picture's place in the still
     FaceSighting face;  // in the saved picture's pixels

@@ -1,7 +1,6 @@
 #include "portraitdesk/shell/photo_check_report_win.h"
 
 #include <cstdio>
-
 #include <vector>
 
 #include "portraitdesk/imaging/jpeg_decoder_win.h"

@@ -1,13 +1,12 @@
 // Reading a JPG back: what the encoder wrote decodes to the same size,
 // resolution and colours (within the loss of the encoding); bytes that are no
 // JPEG are refused.
-#include "portraitdesk/imaging/jpeg_decoder_win.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "portraitdesk/imaging/jpeg_decoder_win.h"
 #include "portraitdesk/imaging/jpeg_encoder_win.h"
 #include "win_imaging_support.h"
 
