@@ -2,7 +2,7 @@
 // bright, washed out, lit from one side, out of focus, noisy, tinted, or in front of
 // a backdrop that is not plain or not evenly lit; and who the subject is: the skin
 // tone and the hair. The defaults show today's picture exactly: a centred, evenly
-// lit, sharp subject of tone 2 in front of the tiled wall.
+// lit, sharp subject with the usual skin in front of the tiled wall.
 #pragma once
 
 #include <array>
@@ -29,7 +29,7 @@ struct SceneFaults {
     Backdrop backdrop = Backdrop::kChecker;
 
     // The subject.
-    int32_t skinTone = 2;  // 1 (very light) .. 6 (very dark), kSkinTones
+    int32_t skinTone = 0;  // 0 the usual skin, 1 (very light) .. 6 (very dark): kSkinTones
     // How far the hair reaches past the face box: above its top in % of the box
     // height, beside each side in % of the box width. Unset: the usual hair (about
     // 10 % above and 4.8 % beside); either set makes the hair a dome down to the ears.
@@ -50,18 +50,22 @@ struct SceneFaults {
     uint32_t noiseSeed = 1;
 };
 
-// The skin tones, from very light to very dark: the skin's sRGB colour at light 1
-// with neutral gains (tone 2 is the simulator's usual skin). The shaded skin and the
-// lips take the same per-channel ratio to tone 2 as the skin.
+// The skin tones, from very light (1) to very dark (6): the skin's reflectance per
+// channel against the plain wall, in pixel values. Lit so that the plain wall reads
+// 222, the skin reads 222 x reflectance (red, green, blue). Tone 0 is the
+// simulator's usual subject (skin 226, 174, 142). The shaded skin and the lips keep
+// their per-channel ratio to the skin.
+struct SkinReflectance {
+    double red, green, blue;
+};
 constexpr int32_t kSkinToneCount = 6;
-constexpr int32_t kDefaultSkinTone = 2;
-constexpr std::array<std::array<uint8_t, 3>, kSkinToneCount> kSkinTones = {{
-    {240, 204, 180},
-    {226, 174, 142},
-    {196, 140, 106},
-    {160, 110, 78},
-    {118, 80, 58},
-    {82, 55, 42},
+constexpr std::array<SkinReflectance, kSkinToneCount> kSkinTones = {{
+    {0.98, 0.84, 0.74},  // very light
+    {0.92, 0.72, 0.58},  // light
+    {0.78, 0.56, 0.42},  // medium
+    {0.62, 0.42, 0.30},  // tan
+    {0.42, 0.28, 0.20},  // dark
+    {0.26, 0.17, 0.13},  // very dark
 }};
 
 // Accepted ranges of the configuration keys; a value outside is ignored.

@@ -32,7 +32,7 @@ namespace camsim {
 //                 the blur comes last, over the whole frame. A fault at its default
 //                 costs no work per pixel.
 //   subject       a skin tone scales the skin, the shaded skin and the lips per
-//                 channel by its colour over tone 2's; hair set by the keys is a
+//                 channel by 222 x its reflectance over the usual skin; hair set by the keys is a
 //                 dome: half an ellipse over the crown down to 0.35 E above the eye
 //                 line, then straight sides down to 0.6 E below it (the ear lobes).
 //   wall          a tint scales the wall's colours per channel by the tint over the
@@ -123,10 +123,11 @@ Rgb WallGrey(const SceneFaults& f) {
 // light and gains. At the defaults it is the base colour itself, to the last bit.
 Rgb SceneColour(const SceneFaults& f, int paint) {
     Rgb c = kBaseColours[paint];
-    if (IsSkinPaint(paint) && f.skinTone != kDefaultSkinTone) {
-        const auto& tone = kSkinTones[static_cast<size_t>(f.skinTone - 1)];
-        const auto& usual = kSkinTones[kDefaultSkinTone - 1];
-        c = {c.r * tone[0] / usual[0], c.g * tone[1] / usual[1], c.b * tone[2] / usual[2]};
+    if (IsSkinPaint(paint) && f.skinTone >= 1 && f.skinTone <= kSkinToneCount) {
+        const SkinReflectance& tone = kSkinTones[static_cast<size_t>(f.skinTone - 1)];
+        const Rgb& usual = kBaseColours[kSkin];
+        c = {c.r * kPlainGrey * tone.red / usual.r, c.g * kPlainGrey * tone.green / usual.g,
+             c.b * kPlainGrey * tone.blue / usual.b};
     }
     const Rgb grey = WallGrey(f);
     if (IsWallPaint(paint) && f.wallColour) {

@@ -146,7 +146,7 @@ void ApplyFaultValues(const std::map<std::string, std::string>& values, SceneFau
         if (name == "plain") faults.backdrop = Backdrop::kPlain;
         if (name == "busy") faults.backdrop = Backdrop::kBusy;
     }
-    SetIntWithin(values, "skin_tone", 1, kSkinToneCount, faults.skinTone);
+    SetIntWithin(values, "skin_tone", 0, kSkinToneCount, faults.skinTone);
     SetOptionalWithin(values, "hair_above_pct", 0, kHairAbovePctMax, faults.hairAbovePct);
     SetOptionalWithin(values, "hair_beside_pct", 0, kHairBesidePctMax, faults.hairBesidePct);
     if (auto it = values.find("wall_colour"); it != values.end()) {

@@ -54,24 +54,21 @@ FaceGeometry Geometry(const SceneFaults& faults = {}) {
     return {f, eye, (f.eyeX1 + f.eyeX2) / 2, f.top + eye * 14 / 10};
 }
 
-double Linear(int v) {
-    const double c = v / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double Luminance(Rgb c) {
-    return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
-}
-
-// The README's table: each tone's skin colour at light 1 and its luminance against
-// the plain wall's, in linear light.
-TEST(SceneSubjects, SkinTonesTakeTheirDocumentedColourAndReflectance) {
+// The README's table: lit so that the plain wall reads 222, each tone's skin reads
+// 222 x its reflectance per channel; tone 0 is the usual skin.
+TEST(SceneSubjects, SkinTonesTakeTheirDocumentedReflectance) {
     const struct {
         int32_t tone;
-        Rgb skin;
-        double reflectance;
+        double red, green, blue;  // reflectance
+        Rgb skin;                 // at light 1
     } tones[] = {
-        {1, {240, 204, 180}, 0.890}, {2, {226, 174, 142}, 0.663}, {3, {196, 140, 106}, 0.432},
-        {4, {160, 110, 78}, 0.263},  {5, {118, 80, 58}, 0.135},   {6, {82, 55, 42}, 0.064},
+        {0, 226 / 222.0, 174 / 222.0, 142 / 222.0, {226, 174, 142}},
+        {1, 0.98, 0.84, 0.74, {218, 186, 164}},
+        {2, 0.92, 0.72, 0.58, {204, 160, 129}},
+        {3, 0.78, 0.56, 0.42, {173, 124, 93}},
+        {4, 0.62, 0.42, 0.30, {138, 93, 67}},
+        {5, 0.42, 0.28, 0.20, {93, 62, 44}},
+        {6, 0.26, 0.17, 0.13, {58, 38, 29}},
     };
     const FaceGeometry g = Geometry();
     const int32_t cheekX = g.centreX - g.eye * 6 / 10;
@@ -86,13 +83,20 @@ TEST(SceneSubjects, SkinTonesTakeTheirDocumentedColourAndReflectance) {
         const auto frame = Render(Scene(faults));
         const Rgb cheek = At(frame, cheekX, cheekY);
         EXPECT_TRUE(Same(cheek, t.skin)) << cheek.r << "," << cheek.g << "," << cheek.b;
-        const Rgb wall = At(frame, 4, 4);
-        EXPECT_NEAR(Luminance(cheek) / Luminance(wall), t.reflectance, 0.0015);
+        // Against the wall at half the light too, to the rounding of a level.
+        faults.light = 0.5;
+        const auto dim = Render(Scene(faults));
+        const Rgb dimCheek = At(dim, cheekX, cheekY);
+        const Rgb dimWall = At(dim, 4, 4);
+        EXPECT_EQ(dimWall.g, 111);
+        EXPECT_NEAR(dimCheek.r / 111.0, t.red, 0.5 / 111);
+        EXPECT_NEAR(dimCheek.g / 111.0, t.green, 0.5 / 111);
+        EXPECT_NEAR(dimCheek.b / 111.0, t.blue, 0.5 / 111);
         // The shaded skin keeps its ratio to the skin, per channel.
         const Rgb nose = At(frame, g.centreX, noseY);
-        EXPECT_NEAR(nose.r, usualNose.r * t.skin.r / 226.0, 0.51);
-        EXPECT_NEAR(nose.g, usualNose.g * t.skin.g / 174.0, 0.51);
-        EXPECT_NEAR(nose.b, usualNose.b * t.skin.b / 142.0, 0.51);
+        EXPECT_NEAR(nose.r, usualNose.r * t.red * 222 / 226, 1.0);
+        EXPECT_NEAR(nose.g, usualNose.g * t.green * 222 / 174, 1.0);
+        EXPECT_NEAR(nose.b, usualNose.b * t.blue * 222 / 142, 1.0);
         // The tone changes the skin only: hair, eyes and wall stay.
         for (auto [x, y] : {std::pair{g.centreX, g.box.top - 3}, {g.box.eyeX1, g.eyeY}, {4, 4}}) {
             EXPECT_TRUE(Same(At(frame, x, y), At(usual, x, y))) << x << "," << y;
