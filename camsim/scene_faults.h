@@ -35,6 +35,9 @@ struct SceneFaults {
     // 10 % above and 4.8 % beside); either set makes the hair a dome down to the ears.
     std::optional<double> hairAbovePct;
     std::optional<double> hairBesidePct;
+    double subjectCastRed = 1.0;  // per-channel gains of the light on the subject alone
+    double subjectCastGreen = 1.0;
+    double subjectCastBlue = 1.0;
 
     // The wall behind the subject.
     std::optional<std::array<uint8_t, 3>> wallColour;  // R, G, B of the plain wall (222 grey)

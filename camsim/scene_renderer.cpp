@@ -39,6 +39,7 @@ namespace camsim {
 //                 plain grey 222; the light on it runs linearly from the left edge's
 //                 factor to the right edge's (pixel centres); the subject's shadow is
 //                 its outline moved by the shadow offset, the wall inside it dimmed.
+//                 A subject cast is the colour of the light on the subject alone.
 //   picture       the contrast pulls each colour towards the wall's grey (before the
 //                 light and gains); sensor noise is added last, after the blur:
 //                 Gaussian, its value a function of the seed, the pixel, the channel
@@ -140,16 +141,18 @@ Rgb SceneColour(const SceneFaults& f, int paint) {
     return c;
 }
 
-Palette MakePalette(const SceneState& scene, double extraLight) {
+// `lamp` is the colour of the light on what the palette paints (the subject's may
+// differ from the wall's); a gain of exactly 1 leaves the product unchanged.
+Palette MakePalette(const SceneState& scene, double extraLight, const Rgb& lamp = {1, 1, 1}) {
     const SceneFaults& f = scene.faults;
     const double light = f.light * extraLight;
     Palette palette{};
     for (int i = 0; i < kPaintCount; ++i) {
         const Rgb base = SceneColour(f, i);
         palette.colour[i] = {
-            ToByte(base.b * scene.brightness * scene.blueFactor * light * f.castBlue),
-            ToByte(base.g * scene.brightness * light * f.castGreen),
-            ToByte(base.r * scene.brightness * scene.redFactor * light * f.castRed)};
+            ToByte(base.b * scene.brightness * scene.blueFactor * light * f.castBlue * lamp.b),
+            ToByte(base.g * scene.brightness * light * f.castGreen * lamp.g),
+            ToByte(base.r * scene.brightness * scene.redFactor * light * f.castRed * lamp.r)};
     }
     return palette;
 }
@@ -162,9 +165,11 @@ struct SubjectPalettes {
 };
 
 SubjectPalettes MakeSubjectPalettes(const SceneState& scene) {
-    const double ratio = scene.faults.sideLight;
-    SubjectPalettes palettes{MakePalette(scene, std::min(1.0, ratio)),
-                             MakePalette(scene, std::min(1.0, 1.0 / ratio)), ratio == 1.0};
+    const SceneFaults& f = scene.faults;
+    const double ratio = f.sideLight;
+    const Rgb lamp{f.subjectCastRed, f.subjectCastGreen, f.subjectCastBlue};
+    SubjectPalettes palettes{MakePalette(scene, std::min(1.0, ratio), lamp),
+                             MakePalette(scene, std::min(1.0, 1.0 / ratio), lamp), ratio == 1.0};
     return palettes;
 }
 

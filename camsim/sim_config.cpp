@@ -147,6 +147,9 @@ void ApplyFaultValues(const std::map<std::string, std::string>& values, SceneFau
         if (name == "busy") faults.backdrop = Backdrop::kBusy;
     }
     SetIntWithin(values, "skin_tone", 0, kSkinToneCount, faults.skinTone);
+    SetDoubleWithin(values, "subject_cast_red", kCastMin, kCastMax, faults.subjectCastRed);
+    SetDoubleWithin(values, "subject_cast_green", kCastMin, kCastMax, faults.subjectCastGreen);
+    SetDoubleWithin(values, "subject_cast_blue", kCastMin, kCastMax, faults.subjectCastBlue);
     SetOptionalWithin(values, "hair_above_pct", 0, kHairAbovePctMax, faults.hairAbovePct);
     SetOptionalWithin(values, "hair_beside_pct", 0, kHairBesidePctMax, faults.hairBesidePct);
     if (auto it = values.find("wall_colour"); it != values.end()) {

@@ -134,6 +134,8 @@ double FaultValue(const SceneFaults& f, const std::string& key) {
     if (key == "contrast") return f.contrast;
     if (key == "noise_sigma") return f.noiseSigma;
     if (key == "noise_seed") return f.noiseSeed;
+    if (key == "subject_cast_red") return f.subjectCastRed;
+    if (key == "subject_cast_blue") return f.subjectCastBlue;
     ADD_FAILURE() << "unknown key " << key;
     return 0;
 }
@@ -205,6 +207,8 @@ TEST(SceneFaults, KeysFromFileAndEnvironmentWithinTheirLimits) {
         {"noise_seed", "4294967295", 4294967295.0},
         {"noise_seed", "-1", 1},
         {"noise_seed", "4294967296", 1},
+        {"subject_cast_red", "1.2", 1.2},
+        {"subject_cast_blue", "0.4", 1},
     };
     camsim_test::ScratchPath ini("faults.ini");
     for (const auto& c : cases) {

@@ -221,6 +221,18 @@ TEST(SceneSubjects, ShadowDimsTheWallBesideTheSubjectOnItsSide) {
         Same(At(frame, g.centreX, g.eyeY + g.eye / 2), At(clean, g.centreX, g.eyeY + g.eye / 2)));
 }
 
+TEST(SceneSubjects, SubjectCastTintsTheSubjectAndNotTheWall) {
+    SceneFaults faults;
+    faults.subjectCastRed = 1.1;
+    faults.subjectCastBlue = 0.8;
+    const auto frame = Render(Scene(faults));
+    const FaceGeometry g = Geometry();
+    EXPECT_TRUE(IsWall(At(frame, 4, 4)));
+    // Skin 226, 174, 142 -> 248.6, 174, 113.6.
+    EXPECT_TRUE(
+        Same(At(frame, g.centreX - g.eye * 6 / 10, g.eyeY + g.eye / 2), Rgb{249, 174, 114}));
+}
+
 TEST(SceneSubjects, ContrastPullsEveryColourTowardsTheWall) {
     SceneFaults faults;
     faults.contrast = 0.3;
