@@ -11,40 +11,17 @@ namespace camsim {
 
 namespace {
 
-const char* const kKeys[] = {"model",
-                             "firmware",
-                             "start_zoom",
-                             "distance_ft",
-                             "no_face",
-                             "unplugged",
-                             "unplug_file",
-                             "never_ready",
-                             "ready_after",
-                             "focus_never_auto",
-                             "sharpness_late",
-                             "status_late",
-                             "log",
-                             "offset_x_pct",
-                             "offset_y_pct",
-                             "light",
-                             "side_light",
-                             "blur_px",
-                             "cast_red",
-                             "cast_green",
-                             "cast_blue",
-                             "backdrop",
-                             "skin_tone",
-                             "hair_above_pct",
-                             "hair_beside_pct",
-                             "wall_colour",
-                             "wall_light_left",
-                             "wall_light_right",
-                             "shadow_depth",
-                             "shadow_x_pct",
-                             "shadow_y_pct",
-                             "contrast",
-                             "noise_sigma",
-                             "noise_seed"};
+// The keys a VCSIM_<KEY> variable may set.
+// clang-format off
+const char* const kKeys[] = {
+    "model", "firmware", "start_zoom", "distance_ft", "no_face", "unplugged", "unplug_file",
+    "never_ready", "ready_after", "focus_never_auto", "sharpness_late", "status_late", "log",
+    "offset_x_pct", "offset_y_pct", "light", "side_light", "blur_px", "cast_red", "cast_green",
+    "cast_blue", "backdrop", "skin_tone", "hair_above_pct", "hair_beside_pct",
+    "subject_cast_red", "subject_cast_green", "subject_cast_blue", "wall_colour",
+    "wall_light_left", "wall_light_right", "shadow_depth", "shadow_x_pct", "shadow_y_pct",
+    "contrast", "noise_sigma", "noise_seed"};
+// clang-format on
 
 std::string Trim(const std::string& text) {
     size_t begin = 0;
