@@ -551,17 +551,28 @@ const std::vector<int32_t>& NormalTable() {
     return table;
 }
 
-// Gaussian noise of sigma levels on every byte of the frame.
+// Gaussian noise of sigma levels on every byte of the frame. The deviates are
+// rounded to whole levels once per sigma (adding a whole number to a level and
+// rounding commute), so a sample costs a table look-up and a clamp.
 void AddSensorNoise(uint8_t* pixels, size_t bytes, const SceneFaults& f, uint64_t timeMs) {
     if (f.noiseSigma <= 0) return;
-    const std::vector<int32_t>& normal = NormalTable();
-    const double scale = f.noiseSigma / 65536.0;
+    thread_local double tableSigma = 0;
+    thread_local std::vector<int16_t> levels;
+    if (levels.empty() || tableSigma != f.noiseSigma) {
+        const std::vector<int32_t>& normal = NormalTable();
+        levels.resize(normal.size());
+        for (size_t i = 0; i < normal.size(); ++i) {
+            levels[i] = static_cast<int16_t>(std::lround(f.noiseSigma * normal[i] / 65536.0));
+        }
+        tableSigma = f.noiseSigma;
+    }
     const uint64_t stream = SplitMix64((static_cast<uint64_t>(f.noiseSeed) << 32) ^ timeMs);
     for (size_t i = 0; i < bytes; i += 4) {
         const uint64_t bits = SplitMix64(stream + i / 4);
         for (size_t k = 0; k < 4 && i + k < bytes; ++k) {
-            const int32_t n = normal[static_cast<size_t>((bits >> (16 * k)) & 0xffff)];
-            pixels[i + k] = ToByte(pixels[i + k] + scale * n);
+            const int32_t v =
+                pixels[i + k] + levels[static_cast<size_t>((bits >> (16 * k)) & 0xffff)];
+            pixels[i + k] = static_cast<uint8_t>(std::clamp(v, 0, 255));
         }
     }
 }
