@@ -3,10 +3,16 @@
 // face-crop formats; each fault fails its own check alone, for a light and a very
 // dark subject; and a JPG saved at two qualities is judged as encoded: its
 // report's sharpness is the sharpness of the decoded file. Between rows the
-// camera is unplugged and plugged back: at the reopen the simulator reads the
-// row's scene and the station its INI settings (crop, output, quality).
+// operator's choices change where an operator makes them (the Auto Crop box, the
+// "Crop" and "Capture Type" pages of the open "Adjust" sheet; the station saves
+// and reloads its settings when the camera goes and comes back), and the camera is
+// unplugged and plugged back: at the reopen the simulator reads the row's scene.
 #include <gtest/gtest.h>
 #include <windows.h>
+// clang-format off
+#include <commctrl.h>
+#include <prsht.h>
+// clang-format on
 
 #include <cmath>
 #include <fstream>
@@ -21,6 +27,20 @@ namespace e2e {
 namespace {
 
 constexpr int kCapture = 1023;
+constexpr int kAdjust = 1044;
+constexpr int kAutoCrop = 1129;  // "Auto Crop" on the main window: the face crop
+// The "Crop" page (the fourth) and its formats.
+constexpr int kCropPage = 3;
+constexpr int kNoCropping = 1103;
+constexpr int kFourFifths = 1104;
+constexpr int kSquare = 1239;
+// The "Capture Type" page (the third): JPG or BMP under a fixed name, and the
+// compression factor (quality = 100 - factor).
+constexpr int kCapturePage = 2;
+constexpr int kCompression = 1011;
+constexpr int kJpg = 1211;
+constexpr int kBmp = 1212;
+constexpr int kFixedName = 1218;
 const char kOutputFolder[] = "C:\\users\\Public\\pd-e2e-phototable\\";
 const char kPhotoCheckSection[] = "Photo Check";
 
@@ -63,6 +83,20 @@ double ReportedSharpness(const nlohmann::json& report) {
     return std::nan("");
 }
 
+struct PageSearch {
+    int mark;
+    HWND page;
+};
+
+BOOL CALLBACK FindPageWithMark(HWND child, LPARAM param) {
+    auto* s = reinterpret_cast<PageSearch*>(param);
+    if (GetDlgItem(child, s->mark) != nullptr) {
+        s->page = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 class StationPhotoTable : public StationScenario {
 protected:
     void SetUp() override {
@@ -74,6 +108,7 @@ protected:
         WriteSetting("Face Vertical Offset", "425");
         WriteSetting("Path", kOutputFolder);
         WriteSetting("JPG File Name", std::string(kOutputFolder) + "subject.JPG");
+        WriteSetting("Capture Type", "2");
         WriteSetting("Save File Type", "0");
         WriteSetting("PreviewCapture", "0");
         WriteSetting("Minimal Zoom Check", "0");
@@ -94,18 +129,49 @@ protected:
         for (const std::string& name : {bmp_, jpg_, bmpReport_, jpgReport_}) RemoveFile(name);
     }
 
-    // The row's station settings and scene, read at the next reopen.
-    void Prepare(const Row& row) {
-        const bool face = row.crop != Crop::kCentre;
-        WriteSetting("Look For Face", face ? "1" : "0");
-        WriteSetting("CropSelect", row.crop == Crop::kFace45   ? "1"
-                                   : row.crop == Crop::kFace11 ? "3"
-                                                               : "0");
-        WriteSetting("Capture Type", row.save == Save::kBmp ? "2" : "1");
-        WriteSetting("Compression Factor", row.save == Save::kJpg75 ? "25" : "10");
+    // The row's scene, read by the simulator at the next reopen.
+    void WriteScene(const Row& row) {
         std::ofstream(config_, std::ios::binary | std::ios::trunc)
             << "backdrop = plain\nskin_tone = " << row.tone << "\n"
             << row.scene;
+    }
+
+    // "Adjust" without a password: the sheet shows beside the main window and
+    // stays open through the table.
+    HWND OpenSheet(HWND window, DWORD pid) {
+        SendMessageA(GetDlgItem(window, kAdjust), BM_CLICK, 0, 0);
+        HWND sheet = WaitForWindow("Adjust", 10000, pid);
+        return sheet && WaitVisible(sheet, 10000) ? sheet : nullptr;
+    }
+    // Shows page `index` (a page's window is made when first shown) and finds it
+    // by one of its controls.
+    static HWND ShowPage(HWND sheet, int index, int mark) {
+        SendMessageA(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
+        PageSearch search{mark, nullptr};
+        EnumChildWindows(sheet, &FindPageWithMark, reinterpret_cast<LPARAM>(&search));
+        return search.page;
+    }
+    static void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+    // The row's crop and output, chosen as the operator does.
+    bool ChooseCropAndOutput(HWND window, HWND sheet, const Row& row) {
+        HWND cropPage = ShowPage(sheet, kCropPage, kSquare);
+        HWND capturePage = ShowPage(sheet, kCapturePage, kCompression);
+        if (!cropPage || !capturePage) return false;
+        Click(cropPage, row.crop == Crop::kFace45   ? kFourFifths
+                        : row.crop == Crop::kFace11 ? kSquare
+                                                    : kNoCropping);
+        const bool face = row.crop != Crop::kCentre;
+        const auto autoCrop = [&] {
+            return SendDlgItemMessageA(window, kAutoCrop, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        };
+        if (autoCrop() != face) Click(window, kAutoCrop);
+        Click(capturePage, kFixedName);
+        Click(capturePage, row.save == Save::kBmp ? kBmp : kJpg);
+        const char* factor = row.save == Save::kJpg75 ? "25" : "10";
+        SendDlgItemMessageA(capturePage, kCompression, WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(factor));
+        return autoCrop() == face;
     }
 
     // Unplugged until the station has tried to reopen the camera; the open after
@@ -244,16 +310,19 @@ std::vector<Row> TableRows() {
 
 TEST_F(StationPhotoTable, EveryToneCropAndFaultThroughOneRunningStation) {
     const std::vector<Row> rows = TableRows();
-    Prepare(rows.front());
+    WriteScene(rows.front());
     Process station;
     HWND window = StartStation(station, Environment());
     ASSERT_NE(window, nullptr);
+    HWND sheet = OpenSheet(window, station.pid());
+    ASSERT_NE(sheet, nullptr);
     bool first = true;
     for (const Row& row : rows) {
         const std::string name = Describe(row);
         SCOPED_TRACE(name);
+        ASSERT_TRUE(ChooseCropAndOutput(window, sheet, row));
         if (!first) {
-            Prepare(row);
+            WriteScene(row);
             ASSERT_TRUE(Replug());
         }
         first = false;
