@@ -4,7 +4,8 @@
 // milliseconds: a preview frame (540 x 960) must cost at most 2 ms, the still
 // (1080 x 1920) is checked once per capture. Also the simulated camera's own cost
 // of a preview frame with every fault on, against a frame with none: it renders
-// at 40 frames a second.
+// at 40 frames a second. The worst face record (the whole frame, eye distance 0)
+// must cost at most 2 ms too: the sampling is capped, whatever the record.
 #include <cstdio>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct Frame {
     int32_t width;
     int32_t stillPixelsPer;
     pd::CropRect crop;
+    bool wholeFrameFace = false;  // the worst face record: the whole frame, eyes 0 apart
+    pd::CropKind kind = pd::CropKind::kCentre;
 };
 
 void Measure(const Frame& frame) {
@@ -35,7 +38,12 @@ void Measure(const Frame& frame) {
     input.face.found = face.found;
     input.face.box = {face.left, face.top, face.right, face.bottom};
     input.face.eyeDistance = face.eyeX1 - face.eyeX2;
+    if (frame.wholeFrameFace) {
+        input.face.box = {0, 0, scene.width, scene.height};
+        input.face.eyeDistance = 0;
+    }
     input.crop = frame.crop;
+    input.cropKind = frame.kind;
     input.stillPixelsPer = frame.stillPixelsPer;
     const pd::PhotoCheckBands bands;
 
@@ -56,14 +64,14 @@ void Measure(const Frame& frame) {
             [&] {
                 for (int i = 0; i < kFrames; ++i) {
                     const pd::PhotoCheckReport report = pd::RunPhotoCheck(input, bands);
-                    sink = sink + static_cast<uint64_t>(report.checks[8].measures[0].value);
+                    sink = sink + static_cast<uint64_t>(report.checks[9].measures[0].value);
                 }
             }) /
         kFrames;
     std::printf("photo check, %-21s %8.3f ms  reference (sum of the bytes) %8.3f ms  ratio %.3f\n",
                 frame.name, check * 1e3, reference * 1e3, check / reference);
-    if (frame.stillPixelsPer == 2) {
-        std::printf("photo check, preview vs 2 ms budget  ratio %.3f (target <= 1)\n",
+    if (frame.stillPixelsPer == 2 || frame.wholeFrameFace) {
+        std::printf("photo check, %-21s vs 2 ms budget  ratio %.3f (target <= 1)\n", frame.name,
                     check / 2e-3);
     }
 }
@@ -104,6 +112,9 @@ void MeasureSimulator() {
 int main() {
     Measure({"preview (540 x 960)", 540, 2, {0, 120, 540, 720}});
     Measure({"still (1080 x 1920)", 1080, 1, {0, 240, 1080, 1440}});
+    Measure({"preview, face crop", 540, 2, {}, false, pd::CropKind::kFace});
+    Measure({"preview, worst record", 540, 2, {0, 120, 540, 720}, true});
+    Measure({"still, worst record", 1080, 1, {0, 240, 1080, 1440}, true});
     MeasureSimulator();
     return 0;
 }

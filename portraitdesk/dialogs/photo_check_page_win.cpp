@@ -12,7 +12,7 @@ namespace {
 
 // The band key behind an edit id, or nothing.
 std::optional<size_t> BandIndexOf(int id) {
-    const size_t count = PhotoCheckBandKeys().size();
+    const size_t count = kPhotoCheckPageBands;
     if (id < IDC_PHOTO_CHECK_FIRST_BAND) return std::nullopt;
     const size_t index = static_cast<size_t>(id - IDC_PHOTO_CHECK_FIRST_BAND);
     if (index >= count) return std::nullopt;
@@ -35,8 +35,8 @@ void CPhotoCheckPage::Fill() {
     filling_ = true;
     CheckDlgButton(hwnd(), IDC_PHOTO_CHECK_ON, check.enabled ? BST_CHECKED : BST_UNCHECKED);
     int id = IDC_PHOTO_CHECK_FIRST_BAND;
-    for (const PhotoCheckBandKey& entry : PhotoCheckBandKeys()) {
-        SetItemText(id++, BandText(check.bands.*entry.band));
+    for (const PhotoCheckBandKey& entry : PhotoCheckBandKeys().first(kPhotoCheckPageBands)) {
+        SetItemText(id++, BandText(entry.band(check.bands)));
     }
     filling_ = false;
 }
@@ -56,10 +56,10 @@ bool CPhotoCheckPage::OnCommand(int id, int notifyCode, HWND) {
     }
     const std::optional<size_t> index = BandIndexOf(id);
     if (!index) return false;
-    Band PhotoCheckBands::*member = PhotoCheckBandKeys()[*index].band;
+    const auto band = PhotoCheckBandKeys()[*index].band;
     if (notifyCode == EN_CHANGE && !filling_) {
-        if (const std::optional<Band> band = ParseBandText(ItemText(id))) {
-            check.bands.*member = *band;
+        if (const std::optional<Band> typed = ParseBandText(ItemText(id))) {
+            band(check.bands) = *typed;
             check.stored = true;
         }
         return true;
@@ -67,7 +67,7 @@ bool CPhotoCheckPage::OnCommand(int id, int notifyCode, HWND) {
     if (notifyCode == EN_KILLFOCUS) {
         // What is applied, shown as the page writes it.
         filling_ = true;
-        SetItemText(id, BandText(check.bands.*member));
+        SetItemText(id, BandText(band(check.bands)));
         filling_ = false;
         return true;
     }

@@ -23,10 +23,11 @@ enum class CheckId {
     kExposure,
     kSideLight,
     kBackground,
+    kWallColour,
     kColourCast,
     kSharpness,
 };
-constexpr int32_t kCheckCount = 9;
+constexpr int32_t kCheckCount = 10;
 
 enum class CheckState {
     kPass,
@@ -43,10 +44,20 @@ struct FaceSighting {
     int32_t eyeDistance = 0;  // eye x1 - eye x2
 };
 
+// How the photo's crop was chosen: cut from the centre in the crop format's size
+// (head size and eye line judged against the format's bands), or built around the
+// face (judged only on what the crop settings cannot make right).
+enum class CropKind { kCentre, kFace };
+
 struct PhotoCheckInput {
     ImageView image;
     FaceSighting face;
-    CropRect crop;                 // the photo's part of the picture; no area: all of it
+    CropRect crop;  // the photo's part of the picture; no area: all of it
+    CropKind cropKind = CropKind::kCentre;
+    int32_t cropFormat = 0;  // "CropSelect" 0..5; others are taken as 0
+    // The camera's whole still in the picture's pixels (a face crop's face box
+    // is judged against its edges); no area: the picture is the whole still.
+    CropRect still;
     int32_t stillPixelsPer = 1;    // still pixels per picture pixel: 2 for a preview frame
     int32_t eyeWidthTarget = 130;  // "Eye Distance Limit", in still pixels
 };
@@ -61,7 +72,7 @@ struct Measure {
 struct CheckResult {
     CheckId id = CheckId::kFace;
     CheckState state = CheckState::kNotMeasured;
-    std::array<Measure, 3> measures{};
+    std::array<Measure, 5> measures{};
     int32_t measureCount = 0;
     const char* reason = "";  // what is wrong, when it fails
     const char* hint = "";    // what to do about it, when it fails

@@ -1,5 +1,6 @@
 #include "portraitdesk/photocheck/photo_check_bands.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pd {
@@ -7,7 +8,8 @@ namespace pd {
 bool Band::NearEdge(double value) const {
     if (!Contains(value)) return false;
     if (HasMin() && HasMax()) {
-        const double margin = (max - min) / 10;
+        // Each limit divided first: no difference of two finite limits overflows.
+        const double margin = max / 10 - min / 10;
         return value < min + margin || value > max - margin;
     }
     if (HasMin()) return value < min + std::fabs(min) / 10;
@@ -16,8 +18,9 @@ bool Band::NearEdge(double value) const {
 }
 
 Band EyeWidthBand(int32_t target) {
-    const double t = target;
-    return {t + 4 - 0.04 * t, t + 0.04 * t};
+    const double t = std::max(target, 1);
+    const double high = t + 0.04 * t;
+    return {std::min(t + 4 - 0.04 * t, t), high};
 }
 
 }  // namespace pd

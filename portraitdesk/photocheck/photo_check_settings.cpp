@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "portraitdesk/settings/settings_stores.h"
 
@@ -11,19 +12,44 @@ namespace {
 
 constexpr char kRegistryPrefix[] = "Photo Check ";
 
+#define PD_BAND(member) [](PhotoCheckBands& b) -> Band& { return b.member; }
 constexpr PhotoCheckBandKey kBandKeys[] = {
-    {"Centre X", &PhotoCheckBands::centreX},
-    {"Centre Y", &PhotoCheckBands::centreY},
-    {"Head Height", &PhotoCheckBands::headHeight},
-    {"Face Luma", &PhotoCheckBands::faceLuma},
-    {"Clipped", &PhotoCheckBands::clippedPct},
-    {"Crushed", &PhotoCheckBands::crushedPct},
-    {"Side Light", &PhotoCheckBands::sideLight},
-    {"Background Luma Spread", &PhotoCheckBands::backgroundLumaSpread},
-    {"Background Colour Spread", &PhotoCheckBands::backgroundColourSpread},
-    {"Colour Cast", &PhotoCheckBands::colourCast},
-    {"Sharpness", &PhotoCheckBands::sharpness},
+    // The page's edits.
+    {"Centre X", PD_BAND(centreX)},
+    {"Wall Luma", PD_BAND(wallLuma)},
+    {"Clipped", PD_BAND(clippedPct)},
+    {"Crushed", PD_BAND(crushedPct)},
+    {"Face Contrast", PD_BAND(faceContrast)},
+    {"Side Light", PD_BAND(sideLight)},
+    {"Wall Unevenness", PD_BAND(wallUnevenness)},
+    {"Wall Edges", PD_BAND(wallEdgesPct)},
+    {"Wall Chroma", PD_BAND(wallChroma)},
+    {"Skin Hue", PD_BAND(skinHue)},
+    {"Edge Steepness", PD_BAND(sharpness)},
+    // Kept in the file.
+    {"Face Edge Margin", PD_BAND(faceEdgeMargin)},
+    {"Face To Wall", PD_BAND(faceToWall)},
+    {"Wall Colour Spread", PD_BAND(wallColourSpread)},
+    {"Skin Chroma Excess", PD_BAND(skinChromaExcess)},
+    {"Head Height No Cropping", PD_BAND(formats[0].headHeight)},
+    {"Eye Line No Cropping", PD_BAND(formats[0].eyeLine)},
+    {"Head Height 4/5", PD_BAND(formats[1].headHeight)},
+    {"Eye Line 4/5", PD_BAND(formats[1].eyeLine)},
+    {"Head Height 3/4", PD_BAND(formats[2].headHeight)},
+    {"Eye Line 3/4", PD_BAND(formats[2].eyeLine)},
+    {"Head Height 1/1", PD_BAND(formats[3].headHeight)},
+    {"Eye Line 1/1", PD_BAND(formats[3].eyeLine)},
+    {"Head Height 2/3", PD_BAND(formats[4].headHeight)},
+    {"Eye Line 2/3", PD_BAND(formats[4].eyeLine)},
+    {"Head Height Custom", PD_BAND(formats[5].headHeight)},
+    {"Eye Line Custom", PD_BAND(formats[5].eyeLine)},
+    {"Head Height Passport", PD_BAND(passport.headHeight)},
+    {"Eye Line Passport", PD_BAND(passport.eyeLine)},
+    {"Centre X Passport", PD_BAND(passportCentreX)},
+    {"Eye Distance Passport", PD_BAND(passportEyeDistance)},
 };
+#undef PD_BAND
+static_assert(std::size(kBandKeys) > kPhotoCheckPageBands);
 
 // The shortest "%g" text that reads back as the same double.
 std::string NumberText(double value) {
@@ -48,7 +74,10 @@ std::optional<double> ParseSide(const std::string& raw, double open) {
     if (text.empty()) return open;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (end != text.c_str() + text.size() || !std::isfinite(value) ||
+        std::fabs(value) > Band::kLargest) {
+        return std::nullopt;
+    }
     return value;
 }
 
@@ -85,12 +114,17 @@ void LoadPhotoCheckFromIni(IniStore& section, PhotoCheckSettings& settings) {
     if (ParseEnabled(section.ReadText(kPhotoCheckEnabledKey, ""), settings.enabled)) {
         settings.stored = true;
     }
+    bool passport = settings.bands.passportProfile;
+    if (ParseEnabled(section.ReadText(kPhotoCheckPassportKey, ""), passport)) {
+        settings.bands.passportProfile = passport;
+        settings.stored = true;
+    }
     for (const PhotoCheckBandKey& entry : kBandKeys) {
         const std::string text = section.ReadText(entry.key, "");
         if (text.empty()) continue;
         settings.stored = true;
         if (const std::optional<Band> band = ParseBandText(text))
-            settings.bands.*entry.band = *band;
+            entry.band(settings.bands) = *band;
     }
 }
 
@@ -100,19 +134,26 @@ void LoadPhotoCheckFromRegistry(RegistryKey& key, PhotoCheckSettings& settings) 
         ParseEnabled(text, settings.enabled)) {
         settings.stored = true;
     }
+    bool passport = settings.bands.passportProfile;
+    if (key.QueryString(std::string(kRegistryPrefix) + kPhotoCheckPassportKey, text) &&
+        ParseEnabled(text, passport)) {
+        settings.bands.passportProfile = passport;
+        settings.stored = true;
+    }
     for (const PhotoCheckBandKey& entry : kBandKeys) {
         if (!key.QueryString(std::string(kRegistryPrefix) + entry.key, text)) continue;
         settings.stored = true;
         if (const std::optional<Band> band = ParseBandText(text))
-            settings.bands.*entry.band = *band;
+            entry.band(settings.bands) = *band;
     }
 }
 
 void SavePhotoCheckToIni(IniStore& section, const PhotoCheckSettings& settings) {
     if (!settings.stored) return;
     section.WriteText(kPhotoCheckEnabledKey, settings.enabled ? "1" : "0");
+    section.WriteText(kPhotoCheckPassportKey, settings.bands.passportProfile ? "1" : "0");
     for (const PhotoCheckBandKey& entry : kBandKeys) {
-        section.WriteText(entry.key, BandText(settings.bands.*entry.band));
+        section.WriteText(entry.key, BandText(entry.band(const_cast<PhotoCheckBands&>(settings.bands))));
     }
 }
 

@@ -32,18 +32,27 @@ struct PhotoCheckSettings {
     bool stored = false;
 };
 
-// One band setting: its key and its member of PhotoCheckBands.
+inline constexpr char kPhotoCheckPassportKey[] = "Passport Profile";
+
+// One band setting: its key and where it lives in PhotoCheckBands.
 struct PhotoCheckBandKey {
     const char* key;
-    Band PhotoCheckBands::*band;
+    Band& (*band)(PhotoCheckBands& bands);
 };
-// In the order the section is written.
+// In the order the section is written; the first kPhotoCheckPageBands are the
+// edits of the "Photo Check" page, the others (the framing bands of each crop
+// format and of the passport profile, the finer limits) are kept in the file.
+// The keys of the last round's measures that are gone ("Centre Y", "Head
+// Height", "Face Luma", "Background Luma Spread", "Background Colour Spread",
+// "Colour Cast", "Sharpness") are no longer read and left where they are.
 std::span<const PhotoCheckBandKey> PhotoCheckBandKeys();
+inline constexpr size_t kPhotoCheckPageBands = 11;
 
 // "100..215", "..5", "0.8..": the shortest text that reads back the same value.
 std::string BandText(const Band& band);
 // Accepts what BandText writes, with spaces around the numbers; nothing when
-// the text is no band (not a number, or min above max).
+// the text is no band (not a number, a limit beyond +-Band::kLargest, or min
+// above max).
 std::optional<Band> ParseBandText(const std::string& text);
 
 // Keys missing or unreadable keep the values in `settings`.

@@ -99,6 +99,8 @@ void CIDSNAP01Dlg::OnCapture() {
     sourceRect_ = crop.sourceRect;
     displayRect_ = crop.displayRect;
     captureCheckContext_.crop = crop.trimmed;
+    captureFraming_ = FramingOf(crop.faceCrop ? 1 : 0, settings_.cropSelect);
+    captureFraming_.trimmed = crop.trimmed;
     captureCheckContext_.face = FaceInSavedPicture(faceFinder_.FaceInfo(), crop.trimmed);
 
     const bool review = settings_.previewCapture == 1;

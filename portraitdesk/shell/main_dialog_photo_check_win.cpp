@@ -37,6 +37,7 @@ void CIDSNAP01Dlg::CheckLiveFrame() {
         port_.GetFaceInfo(face);
     }
     liveCheck_.OnFrame(display_.previewPixels(), vc::kPreviewFrameBytes, face, display_.geometry(),
+                       FramingOf(settings_.lookForFace, settings_.cropSelect),
                        settings_.eyeDistanceLimit, photoCheck_.bands);
     display_.ShowCheckOverlay(liveCheck_.view());
 }
@@ -45,7 +46,7 @@ void CIDSNAP01Dlg::CheckLiveFrame() {
 void CIDSNAP01Dlg::CheckCapture() {
     captureCheckContext_.imageWidth = workingBitmap_.Width();
     captureCheckContext_.imageHeight = workingBitmap_.Height();
-    captureCheck_ = CheckCapturedPicture(workingBitmap_, captureCheckContext_.face,
+    captureCheck_ = CheckCapturedPicture(workingBitmap_, captureCheckContext_.face, captureFraming_,
                                          settings_.eyeDistanceLimit, photoCheck_.bands);
 }
 

@@ -224,6 +224,7 @@ private:
     bool liveCheckSkip_ = false;     // this frame is not checked
     PhotoCheckReport captureCheck_;
     PhotoCheckReportContext captureCheckContext_;  // the crop, face and size of the capture
+    PhotoFraming captureFraming_;  // face or centre crop, format, place in the still
     PhotoCheckResultsWindow checkResults_;
 
     // The captured picture: cropped, recoloured from the untouched snapshot,

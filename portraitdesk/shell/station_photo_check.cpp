@@ -43,8 +43,16 @@ FaceSighting FaceInSavedPicture(const vc::VcFaceInfo& stillFace, const CropRect&
     return face;
 }
 
+PhotoFraming FramingOf(int32_t lookForFace, int32_t cropSelect) {
+    PhotoFraming framing;
+    framing.kind = lookForFace != 0 ? CropKind::kFace : CropKind::kCentre;
+    framing.cropFormat = cropSelect;
+    return framing;
+}
+
 PhotoCheckReport CheckCapturedPicture(const BitmapRecord& picture, const FaceSighting& face,
-                                      int32_t eyeWidthTarget, const PhotoCheckBands& bands) {
+                                      const PhotoFraming& framing, int32_t eyeWidthTarget,
+                                      const PhotoCheckBands& bands) {
     PhotoCheckInput input;
     if (picture.IsAllocated()) {
         input.image = BottomUpBgrView(picture.Pixels(), picture.PixelBytes(), picture.Width(),
@@ -52,18 +60,26 @@ PhotoCheckReport CheckCapturedPicture(const BitmapRecord& picture, const FaceSig
     }
     input.face = face;
     input.crop = {0, 0, picture.Width(), picture.Height()};
+    input.cropKind = framing.kind;
+    input.cropFormat = framing.cropFormat;
+    if (framing.trimmed.width > 0 && framing.trimmed.height > 0) {
+        input.still = {-framing.trimmed.left, -framing.trimmed.top, kStillImageWidth,
+                       kStillImageHeight};
+    }
     input.stillPixelsPer = 1;
     input.eyeWidthTarget = eyeWidthTarget;
     return RunPhotoCheck(input, bands);
 }
 
 bool LivePhotoCheck::OnFrame(const uint8_t* frame, size_t bytes, const vc::VcFaceInfo& face,
-                             const DisplayGeometry& geometry, int32_t eyeWidthTarget,
-                             const PhotoCheckBands& bands) {
+                             const DisplayGeometry& geometry, const PhotoFraming& framing,
+                             int32_t eyeWidthTarget, const PhotoCheckBands& bands) {
     PhotoCheckInput input;
     input.image = BottomUpBgrView(frame, bytes, vc::kPreviewWidth, vc::kPreviewHeight);
     input.face = FaceSightingOf(face);
-    input.crop = LiveCropOf(geometry);
+    input.cropKind = framing.kind;
+    input.cropFormat = framing.cropFormat;
+    if (framing.kind == CropKind::kCentre) input.crop = LiveCropOf(geometry);
     input.stillPixelsPer = 2;  // a preview frame is half the still's size
     input.eyeWidthTarget = eyeWidthTarget;
     report_ = RunPhotoCheck(input, bands);

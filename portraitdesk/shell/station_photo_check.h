@@ -36,18 +36,33 @@ LiveCheckView ViewOf(const PhotoCheckReport& report);
 // the still.
 FaceSighting FaceInSavedPicture(const vc::VcFaceInfo& stillFace, const CropRect& trimmed);
 
-// The captured picture as it is saved (recoloured), with its face; the crop is
-// the whole picture.
+// How a photo is framed: cut around the face or from the centre, in which crop
+// format ("CropSelect"), and where the kept rectangle lies in the still.
+struct PhotoFraming {
+    CropKind kind = CropKind::kCentre;
+    int32_t cropFormat = 0;
+    CropRect trimmed;  // of the still; no area: the whole still
+};
+
+// The framing the station's settings give: a face crop when "Look For Face" is
+// on (and a face is found), else the centre crop.
+PhotoFraming FramingOf(int32_t lookForFace, int32_t cropSelect);
+
+// The captured picture as it is saved (recoloured), or as it was decoded from
+// the saved file, with its face; the crop is the whole picture.
 PhotoCheckReport CheckCapturedPicture(const BitmapRecord& picture, const FaceSighting& face,
-                                      int32_t eyeWidthTarget, const PhotoCheckBands& bands);
+                                      const PhotoFraming& framing, int32_t eyeWidthTarget,
+                                      const PhotoCheckBands& bands);
 
 class LivePhotoCheck {
 public:
     // One preview frame (540 x 960, 24-bit, bottom-up) with its face record,
     // both in frame pixels. Returns true when the view changed.
+    // With a face crop the photo's crop is not known before the capture: the
+    // head is judged against the whole frame.
     bool OnFrame(const uint8_t* frame, size_t bytes, const vc::VcFaceInfo& face,
-                 const DisplayGeometry& geometry, int32_t eyeWidthTarget,
-                 const PhotoCheckBands& bands);
+                 const DisplayGeometry& geometry, const PhotoFraming& framing,
+                 int32_t eyeWidthTarget, const PhotoCheckBands& bands);
     const LiveCheckView& view() const { return view_; }
     const PhotoCheckReport& report() const { return report_; }
 

@@ -57,42 +57,74 @@ TEST(PhotoCheckSettingsIni, AStoredSectionRoundTripsEveryKeyInOrder) {
     PhotoCheckSettings saved;
     saved.stored = true;
     saved.enabled = true;
-    saved.bands.faceLuma = {90, 220};
+    saved.bands.wallLuma = {90, 220};
     saved.bands.sideLight = {0.75, Band::kNone};
+    saved.bands.formats[3].headHeight = {40, 60};
+    saved.bands.passportProfile = true;
     MemoryIniStore ini;
     SavePhotoCheckToIni(ini, saved);
 
     std::vector<std::string> keys;
     for (const auto& write : ini.writes) keys.push_back(write.first);
-    std::vector<std::string> expected = {kPhotoCheckEnabledKey};
+    std::vector<std::string> expected = {kPhotoCheckEnabledKey, kPhotoCheckPassportKey};
     for (const PhotoCheckBandKey& entry : PhotoCheckBandKeys()) expected.push_back(entry.key);
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(ini.values["Enabled"], "1");
-    EXPECT_EQ(ini.values["Face Luma"], "90..220");
-    EXPECT_EQ(ini.values["Sharpness"], "40..");
+    EXPECT_EQ(ini.values["Passport Profile"], "1");
+    EXPECT_EQ(ini.values["Wall Luma"], "90..220");
+    EXPECT_EQ(ini.values["Edge Steepness"], "0.3..");
+    EXPECT_EQ(ini.values["Head Height 1/1"], "40..60");
+    EXPECT_EQ(ini.values["Head Height Passport"], "70..80");
 
     PhotoCheckSettings loaded;
     LoadPhotoCheckFromIni(ini, loaded);
     EXPECT_TRUE(loaded.stored);
     EXPECT_TRUE(loaded.enabled);
+    EXPECT_TRUE(loaded.bands.passportProfile);
     for (const PhotoCheckBandKey& entry : PhotoCheckBandKeys()) {
-        EXPECT_EQ((loaded.bands.*entry.band).min, (saved.bands.*entry.band).min) << entry.key;
-        EXPECT_EQ((loaded.bands.*entry.band).max, (saved.bands.*entry.band).max) << entry.key;
+        EXPECT_EQ(entry.band(loaded.bands).min, entry.band(saved.bands).min) << entry.key;
+        EXPECT_EQ(entry.band(loaded.bands).max, entry.band(saved.bands).max) << entry.key;
     }
 }
 
 TEST(PhotoCheckSettingsIni, UnreadableValuesKeepTheirDefaults) {
     MemoryIniStore ini;
     ini.values["Enabled"] = "yes";
-    ini.values["Face Luma"] = "200..100";
-    ini.values["Colour Cast"] = "..12";
+    ini.values["Wall Luma"] = "200..100";
+    ini.values["Wall Chroma"] = "..30";
+    ini.values["Face Contrast"] = "-1e308..1e308";  // beyond any measure: refused
+    ini.values["Eye Line 4/5"] = "..1e10";
     PhotoCheckSettings settings;
     LoadPhotoCheckFromIni(ini, settings);
     EXPECT_TRUE(settings.stored);
     EXPECT_FALSE(settings.enabled);
-    EXPECT_EQ(settings.bands.faceLuma.min, PhotoCheckBands{}.faceLuma.min);
-    EXPECT_EQ(settings.bands.faceLuma.max, PhotoCheckBands{}.faceLuma.max);
-    EXPECT_EQ(settings.bands.colourCast.max, 12);
+    const PhotoCheckBands defaults;
+    EXPECT_EQ(settings.bands.wallLuma.min, defaults.wallLuma.min);
+    EXPECT_EQ(settings.bands.wallLuma.max, defaults.wallLuma.max);
+    EXPECT_EQ(settings.bands.wallChroma.max, 30) << "a light tint allowed";
+    EXPECT_EQ(settings.bands.faceContrast.min, defaults.faceContrast.min);
+    EXPECT_EQ(settings.bands.formats[1].eyeLine.max, defaults.formats[1].eyeLine.max);
+}
+
+TEST(PhotoCheckSettingsIni, ASectionOfTheLastRoundStillLoads) {
+    // Keys whose measures are gone are left alone; those that kept their
+    // meaning are read.
+    MemoryIniStore ini;
+    ini.values["Enabled"] = "1";
+    ini.values["Centre X"] = "-5..5";
+    ini.values["Centre Y"] = "-10..6";
+    ini.values["Head Height"] = "22..34";
+    ini.values["Face Luma"] = "100..215";
+    ini.values["Sharpness"] = "40..";
+    ini.values["Side Light"] = "0.7..";
+    PhotoCheckSettings settings;
+    LoadPhotoCheckFromIni(ini, settings);
+    EXPECT_TRUE(settings.enabled);
+    EXPECT_EQ(settings.bands.centreX.min, -5);
+    EXPECT_EQ(settings.bands.sideLight.min, 0.7);
+    const PhotoCheckBands defaults;
+    EXPECT_EQ(settings.bands.sharpness.min, defaults.sharpness.min);
+    EXPECT_EQ(settings.bands.formats[0].headHeight.min, defaults.formats[0].headHeight.min);
 }
 
 TEST(PhotoCheckSettingsRegistry, ReadsPrefixedValuesAndCreatesNone) {
@@ -108,13 +140,13 @@ TEST(PhotoCheckSettingsRegistry, ReadsPrefixedValuesAndCreatesNone) {
     EXPECT_EQ(registry.values.size(), 1u);
 
     registry.values["Photo Check Enabled"] = std::string("1");
-    registry.values["Photo Check Sharpness"] = std::string("60..");
+    registry.values["Photo Check Edge Steepness"] = std::string("0.4..");
     auto key = registry.OpenOrCreate();
     PhotoCheckSettings settings;
     LoadPhotoCheckFromRegistry(*key, settings);
     EXPECT_TRUE(settings.stored);
     EXPECT_TRUE(settings.enabled);
-    EXPECT_EQ(settings.bands.sharpness.min, 60);
+    EXPECT_EQ(settings.bands.sharpness.min, 0.4);
     EXPECT_EQ(registry.values.size(), 3u);
 }
 

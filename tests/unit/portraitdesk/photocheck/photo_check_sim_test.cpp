@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "camsim/scene_renderer.h"
+#include "portraitdesk/imaging/face_crop.h"
 #include "portraitdesk/photocheck/photo_check.h"
 
 namespace {
@@ -28,7 +29,15 @@ struct Frame {
 constexpr Frame kPreview{540, 2, {0, 120, 540, 720}};
 constexpr Frame kStill{1080, 1, {0, 240, 1080, 1440}};
 
-pd::PhotoCheckReport CheckScene(const Frame& frame, const SceneFaults& faults, uint64_t timeMs) {
+// The still's crop for a framing: the centre crop of a format, or the face crop
+// the station builds with its default settings.
+struct Framing {
+    pd::CropKind kind = pd::CropKind::kCentre;
+    int32_t cropSelect = 0;
+};
+
+pd::PhotoCheckReport CheckScene(const Frame& frame, const SceneFaults& faults, uint64_t timeMs,
+                                const Framing& framing = {}) {
     camsim::SceneState scene;
     scene.width = frame.width;
     scene.height = frame.width * 16 / 9;
@@ -44,6 +53,20 @@ pd::PhotoCheckReport CheckScene(const Frame& frame, const SceneFaults& faults, u
     input.face.box = {face.left, face.top, face.right, face.bottom};
     input.face.eyeDistance = face.eyeX1 - face.eyeX2;
     input.crop = frame.crop;
+    input.cropKind = framing.kind;
+    input.cropFormat = framing.cropSelect;
+    if (framing.kind == pd::CropKind::kFace && frame.stillPixelsPer == 1) {
+        pd::FaceCropInputs crop;
+        crop.face = input.face.box;
+        crop.eyeDistance = input.face.eyeDistance;
+        crop.cropSelect = framing.cropSelect;
+        input.crop = pd::ComputeFaceCropBox(crop).trimmed;
+    } else if (framing.kind == pd::CropKind::kFace) {
+        input.crop = {};  // live: the whole frame
+    } else if (frame.stillPixelsPer == 1) {
+        static const int32_t kHeights[] = {1440, 1350, 1440, 1080, 1620, 1440};
+        input.crop = pd::ComputeCentreCrop(1080, kHeights[framing.cropSelect]);
+    }
     input.stillPixelsPer = frame.stillPixelsPer;
     input.eyeWidthTarget = 130;
     return pd::RunPhotoCheck(input, pd::PhotoCheckBands{});
@@ -68,11 +91,43 @@ TEST(PhotoCheckOnTheSimulator, CleanSubjectPassesEveryCheckWithAMargin) {
     }
 }
 
+TEST(PhotoCheckOnTheSimulator, CleanSubjectPassesInEveryFaceCropAndCentreCropFormat) {
+    // Face crops of 3:4, 4:5 and 2:3, and the centre crops of the fixed formats,
+    // at the still and (face crops) on the live frame.
+    const Framing framings[] = {
+        {pd::CropKind::kFace, 0},   {pd::CropKind::kFace, 1},   {pd::CropKind::kFace, 4},
+        {pd::CropKind::kCentre, 1}, {pd::CropKind::kCentre, 3}, {pd::CropKind::kCentre, 4},
+    };
+    for (const Framing& framing : framings) {
+        for (const Frame& frame : {kPreview, kStill}) {
+            if (framing.kind == pd::CropKind::kCentre && frame.stillPixelsPer != 1) continue;
+            const pd::PhotoCheckReport report = CheckScene(frame, Plain(), 700, framing);
+            for (const pd::CheckResult& result : report.checks) {
+                EXPECT_FALSE(result.Failed())
+                    << (framing.kind == pd::CropKind::kFace ? "face crop " : "centre crop ")
+                    << framing.cropSelect << " at " << frame.width << ": "
+                    << pd::DescribeCheck(result);
+            }
+        }
+    }
+}
+
+TEST(PhotoCheckOnTheSimulator, ASquareFaceCropAtTheDefaultSettingsCutsTheChin) {
+    // Eye distance 132: the 1:1 box is 543 x 543 and starts 223 rows above the
+    // face box, which is 396 rows high: its last 76 rows (the chin) are cut.
+    const pd::PhotoCheckReport report =
+        CheckScene(kStill, Plain(), 700, {pd::CropKind::kFace, 3});
+    EXPECT_STREQ(report[CheckId::kHeadSize].hint, "Lower the crop box")
+        << pd::DescribeCheck(report[CheckId::kHeadSize]);
+}
+
 struct FaultCase {
     const char* name;
     void (*apply)(SceneFaults&);
     CheckId fails;
     const char* hint;
+    // A cast over the whole scene shows on the neutral wall as well as on the skin.
+    CheckId alsoFails = CheckId::kFace;
 };
 
 TEST(PhotoCheckOnTheSimulator, EachFaultFailsItsOwnCheckAlone) {
@@ -93,9 +148,9 @@ TEST(PhotoCheckOnTheSimulator, EachFaultFailsItsOwnCheckAlone) {
          "Shadow on one side"},
         {"out of focus", [](SceneFaults& f) { f.blurPx = 6; }, CheckId::kSharpness, "Blurred"},
         {"warm cast", [](SceneFaults& f) { f.castRed = 1.1, f.castBlue = 0.85; },
-         CheckId::kColourCast, "Colour cast"},
-        {"green cast", [](SceneFaults& f) { f.castGreen = 1.1; }, CheckId::kColourCast,
-         "Colour cast"},
+         CheckId::kWallColour, "Wall colour", CheckId::kColourCast},
+        {"green cast", [](SceneFaults& f) { f.castGreen = 1.1; }, CheckId::kWallColour,
+         "Wall colour", CheckId::kColourCast},
         {"busy backdrop", [](SceneFaults& f) { f.backdrop = Backdrop::kBusy; },
          CheckId::kBackground, "Background not plain"},
     };
@@ -105,7 +160,8 @@ TEST(PhotoCheckOnTheSimulator, EachFaultFailsItsOwnCheckAlone) {
             c.apply(faults);
             const pd::PhotoCheckReport report = CheckScene(frame, faults, 700);
             for (const pd::CheckResult& result : report.checks) {
-                EXPECT_EQ(result.Failed(), result.id == c.fails)
+                EXPECT_EQ(result.Failed(), result.id == c.fails ||
+                                              (c.alsoFails != CheckId::kFace && result.id == c.alsoFails))
                     << c.name << " " << frame.width << ": " << pd::DescribeCheck(result);
             }
             EXPECT_STREQ(pd::FirstFailingHint(report), c.hint) << c.name << " " << frame.width;

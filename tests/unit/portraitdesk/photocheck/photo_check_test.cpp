@@ -1,11 +1,13 @@
-// The checks against their bands: each limit just inside and just outside, the
-// hint of each side, and the order of the live line.
+// The checks against their bands: the framing of each crop kind at its limits,
+// the numbers that must not overflow or leave an empty band, the live line, and
+// pictures and records that make no sense.
 #include "portraitdesk/photocheck/photo_check.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 
 #include "test_picture.h"
@@ -14,31 +16,28 @@ namespace {
 
 using pd::CheckId;
 using pd::CheckState;
-using photocheck_test::Bgr;
 using photocheck_test::Grey;
 using photocheck_test::TestPicture;
 
-// A 200 x 300 portrait: backdrop grey 200, face box (70, 90)-(130, 180) of grey 150,
-// 15 rows above the centre of the crop (0, 0, 200, 300); eye distance 33 picture
-// pixels (one sample per pixel) of 4 still pixels each, 132 against a target of 130.
-// The inner face region is (85, 104)-(115, 166). A flat face has no detail, so
-// the sharpness band starts at 0 unless a case says otherwise.
-constexpr pd::FaceRectangle kFaceBox{70, 90, 130, 180};
-
-struct Portrait {
+// A 200 x 300 centre crop of the 3:4 format (head 25..44 %, eye line 48..62 %).
+// The face record alone decides the framing checks; the estimated crown lies
+// 10 % of the box height above it and the eye line 47 % of it below its top.
+struct Framing {
     TestPicture picture{200, 300, Grey(200)};
     pd::PhotoCheckInput input;
     pd::PhotoCheckBands bands;
 
-    Portrait() {
-        picture.Fill(70, 90, 130, 180, Grey(150));
+    Framing() {
         input.face.found = true;
-        input.face.box = kFaceBox;
-        input.face.eyeDistance = 33;
+        Box(100, 100, 60, 90);
+        input.face.eyeDistance = 130;
         input.crop = {0, 0, 200, 300};
-        input.stillPixelsPer = 4;
-        input.eyeWidthTarget = 130;  // band 128.8 .. 135.2
-        bands.sharpness.min = 0;
+        input.cropFormat = 2;
+        input.eyeWidthTarget = 130;
+    }
+    // The box by its centre column, its top, its width and its height.
+    void Box(int32_t centreX, int32_t top, int32_t width, int32_t height) {
+        input.face.box = {centreX - width / 2, top, centreX - width / 2 + width, top + height};
     }
     pd::PhotoCheckReport Run() {
         input.image = picture.View();
@@ -46,202 +45,182 @@ struct Portrait {
     }
 };
 
-struct EdgeCase {
+struct FramingCase {
     const char* name;
-    std::function<void(Portrait&)> setUp;
+    std::function<void(Framing&)> setUp;
     CheckId check;
     CheckState state;
     const char* hint;  // "" when it passes
 };
 
-void ExpectCase(const EdgeCase& c) {
-    Portrait portrait;
-    c.setUp(portrait);
-    const pd::PhotoCheckReport report = portrait.Run();
+void Expect(const FramingCase& c) {
+    Framing f;
+    c.setUp(f);
+    const pd::PhotoCheckReport report = f.Run();
     const pd::CheckResult& result = report[c.check];
     EXPECT_EQ(static_cast<int>(result.state), static_cast<int>(c.state))
         << c.name << ": " << pd::DescribeCheck(result);
     EXPECT_STREQ(result.hint, c.hint) << c.name;
-    // Every other check of the portrait passes: each band moved concerns its check.
-    for (const pd::CheckResult& other : report.checks) {
-        if (other.id != c.check) {
-            EXPECT_FALSE(other.Failed()) << c.name << ": " << pd::DescribeCheck(other);
-        }
+}
+
+TEST(PhotoCheck, CentreCropFramingAtTheFormatsLimits) {
+    // Head height 1.1 h / 300: 69 rows give 25.3 %, 68 give 24.9 %; 120 give
+    // 44.0 %, 121 give 44.4 %. Eye line (300 - top - 0.47 h) / 3 with h = 90:
+    // top 113 gives 48.2 %, 114 gives 47.9 %, 72 gives 61.9 %, 71 gives 62.2 %.
+    const FramingCase cases[] = {
+        {"head at the lower limit", [](Framing& f) { f.Box(100, 100, 60, 69); },
+         CheckId::kHeadSize, CheckState::kNear, ""},
+        {"head too small", [](Framing& f) { f.Box(100, 100, 60, 68); }, CheckId::kHeadSize,
+         CheckState::kFail, "Closer"},
+        {"head at the upper limit", [](Framing& f) { f.Box(100, 60, 60, 120); },
+         CheckId::kHeadSize, CheckState::kNear, ""},
+        {"head too large", [](Framing& f) { f.Box(100, 60, 60, 121); }, CheckId::kHeadSize,
+         CheckState::kFail, "Further"},
+        {"eye line at the lower limit", [](Framing& f) { f.Box(100, 113, 60, 90); },
+         CheckId::kCentring, CheckState::kNear, ""},
+        {"eye line too low", [](Framing& f) { f.Box(100, 114, 60, 90); }, CheckId::kCentring,
+         CheckState::kFail, "Camera down"},
+        {"eye line at the upper limit", [](Framing& f) { f.Box(100, 72, 60, 90); },
+         CheckId::kCentring, CheckState::kNear, ""},
+        {"eye line too high", [](Framing& f) { f.Box(100, 71, 60, 90); }, CheckId::kCentring,
+         CheckState::kFail, "Camera up"},
+        // 6 % of 200 is 12 columns.
+        {"right at the limit", [](Framing& f) { f.Box(112, 90, 60, 90); }, CheckId::kCentring,
+         CheckState::kNear, ""},
+        {"right past the limit", [](Framing& f) { f.Box(113, 90, 60, 90); }, CheckId::kCentring,
+         CheckState::kFail, "Move left"},
+        {"left past the limit", [](Framing& f) { f.Box(87, 90, 60, 90); }, CheckId::kCentring,
+         CheckState::kFail, "Move right"},
+        // Another format's bands: 1/1 wants 33..59 % of the head.
+        {"the 1/1 format's head band", [](Framing& f) { f.input.cropFormat = 3; f.Box(100, 100, 60, 69); },
+         CheckId::kHeadSize, CheckState::kFail, "Closer"},
+        {"a format out of range is No Cropping's",
+         [](Framing& f) { f.input.cropFormat = 99; f.Box(100, 100, 60, 69); }, CheckId::kHeadSize,
+         CheckState::kNear, ""},
+        {"custom: head size not judged by default",
+         [](Framing& f) { f.input.cropFormat = 5; f.Box(100, 100, 60, 20); }, CheckId::kHeadSize,
+         CheckState::kPass, ""},
+        // The passport profile: chin to crown 70..80 %, eye line 50..70 %, centre
+        // within 5 %, 90 px between the eyes. h = 200: 73.3 %, eye line at 48 %.
+        {"passport: a head of 73 %",
+         [](Framing& f) { f.bands.passportProfile = true; f.Box(100, 40, 120, 200); },
+         CheckId::kHeadSize, CheckState::kPass, ""},
+        {"passport: the station's head of 30 % is too small",
+         [](Framing& f) { f.bands.passportProfile = true; }, CheckId::kHeadSize, CheckState::kFail,
+         "Closer"},
+        {"passport: eyes 89 px apart", [](Framing& f) {
+             f.bands.passportProfile = true;
+             f.input.eyeWidthTarget = 89;
+             f.input.face.eyeDistance = 89;
+         },
+         CheckId::kEyeWidth, CheckState::kFail, "Zoom in"},
+    };
+    for (const FramingCase& c : cases) Expect(c);
+}
+
+TEST(PhotoCheck, FaceCropJudgesOnlyWhatItsSettingsCannotMakeRight) {
+    // A face crop 3:4 around a large head: no head-size or eye-line band applies.
+    // The face box's margin to the still's edges must be 10 % of its width (6
+    // columns of 60); the crown and chin must lie inside the crop.
+    const auto face = [](Framing& f) { f.input.cropKind = pd::CropKind::kFace; };
+    const FramingCase cases[] = {
+        {"a head of 73 % centred by the crop",
+         [&](Framing& f) { face(f); f.Box(100, 40, 120, 200); }, CheckId::kHeadSize,
+         CheckState::kPass, ""},
+        {"centring passes off centre", [&](Framing& f) { face(f); f.Box(60, 90, 60, 90); },
+         CheckId::kCentring, CheckState::kPass, ""},
+        {"box 6 columns from the still's left edge",
+         [&](Framing& f) { face(f); f.Box(36, 90, 60, 90); }, CheckId::kCentring,
+         CheckState::kNear, ""},
+        {"box 5 columns from it", [&](Framing& f) { face(f); f.Box(35, 90, 60, 90); },
+         CheckId::kCentring, CheckState::kFail, "Move right"},
+        {"box at the still's bottom edge",
+         [&](Framing& f) { face(f); f.Box(100, 210, 60, 90); }, CheckId::kCentring,
+         CheckState::kFail, "Camera down"},
+        {"the still's edges, not the crop's, count",
+         [&](Framing& f) {
+             face(f);
+             f.input.still = {-300, -500, 1080, 1920};  // the picture is a crop of the still
+             f.Box(35, 90, 60, 90);
+         },
+         CheckId::kCentring, CheckState::kPass, ""},
+        {"crown cut by the crop (9 rows above the box, 8 to the crop's top)",
+         [&](Framing& f) { face(f); f.Box(100, 8, 60, 90); }, CheckId::kHeadSize,
+         CheckState::kFail, "Raise the crop box"},
+        {"crown just inside", [&](Framing& f) { face(f); f.Box(100, 9, 60, 90); },
+         CheckId::kHeadSize, CheckState::kPass, ""},
+        {"chin cut", [&](Framing& f) {
+             face(f);
+             f.input.crop = {0, 0, 200, 150};
+             f.Box(100, 70, 60, 90);
+         },
+         CheckId::kHeadSize, CheckState::kFail, "Lower the crop box"},
+    };
+    for (const FramingCase& c : cases) Expect(c);
+}
+
+TEST(PhotoCheck, EyeWidthBandIsNeverEmpty) {
+    const struct {
+        int32_t target;
+        double min, max;
+    } cases[] = {{130, 128.8, 135.2}, {120, 119.2, 124.8}, {50, 50, 52}, {40, 40, 41.6},
+                 {0, 1, 1.04},        {-7, 1, 1.04}};
+    for (const auto& c : cases) {
+        const pd::Band band = pd::EyeWidthBand(c.target);
+        EXPECT_NEAR(band.min, c.min, 1e-9) << c.target;
+        EXPECT_NEAR(band.max, c.max, 1e-9) << c.target;
+        EXPECT_LE(band.min, band.max) << c.target;
+    }
+    Framing f;
+    f.input.eyeWidthTarget = 40;  // an "Eye Distance Limit" edited by hand
+    f.input.face.eyeDistance = 40;
+    EXPECT_FALSE(f.Run()[CheckId::kEyeWidth].Failed());
+}
+
+TEST(PhotoCheck, WideBandsStayFiniteAndNearTheLimitMeansNear) {
+    const pd::Band wide{-pd::Band::kLargest, pd::Band::kLargest};
+    EXPECT_FALSE(wide.NearEdge(0));
+    EXPECT_TRUE(wide.NearEdge(0.95e9));
+    const pd::Band huge{-1e308, 1e308};  // not from the settings, which refuse it
+    EXPECT_FALSE(huge.NearEdge(0)) << "the band's tenth must not overflow";
+    EXPECT_TRUE(huge.NearEdge(0.95e308));
+}
+
+TEST(PhotoCheck, TheHintOfTwoAxesFollowsTheLargerExcessWithOpenSides) {
+    // Both axes fail; each excess is measured in half-widths of its band, or in
+    // the crossed limit's size (at least 1) when the band is open on the other
+    // side.
+    const struct {
+        const char* name;
+        pd::Band centreX;
+        int32_t centre, top;
+        const char* hint;
+    } cases[] = {
+        // x 15 % against ..6: (15 - 6) / 6 = 1.5; eye line 39.2 % against 48..62:
+        // 8.8 / 7 = 1.25 half-widths.
+        {"open x band, x further out", {-pd::Band::kNone, 6}, 130, 140, "Move left"},
+        // x 13 %: 7 / 6 = 1.17 against the eye line's 1.25.
+        {"open x band, eye line further out", {-pd::Band::kNone, 6}, 126, 140, "Camera down"},
+        // x 13 % against -6..6: 7 / 6 half-widths, the same 1.17.
+        {"closed bands, the same rule", {-6, 6}, 126, 140, "Camera down"},
+        {"closed bands, x further out", {-6, 6}, 130, 140, "Move left"},
+        {"x band open below", {-1, pd::Band::kNone}, 60, 100, "Move right"},
+    };
+    for (const auto& c : cases) {
+        Framing f;
+        f.bands.centreX = c.centreX;
+        f.Box(c.centre, c.top, 60, 90);
+        const pd::PhotoCheckReport report = f.Run();
+        const pd::CheckResult& r = report[CheckId::kCentring];
+        EXPECT_TRUE(r.Failed()) << c.name << ": " << pd::DescribeCheck(r);
+        EXPECT_STREQ(r.hint, c.hint) << c.name << ": " << pd::DescribeCheck(r);
     }
 }
 
-// Moves the face by (dx, dy) and gives it a height, in the record and the picture.
-void Place(Portrait& p, int32_t dx, int32_t dy, int32_t height = 90) {
-    p.input.face.box = {kFaceBox.left + dx, kFaceBox.top + dy, kFaceBox.right + dx,
-                        kFaceBox.top + dy + height};
-    const pd::FaceRectangle& b = p.input.face.box;
-    p.picture.Fill(0, 0, 200, 300, Grey(200));
-    p.picture.Fill(std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, 200),
-                   std::min(b.bottom, 300), Grey(150));
-}
-
-void EyeWidth(Portrait& p, int32_t stillPixelsPer, int32_t eyeDistance) {
-    p.input.stillPixelsPer = stillPixelsPer;
-    p.input.face.eyeDistance = eyeDistance;
-}
-
-TEST(PhotoCheck, FaceRecordChecksAtTheirBandEdges) {
-    // Crop centre (100, 150); face box centre (100, 135): centre_y -5 %.
-    // Centring: 6 % of 200 is 12 px; the vertical band -10 .. 6 % of 300 is -30 .. +18 px
-    // from the centre, that is dy -15 .. +33 from the portrait's place.
-    // Head size: 22 % and 34 % of 300 are 66 and 102 rows.
-    const EdgeCase cases[] = {
-        // Target 130: band 128.8 .. 135.2, the last 0.64 at each end near the limit.
-        {"eye width near the lower limit", [](Portrait& p) { EyeWidth(p, 1, 129); },
-         CheckId::kEyeWidth, CheckState::kNear, ""},
-        {"eye width below", [](Portrait& p) { EyeWidth(p, 1, 128); }, CheckId::kEyeWidth,
-         CheckState::kFail, "Zoom in"},
-        {"eye width near the upper limit", [](Portrait& p) { EyeWidth(p, 1, 135); },
-         CheckId::kEyeWidth, CheckState::kNear, ""},
-        {"eye width above", [](Portrait& p) { EyeWidth(p, 1, 136); }, CheckId::kEyeWidth,
-         CheckState::kFail, "Zoom out"},
-        {"preview eye width is doubled", [](Portrait& p) { EyeWidth(p, 2, 66); },
-         CheckId::kEyeWidth, CheckState::kPass, ""},
-        {"preview eye width doubled below", [](Portrait& p) { EyeWidth(p, 2, 64); },
-         CheckId::kEyeWidth, CheckState::kFail, "Zoom in"},
-        {"right at the limit", [](Portrait& p) { Place(p, 12, 0); }, CheckId::kCentring,
-         CheckState::kNear, ""},
-        {"right past the limit", [](Portrait& p) { Place(p, 14, 0); }, CheckId::kCentring,
-         CheckState::kFail, "Move left"},
-        {"left at the limit", [](Portrait& p) { Place(p, -12, 0); }, CheckId::kCentring,
-         CheckState::kNear, ""},
-        {"left past the limit", [](Portrait& p) { Place(p, -14, 0); }, CheckId::kCentring,
-         CheckState::kFail, "Move right"},
-        {"high at the limit", [](Portrait& p) { Place(p, 0, -15); }, CheckId::kCentring,
-         CheckState::kNear, ""},
-        {"high past the limit", [](Portrait& p) { Place(p, 0, -17); }, CheckId::kCentring,
-         CheckState::kFail, "Camera up"},
-        {"low at the limit", [](Portrait& p) { Place(p, 0, 33); }, CheckId::kCentring,
-         CheckState::kNear, ""},
-        {"low past the limit", [](Portrait& p) { Place(p, 0, 35); }, CheckId::kCentring,
-         CheckState::kFail, "Camera down"},
-        {"the larger excess names the hint", [](Portrait& p) { Place(p, 14, 60); },
-         CheckId::kCentring, CheckState::kFail, "Camera down"},
-        {"head at the lower limit", [](Portrait& p) { Place(p, 0, 12, 66); }, CheckId::kHeadSize,
-         CheckState::kNear, ""},
-        {"head too small", [](Portrait& p) { Place(p, 0, 12, 65); }, CheckId::kHeadSize,
-         CheckState::kFail, "Closer"},
-        {"head at the upper limit", [](Portrait& p) { Place(p, 0, -6, 102); }, CheckId::kHeadSize,
-         CheckState::kNear, ""},
-        {"head too large", [](Portrait& p) { Place(p, 0, -6, 103); }, CheckId::kHeadSize,
-         CheckState::kFail, "Further"},
-    };
-    for (const EdgeCase& c : cases) ExpectCase(c);
-}
-
-TEST(PhotoCheck, PixelChecksAtTheirBandEdges) {
-    // The inner face region (85, 104)-(115, 166) is 30 x 62 samples of grey 150;
-    // its centre line lies between columns 99 and 100.
-    auto upperRows = [](Portrait& p, uint8_t grey) {
-        p.picture.Fill(70, 90, 130, 110, Grey(grey));
-    };
-    const double sixRows = 100.0 * 6 / 62;  // rows 104..109 of the inner region
-    // A backdrop of R 220, G 200, B 180: chroma sqrt(24^2 + 16^2) = 28.844.
-    auto warmBackdrop = [](Portrait& p) {
-        p.picture.Fill(0, 0, 200, 300, Bgr{180, 200, 220});
-        p.picture.Fill(70, 90, 130, 180, Grey(150));
-    };
-    const EdgeCase cases[] = {
-        {"mean at the lower limit",
-         [](Portrait& p) {
-             p.bands.faceLuma = {150, 215};
-         },
-         CheckId::kExposure, CheckState::kNear, ""},
-        {"mean below",
-         [](Portrait& p) {
-             p.bands.faceLuma = {150.01, 215};
-         },
-         CheckId::kExposure, CheckState::kFail, "Too dark"},
-        {"mean at the upper limit",
-         [](Portrait& p) {
-             p.bands.faceLuma = {100, 150};
-         },
-         CheckId::kExposure, CheckState::kNear, ""},
-        {"mean above",
-         [](Portrait& p) {
-             p.bands.faceLuma = {100, 149.99};
-         },
-         CheckId::kExposure, CheckState::kFail, "Too bright"},
-        {"clipped at the limit",
-         [&](Portrait& p) {
-             upperRows(p, 250);
-             p.bands.clippedPct.max = sixRows;
-         },
-         CheckId::kExposure, CheckState::kNear, ""},
-        {"clipped above",
-         [&](Portrait& p) {
-             upperRows(p, 250);
-             p.bands.clippedPct.max = sixRows - 0.01;
-         },
-         CheckId::kExposure, CheckState::kFail, "Too bright"},
-        {"crushed above",
-         [&](Portrait& p) {
-             upperRows(p, 16);
-             p.bands.crushedPct.max = sixRows - 0.01;
-         },
-         CheckId::kExposure, CheckState::kFail, "Too dark"},
-        {"crushed at the limit",
-         [&](Portrait& p) {
-             upperRows(p, 16);
-             p.bands.crushedPct.max = sixRows;
-         },
-         CheckId::kExposure, CheckState::kNear, ""},
-        // Left half 120, right half 150: ratio 0.8.
-        {"side light at the limit",
-         [](Portrait& p) { p.picture.Fill(70, 90, 100, 180, Grey(120)); }, CheckId::kSideLight,
-         CheckState::kNear, ""},
-        {"side light below", [](Portrait& p) { p.picture.Fill(70, 90, 100, 180, Grey(119)); },
-         CheckId::kSideLight, CheckState::kFail, "Shadow on one side"},
-        {"right side darker", [](Portrait& p) { p.picture.Fill(100, 90, 130, 180, Grey(110)); },
-         CheckId::kSideLight, CheckState::kFail, "Shadow on one side"},
-        // Backdrop 190 left of x = 100 and 200 right of it, symmetric band: spread 5.
-        {"background spread at the limit",
-         [](Portrait& p) {
-             p.picture.Fill(0, 0, 100, 90, Grey(190));
-             p.picture.Fill(0, 90, 70, 300, Grey(190));
-             p.bands.backgroundLumaSpread.max = 5;
-         },
-         CheckId::kBackground, CheckState::kNear, ""},
-        {"background spread above",
-         [](Portrait& p) {
-             p.picture.Fill(0, 0, 100, 90, Grey(190));
-             p.picture.Fill(0, 90, 70, 300, Grey(190));
-             p.bands.backgroundLumaSpread.max = 4.99;
-         },
-         CheckId::kBackground, CheckState::kFail, "Background not plain"},
-        {"tint at the limit",
-         [&](Portrait& p) {
-             warmBackdrop(p);
-             p.bands.colourCast.max = 28.845;
-         },
-         CheckId::kColourCast, CheckState::kNear, ""},
-        {"tint above",
-         [&](Portrait& p) {
-             warmBackdrop(p);
-             p.bands.colourCast.max = 28.84;
-         },
-         CheckId::kColourCast, CheckState::kFail, "Colour cast"},
-        // The flat face has no detail at all: variance 0.
-        {"sharpness at the limit", [](Portrait& p) { p.bands.sharpness.min = 0; },
-         CheckId::kSharpness, CheckState::kPass, ""},
-        {"sharpness below", [](Portrait& p) { p.bands.sharpness.min = 0.01; }, CheckId::kSharpness,
-         CheckState::kFail, "Blurred"},
-        {"no detail fails the default band",
-         [](Portrait& p) { p.bands.sharpness = pd::PhotoCheckBands{}.sharpness; },
-         CheckId::kSharpness, CheckState::kFail, "Blurred"},
-    };
-    for (const EdgeCase& c : cases) ExpectCase(c);
-}
-
 TEST(PhotoCheck, WithoutAFaceOnlyTheFaceCheckIsMeasured) {
-    Portrait portrait;
-    portrait.input.face.found = false;
-    const pd::PhotoCheckReport report = portrait.Run();
+    Framing f;
+    f.input.face.found = false;
+    const pd::PhotoCheckReport report = f.Run();
     EXPECT_EQ(report[CheckId::kFace].state, CheckState::kFail);
     EXPECT_STREQ(pd::FirstFailingHint(report), "No face found");
     for (const pd::CheckResult& r : report.checks) {
@@ -253,20 +232,15 @@ TEST(PhotoCheck, WithoutAFaceOnlyTheFaceCheckIsMeasured) {
 }
 
 TEST(PhotoCheck, LiveLineNamesTheFirstFailingCheckAndTheFrameTakesTheWorstState) {
-    Portrait portrait;
-    const pd::PhotoCheckReport clean = portrait.Run();
-    EXPECT_STREQ(pd::FirstFailingHint(clean), "");
-    EXPECT_EQ(pd::OverallState(clean), CheckState::kPass);
-
-    portrait.bands.sideLight.min = 0.95;  // ratio 1: within the top tenth above 0.95
-    portrait.bands.faceLuma = {150, 300};
-    EXPECT_EQ(pd::OverallState(portrait.Run()), CheckState::kNear);
-
-    // Too dark and off centre: centring comes first in the table.
-    portrait.bands.faceLuma = {160, 215};
-    Place(portrait, 30, 0);
-    const pd::PhotoCheckReport two = portrait.Run();
-    EXPECT_TRUE(two[CheckId::kExposure].Failed());
+    Framing f;
+    f.input.image = pd::ImageView{};  // the face record's checks alone
+    EXPECT_EQ(pd::OverallState(pd::RunPhotoCheck(f.input, f.bands)), CheckState::kPass);
+    f.Box(112, 90, 60, 90);
+    EXPECT_EQ(pd::OverallState(pd::RunPhotoCheck(f.input, f.bands)), CheckState::kNear);
+    // Off centre and too small: centring comes first in the table.
+    f.Box(130, 100, 60, 60);
+    const pd::PhotoCheckReport two = pd::RunPhotoCheck(f.input, f.bands);
+    EXPECT_TRUE(two[CheckId::kHeadSize].Failed());
     EXPECT_STREQ(pd::FirstFailingHint(two), "Move left");
     EXPECT_EQ(pd::OverallState(two), CheckState::kFail);
 }
@@ -277,26 +251,38 @@ TEST(PhotoCheck, PicturesAndRecordsThatMakeNoSenseAreReadSafely) {
         pd::FaceRectangle box;
         pd::CropRect crop;
         bool validPicture;
+        pd::CropKind kind;
     } cases[] = {
-        {"face past the picture's corner", {-50, -80, 60, 70}, {0, 0, 200, 300}, true},
-        {"face wholly outside", {500, 500, 600, 650}, {0, 0, 200, 300}, true},
-        {"extreme record",
-         {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
-         {INT_MIN, 0, INT_MAX, INT_MAX},
-         true},
-        {"inverted box", {130, 180, 70, 90}, {0, 0, 200, 300}, true},
-        {"crop without area is the whole picture", {70, 90, 130, 180}, {10, 10, 0, -5}, true},
-        {"no picture", {70, 90, 130, 180}, {0, 0, 200, 300}, false},
+        {"face past the picture's corner", {-50, -80, 60, 70}, {0, 0, 200, 300}, true,
+         pd::CropKind::kCentre},
+        {"face wholly outside", {500, 500, 600, 650}, {0, 0, 200, 300}, true,
+         pd::CropKind::kFace},
+        {"extreme record", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, 0, INT_MAX, INT_MAX},
+         true, pd::CropKind::kCentre},
+        {"extreme record, face crop", {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+         {INT_MIN, 0, INT_MAX, INT_MAX}, true, pd::CropKind::kFace},
+        {"inverted box", {130, 180, 70, 90}, {0, 0, 200, 300}, true, pd::CropKind::kFace},
+        {"crop without area is the whole picture", {70, 90, 130, 180}, {10, 10, 0, -5}, true,
+         pd::CropKind::kCentre},
+        {"no picture", {70, 90, 130, 180}, {0, 0, 200, 300}, false, pd::CropKind::kCentre},
     };
     for (const auto& c : cases) {
-        Portrait portrait;
-        portrait.input.face.box = c.box;
-        portrait.input.face.eyeDistance = INT_MAX;
-        portrait.input.crop = c.crop;
-        portrait.input.image = c.validPicture ? portrait.picture.View() : pd::ImageView{};
-        const pd::PhotoCheckReport report = pd::RunPhotoCheck(portrait.input, portrait.bands);
+        Framing f;
+        f.input.face.box = c.box;
+        f.input.face.eyeDistance = INT_MAX;
+        f.input.crop = c.crop;
+        f.input.cropKind = c.kind;
+        f.input.still = {INT_MIN, INT_MIN, INT_MAX, 0};
+        f.input.image = c.validPicture ? f.picture.View() : pd::ImageView{};
+        const pd::PhotoCheckReport report = pd::RunPhotoCheck(f.input, f.bands);
         EXPECT_EQ(report[CheckId::kFace].state, CheckState::kPass) << c.name;
         EXPECT_TRUE(report[CheckId::kEyeWidth].Failed()) << c.name;
+        for (const pd::CheckResult& r : report.checks) {
+            for (int32_t i = 0; i < r.measureCount; ++i) {
+                EXPECT_FALSE(std::isnan(r.measures[static_cast<size_t>(i)].value))
+                    << c.name << ": " << pd::DescribeCheck(r);
+            }
+        }
         if (!c.validPicture) {
             EXPECT_EQ(report[CheckId::kExposure].state, CheckState::kNotMeasured);
             EXPECT_EQ(report[CheckId::kSharpness].state, CheckState::kNotMeasured);

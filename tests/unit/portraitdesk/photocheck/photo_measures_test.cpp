@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -75,16 +76,31 @@ TEST(PhotoMeasures, RegionsAroundTheFaceBox) {
     const PixelRegion box{100, 200, 200, 400};  // 100 wide, 200 high
     EXPECT_EQ(pd::InnerFaceRegion(box), (PixelRegion{125, 230, 175, 370}));
     const pd::BackgroundBand band = pd::BackgroundBandAround(box);
-    EXPECT_EQ(band.outer, (PixelRegion{50, 140, 250, 400}));
-    EXPECT_EQ(band.inner, (PixelRegion{80, 170, 220, 400}));
+    EXPECT_EQ(band.outer, (PixelRegion{20, 80, 280, 400}));
+    EXPECT_EQ(band.inner, (PixelRegion{65, 140, 235, 400}));
     EXPECT_TRUE(pd::InnerFaceRegion({10, 10, 10, 50}).Empty());
     EXPECT_TRUE(pd::BackgroundBandAround({10, 50, 20, 40}).outer.Empty());
 
+    const PixelRegion inner = pd::InnerFaceRegion(box);
+    // About 64 samples across the eyes, and never more than kMaxSamples in the
+    // region: a face record of the whole frame with eye distance 0 is sampled
+    // as coarsely as its size needs.
     const struct {
-        int32_t eyeDistance, step;
-    } steps[] = {{-5, 1}, {0, 1}, {66, 1}, {95, 1}, {96, 2}, {132, 2}, {160, 3}};
-    for (const auto& s : steps)
-        EXPECT_EQ(pd::FaceSampleStep(s.eyeDistance), s.step) << s.eyeDistance;
+        int32_t eyeDistance;
+        PixelRegion region;
+        int32_t step;
+    } steps[] = {{-5, inner, 1},   {0, inner, 1},   {66, inner, 1},
+                 {95, inner, 1},   {96, inner, 2},  {132, inner, 2},
+                 {160, inner, 3},  {0, {0, 0, 1080, 1920}, 12},
+                 {INT32_MAX, inner, 33554432}, {0, {0, 0, 128, 128}, 1},
+                 {0, {0, 0, 129, 128}, 2}};
+    for (const auto& s : steps) {
+        const int32_t step = pd::FaceSampleStep(s.eyeDistance, s.region);
+        EXPECT_EQ(step, s.step) << s.eyeDistance;
+        const int64_t across = (s.region.Width() + step - 1) / step;
+        const int64_t down = (s.region.Height() + step - 1) / step;
+        EXPECT_LE(across * down, pd::kMaxSamples) << s.eyeDistance;
+    }
 }
 
 struct LightCase {
@@ -166,21 +182,21 @@ TEST(PhotoMeasures, NothingToMeasureOutsideThePicture) {
     EXPECT_EQ(pd::MeasureFaceLight(picture.View(), {40, 0, 80, 30}, 1).samples, 0);
     EXPECT_EQ(pd::MeasureFaceLight(picture.View(), {0, 0, 40, 30}, 0).samples, 0);
     EXPECT_EQ(pd::MeasureFaceLight(pd::ImageView{}, {0, 0, 40, 30}, 1).samples, 0);
-    EXPECT_LT(pd::LaplacianVariance(picture.View(), {-50, -50, 1, 30}, 1), 0);
+    EXPECT_LT(pd::EdgeSteepness(picture.View(), {-50, -50, 1, 30}, 1), 0);
     EXPECT_EQ(pd::MeasureBackground(picture.View(), pd::BackgroundBandAround({100, 100, 120, 130}),
                                     {0, 0, 40, 30}, 1)
                   .samples,
               0);
 }
 
-// A 60 x 60 picture with the face box (20, 20)-(40, 40): the band is (10, 14)-(50, 40)
-// without (16, 17)-(44, 40), symmetric about the column line x = 30.
+// A 60 x 60 picture with the face box (20, 20)-(40, 40): the band is (4, 8)-(56, 40)
+// without (13, 14)-(47, 40), symmetric about the column line x = 30.
 struct BackgroundCase {
     const char* name;
     std::function<void(TestPicture&)> paint;
     PixelRegion limit;
     int32_t step;
-    double mean, lumaSpread, colourSpread, chroma;
+    double mean, unevenness, edgesPct, colourSpread, chroma;
 };
 
 TEST(PhotoMeasures, BackgroundAroundTheHead) {
@@ -195,31 +211,35 @@ TEST(PhotoMeasures, BackgroundAroundTheHead) {
     // colour differences B - Y = -24, R - Y = 16, mean chroma sqrt(24^2 + 16^2).
     const Bgr warm{180, 200, 220};
     const BackgroundCase cases[] = {
-        {"plain", [](TestPicture&) {}, all, 1, 200, 0, 0, 0},
-        {"the face box and below it do not count", noisyFace, all, 1, 200, 0, 0, 0},
-        {"two halves of 100 and 200: spread 50",
-         [](TestPicture& p) { p.Fill(0, 0, 30, 60, Grey(100)); }, all, 1, 150, 50, 0, 0},
-        {"tinted", [&](TestPicture& p) { p.Fill(0, 0, 60, 60, warm); }, all, 1, 204, 0, 0,
+        {"plain", [](TestPicture&) {}, all, 1, 200, 0, 0, 0, 0},
+        {"the head and below it do not count", noisyFace, all, 1, 200, 0, 0, 0, 0},
+        {"a smooth fall-off across the wall is no unevenness",
+         [](TestPicture& p) {
+             for (int32_t x = 0; x < 60; ++x) p.Fill(x, 0, x + 1, 60, Grey(150 + x));
+         },
+         all, 1, 179.5, 0, 0, 0, 0},
+        {"a fall-off down the wall neither",
+         [](TestPicture& p) {
+             for (int32_t y = 0; y < 60; ++y) p.Fill(0, y, 60, y + 1, Grey(100 + 2 * y));
+         },
+         all, 1, -1, 0, 0, 0, 0},
+        {"a shadow beside the head: uneven, and an edge where it starts",
+         [](TestPicture& p) { p.Fill(48, 0, 60, 60, Grey(150)); }, all, 1, -1, -1, -1, 0, 0},
+        {"tinted", [&](TestPicture& p) { p.Fill(0, 0, 60, 60, warm); }, all, 1, 204, 0, 0, 0,
          std::sqrt(24.0 * 24 + 16 * 16)},
         {"two tints of one luminance: colour spread only",
          [&](TestPicture& p) {
              p.Fill(0, 0, 30, 60, warm);
              p.Fill(30, 0, 60, 60, Bgr{228, 200, 204});  // B 228 R 204: Y 204, B-Y 24, R-Y 0
          },
-         all, 1, 204, 0, std::sqrt(24.0 * 24 + 8 * 8), 8},
-        {"the crop limits the band",
-         [](TestPicture& p) { p.Fill(0, 0, 30, 60, Grey(0)); },
-         {30, 0, 60, 60},
-         1,
-         200,
-         0,
-         0,
-         0},
+         all, 1, 204, 0, 0, std::sqrt(24.0 * 24 + 8 * 8), 8},
+        {"the crop limits the band", [](TestPicture& p) { p.Fill(0, 0, 30, 60, Grey(0)); },
+         {30, 0, 60, 60}, 1, 200, 0, 0, 0, 0},
         {"step 2 samples the even columns",
          [](TestPicture& p) {
-             for (int32_t x = 11; x < 60; x += 2) p.Fill(x, 0, x + 1, 60, Grey(0));
+             for (int32_t x = 5; x < 60; x += 2) p.Fill(x, 0, x + 1, 60, Grey(0));
          },
-         all, 2, 200, 0, 0, 0},
+         all, 2, 200, 0, 0, 0, 0},
     };
     for (const BackgroundCase& c : cases) {
         TestPicture picture(60, 60, Grey(200));
@@ -227,32 +247,50 @@ TEST(PhotoMeasures, BackgroundAroundTheHead) {
         const pd::BackgroundStats stats =
             pd::MeasureBackground(picture.View(), pd::BackgroundBandAround(box), c.limit, c.step);
         ASSERT_GT(stats.samples, 0) << c.name;
-        EXPECT_NEAR(stats.meanLuma, c.mean, 1e-9) << c.name;
-        EXPECT_NEAR(stats.lumaSpread, c.lumaSpread, 1e-6) << c.name;
+        // -1: some, more than a plain wall's (checked below).
+        if (c.mean >= 0) {
+            EXPECT_NEAR(stats.meanLuma, c.mean, 1e-9) << c.name;
+        }
+        if (c.unevenness >= 0) {
+            EXPECT_NEAR(stats.unevenness, c.unevenness, 1e-6) << c.name;
+        } else {
+            EXPECT_GT(stats.unevenness, 10) << c.name;
+        }
+        if (c.edgesPct >= 0) {
+            EXPECT_NEAR(stats.edgesPct, c.edgesPct, 1e-9) << c.name;
+        } else {
+            EXPECT_GT(stats.edgesPct, 1) << c.name;
+        }
         EXPECT_NEAR(stats.colourSpread, c.colourSpread, 1e-6) << c.name;
         EXPECT_NEAR(stats.meanChroma, c.chroma, 1e-6) << c.name;
     }
 }
 
-TEST(PhotoMeasures, LaplacianVarianceOfAnEdge) {
-    // A 20 x 20 picture, black columns 0..9, grey 100 from column 10. At spacing 1
-    // the points 1..18 of each of the 18 inner rows give -100 at column 9 and +100
-    // at column 10: variance 18 x 2 x 100^2 / 18^2. At spacing 2 the points
-    // 2, 4, .., 16 of 8 rows give -100 at 8 and +100 at 10: 8 x 2 x 100^2 / 8^2.
+TEST(PhotoMeasures, EdgeSteepnessOfAnEdgeAtItsContrastAndBlur) {
+    // A 40 x 40 picture, dark left of column 20, light from it; the edge spread
+    // over `ramp` columns. Its steepness is 1 / ramp at any contrast.
     const struct {
-        int32_t step;
-        double variance;
-    } cases[] = {{1, 2 * 10000.0 / 18}, {2, 2 * 10000.0 / 8}};
-    TestPicture edge(20, 20, Grey(100));
-    edge.Fill(0, 0, 10, 20, Grey(0));
-    const TestPicture flat(20, 20, Grey(77));
+        int32_t dark, light, ramp;
+        double steepness;
+    } cases[] = {{0, 200, 1, 1.0},    {90, 130, 1, 1.0},  {0, 200, 4, 0.25},
+                 {90, 130, 4, 0.25},  {0, 240, 7, 1 / 7.0}, {40, 70, 1, 1.0}};
     for (const auto& c : cases) {
-        EXPECT_NEAR(pd::LaplacianVariance(edge.View(), {0, 0, 20, 20}, c.step), c.variance, 1e-9);
-        EXPECT_NEAR(pd::LaplacianVariance(edge.View(), {-500, -500, 500, 500}, c.step), c.variance,
-                    1e-9)
-            << "points whose neighbours leave the picture are skipped";
-        EXPECT_EQ(pd::LaplacianVariance(flat.View(), {0, 0, 20, 20}, c.step), 0);
+        TestPicture picture(40, 40, Grey(static_cast<uint8_t>(c.light)));
+        for (int32_t x = 0; x < 20; ++x) {
+            const int32_t into = std::clamp(x - (20 - c.ramp), 0, c.ramp);  // steps taken
+            const int32_t v = c.dark + (c.light - c.dark) * into / c.ramp;
+            picture.Fill(x, 0, x + 1, 40, Grey(static_cast<uint8_t>(v)));
+        }
+        // Windows starting anywhere up to 8 columns before the edge hold all of it
+        // only when the ramp fits; the strongest quarter are those.
+        EXPECT_NEAR(pd::EdgeSteepness(picture.View(), {0, 0, 40, 40}, 1), c.steepness, 0.02)
+            << c.dark << ".." << c.light << " over " << c.ramp;
     }
+    const TestPicture flat(40, 40, Grey(77));
+    EXPECT_LT(pd::EdgeSteepness(flat.View(), {0, 0, 40, 40}, 1), 0) << "no edge, no measure";
+    TestPicture faint(40, 40, Grey(100));
+    faint.Fill(0, 0, 20, 40, Grey(100 - pd::kEdgeMinChange + 1));
+    EXPECT_LT(pd::EdgeSteepness(faint.View(), {0, 0, 40, 40}, 1), 0) << "below the least change";
 }
 
 }  // namespace
