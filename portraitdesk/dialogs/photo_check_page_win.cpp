@@ -36,7 +36,7 @@ void CPhotoCheckPage::Fill() {
     CheckDlgButton(hwnd(), IDC_PHOTO_CHECK_ON, check.enabled ? BST_CHECKED : BST_UNCHECKED);
     int id = IDC_PHOTO_CHECK_FIRST_BAND;
     for (const PhotoCheckBandKey& entry : PhotoCheckBandKeys().first(kPhotoCheckPageBands)) {
-        SetItemText(id++, BandText(entry.band(check.bands)));
+        SetItemText(id++, BandText(BandIn(entry, check.bands)));
     }
     filling_ = false;
 }

@@ -73,7 +73,8 @@ void Judge(CheckResult& result) {
 
 const Measure* FirstFailing(const CheckResult& r) {
     for (int32_t i = 0; i < r.measureCount; ++i) {
-        if (!r.measures[static_cast<size_t>(i)].Passes()) return &r.measures[static_cast<size_t>(i)];
+        if (!r.measures[static_cast<size_t>(i)].Passes())
+            return &r.measures[static_cast<size_t>(i)];
     }
     return nullptr;
 }
@@ -123,7 +124,8 @@ HeadRows HeadRowsOf(const FaceRectangle& box) {
 
 const FramingBands& FramingOf(const PhotoCheckInput& in, const PhotoCheckBands& bands) {
     if (bands.passportProfile) return bands.passport;
-    const int32_t format = in.cropFormat >= 0 && in.cropFormat < kCropFormatCount ? in.cropFormat : 0;
+    const int32_t format =
+        in.cropFormat >= 0 && in.cropFormat < kCropFormatCount ? in.cropFormat : 0;
     return bands.formats[static_cast<size_t>(format)];
 }
 
@@ -171,7 +173,8 @@ void CheckCentring(const PhotoCheckInput& in, const PixelRegion& crop, const Pho
 // edge; only the margin to the nearest edge is judged.
 void CheckFaceCropCentring(const PhotoCheckInput& in, const PixelRegion& picture,
                            const PhotoCheckBands& bands, CheckResult& r) {
-    const PixelRegion still = in.still.width > 0 && in.still.height > 0 ? RegionOf(in.still) : picture;
+    const PixelRegion still =
+        in.still.width > 0 && in.still.height > 0 ? RegionOf(in.still) : picture;
     const FaceRectangle& f = in.face.box;
     const double width = std::max<int64_t>(1, int64_t{f.right} - f.left);
     const double margins[4] = {static_cast<double>(int64_t{f.left} - still.left),

@@ -59,19 +59,19 @@ struct PhotoCheckBands {
     // box width (the crop could not centre a face nearer the edge).
     Band faceEdgeMargin{10, Band::kNone};
 
-    Band wallLuma{150, 250};                  // mean luminance of the wall around the head
-    Band clippedPct{-Band::kNone, 5};         // face samples with luminance >= 250
-    Band crushedPct{-Band::kNone, 5};         // face samples with luminance <= 16
-    Band faceContrast{0.12, Band::kNone};     // face luminance spread over its mean
-    Band faceToWall{-Band::kNone, 1.1};       // face over wall mean luminance
-    Band sideLight{0.8, Band::kNone};         // darker half over brighter half of the face
-    Band wallUnevenness{-Band::kNone, 4};     // luminance spread about a smooth fall-off
-    Band wallEdgesPct{-Band::kNone, 1};       // neighbouring samples that differ by an edge
-    Band wallColourSpread{-Band::kNone, 8};   // of the colour differences
-    Band wallChroma{-Band::kNone, 10};        // the wall's tint: neutral by default
-    Band skinHue{40, 75};                     // CIELAB hue angle of the face, degrees
-    Band skinChromaExcess{-0.15, 0.15};       // C*/L* of the face off the skin locus
-    Band sharpness{0.3, Band::kNone};         // steepness of the face's strongest edges
+    Band wallLuma{150, 250};                 // mean luminance of the wall around the head
+    Band clippedPct{-Band::kNone, 5};        // face samples with luminance >= 250
+    Band crushedPct{-Band::kNone, 5};        // face samples with luminance <= 16
+    Band faceContrast{0.12, Band::kNone};    // face luminance spread over its mean
+    Band faceToWall{-Band::kNone, 1.1};      // face over wall mean luminance
+    Band sideLight{0.8, Band::kNone};        // darker half over brighter half of the face
+    Band wallUnevenness{-Band::kNone, 4};    // luminance spread about a smooth fall-off
+    Band wallEdgesPct{-Band::kNone, 1};      // neighbouring samples that differ by an edge
+    Band wallColourSpread{-Band::kNone, 8};  // of the colour differences
+    Band wallChroma{-Band::kNone, 10};       // the wall's tint: neutral by default
+    Band skinHue{40, 75};                    // CIELAB hue angle of the face, degrees
+    Band skinChromaExcess{-0.15, 0.15};      // C*/L* of the face off the skin locus
+    Band sharpness{0.3, Band::kNone};        // steepness of the face's strongest edges
 };
 
 // The eye-width band of a target eye width ("Eye Distance Limit", in still

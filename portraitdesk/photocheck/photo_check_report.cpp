@@ -59,6 +59,8 @@ std::string PhotoCheckReportJson(const PhotoCheckReport& report,
     document["time"] = context.time;
     document["file"] = context.fileName;
     document["format"] = context.format;
+    if (context.jpegQuality > 0) document["jpeg_quality"] = context.jpegQuality;
+    document["measured"] = context.measuredDecoded ? "decoded file" : "saved picture";
     document["image"] = {{"width", context.imageWidth}, {"height", context.imageHeight}};
     document["crop"] = {{"left", context.crop.left},
                         {"top", context.crop.top},

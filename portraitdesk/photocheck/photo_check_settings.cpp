@@ -153,7 +153,7 @@ void SavePhotoCheckToIni(IniStore& section, const PhotoCheckSettings& settings) 
     section.WriteText(kPhotoCheckEnabledKey, settings.enabled ? "1" : "0");
     section.WriteText(kPhotoCheckPassportKey, settings.bands.passportProfile ? "1" : "0");
     for (const PhotoCheckBandKey& entry : kBandKeys) {
-        section.WriteText(entry.key, BandText(entry.band(const_cast<PhotoCheckBands&>(settings.bands))));
+        section.WriteText(entry.key, BandText(BandIn(entry, settings.bands)));
     }
 }
 

@@ -47,6 +47,11 @@ struct PhotoCheckBandKey {
 // "Colour Cast", "Sharpness") are no longer read and left where they are.
 std::span<const PhotoCheckBandKey> PhotoCheckBandKeys();
 inline constexpr size_t kPhotoCheckPageBands = 11;
+// A key's band, read only.
+inline const Band& BandIn(const PhotoCheckBandKey& key, const PhotoCheckBands& bands) {
+    // The accessor only names the member; nothing is written through it here.
+    return key.band(const_cast<PhotoCheckBands&>(bands));
+}
 
 // "100..215", "..5", "0.8..": the shortest text that reads back the same value.
 std::string BandText(const Band& band);

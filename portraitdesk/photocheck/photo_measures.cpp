@@ -262,8 +262,7 @@ SkinColour SkinColourOf(double red, double green, double blue) {
     const double a = 500 * (LabF(x) - LabF(y));
     const double bb = 200 * (LabF(y) - LabF(z));
     colour.hueDeg = std::atan2(bb, a) * 180.0 / 3.14159265358979323846;
-    colour.chromaOverLightness =
-        colour.lightness > 1 ? std::hypot(a, bb) / colour.lightness : 0;
+    colour.chromaOverLightness = colour.lightness > 1 ? std::hypot(a, bb) / colour.lightness : 0;
     return colour;
 }
 

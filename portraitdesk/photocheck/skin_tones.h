@@ -43,7 +43,12 @@ struct SkinLocusPoint {
     double lightness, chromaOverLightness;
 };
 inline constexpr std::array<SkinLocusPoint, 6> kSkinLocus = {{
-    {77.8, 0.22}, {69.1, 0.37}, {56.3, 0.51}, {43.7, 0.62}, {29.4, 0.68}, {17.2, 0.73},
+    {77.8, 0.22},
+    {69.1, 0.37},
+    {56.3, 0.51},
+    {43.7, 0.62},
+    {29.4, 0.68},
+    {17.2, 0.73},
 }};
 
 // The white wall's value the tones are lit against.

@@ -2,6 +2,7 @@
 // results beside the review and the report beside a saved photo. Nothing here
 // runs while the check is off.
 #include "portraitdesk/imaging/image_output.h"
+#include "portraitdesk/imaging/jpeg_quality.h"
 #include "portraitdesk/shell/main_dialog_win.h"
 #include "portraitdesk/shell/photo_check_report_win.h"
 
@@ -56,12 +57,27 @@ void CIDSNAP01Dlg::ShowCaptureCheck() {
     checkResults_.Show(hwnd(), captureCheck_);
 }
 
+// A BMP holds the pixels that were checked. A JPG is judged as it was
+// encoded: the file just written is read back once, decoded through the
+// imaging layer and checked again; its quality goes into the report.
 void CIDSNAP01Dlg::WriteCheckReport(const std::string& savedFileName) {
     PhotoCheckReportContext context = captureCheckContext_;
     context.stationVersion = PD_STATION_VERSION;
     context.time = LocalTimeText();
-    context.format = settings_.captureType == kCaptureToBmp ? "BMP" : "JPG";
-    WritePhotoCheckReport(hwnd(), savedFileName, captureCheck_, context);
+    const bool jpeg = settings_.captureType != kCaptureToBmp;
+    context.format = jpeg ? "JPG" : "BMP";
+    PhotoCheckReport report = captureCheck_;
+    if (jpeg) {
+        context.jpegQuality = JpegQualityPercent(settings_.compressionFactor);
+        BitmapRecord decoded;
+        if (DecodeSavedJpeg(savedFileName, decoded) && decoded.Width() == context.imageWidth &&
+            decoded.Height() == context.imageHeight) {
+            report = CheckCapturedPicture(decoded, context.face, captureFraming_,
+                                          settings_.eyeDistanceLimit, photoCheck_.bands);
+            context.measuredDecoded = true;
+        }
+    }
+    WritePhotoCheckReport(hwnd(), savedFileName, report, context);
 }
 
 }  // namespace pd

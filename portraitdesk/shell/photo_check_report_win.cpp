@@ -1,7 +1,9 @@
 #include "portraitdesk/shell/photo_check_report_win.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "portraitdesk/imaging/jpeg_decoder_win.h"
 #include "portraitdesk/imaging/safe_file_write.h"
 
 namespace pd {
@@ -14,6 +16,24 @@ std::string LocalTimeText() {
                   unsigned{now.wMonth}, unsigned{now.wDay}, unsigned{now.wHour},
                   unsigned{now.wMinute}, unsigned{now.wSecond});
     return text;
+}
+
+bool DecodeSavedJpeg(const std::string& fileName, BitmapRecord& out) {
+    HANDLE file = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::vector<uint8_t> bytes;
+    LARGE_INTEGER size{};
+    bool read = GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
+                static_cast<uint64_t>(size.QuadPart) <= kMaxJpegBytes;
+    if (read) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        read = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+               got == bytes.size();
+    }
+    CloseHandle(file);
+    return read && DecodeJpeg(bytes.data(), bytes.size(), out);
 }
 
 bool WritePhotoCheckReport(HWND owner, const std::string& photoFileName,

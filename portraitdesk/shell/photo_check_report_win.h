@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "portraitdesk/imaging/bitmap_record.h"
 #include "portraitdesk/photocheck/photo_check_report.h"
 
 namespace pd {
@@ -15,6 +16,11 @@ inline constexpr char kReportFailureCaption[] = "Photo Check";
 
 // The station's local time as "YYYY-MM-DDThh:mm:ss".
 std::string LocalTimeText();
+
+// Reads the JPG just saved under `fileName` (at most kMaxJpegBytes, through one
+// handle that lets nobody write meanwhile) and decodes it. False when it cannot
+// be read or decoded.
+bool DecodeSavedJpeg(const std::string& fileName, BitmapRecord& out);
 
 // false when the file could not be written (the operator was told).
 bool WritePhotoCheckReport(HWND owner, const std::string& photoFileName,

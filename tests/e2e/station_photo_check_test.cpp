@@ -96,6 +96,8 @@ struct Subject {
     const char* scene;  // simulator keys besides the plain backdrop
     const char* fails;  // the check that fails, "" for none
     const char* hint;
+    // A cast of the whole scene shows on the neutral wall and on the skin alike.
+    const char* alsoFails = "";
 };
 
 TEST_F(StationPhotoCheck, CleanSubjectPassesAndEachFaultFailsItsOwnCheckAlone) {
@@ -108,7 +110,8 @@ TEST_F(StationPhotoCheck, CleanSubjectPassesAndEachFaultFailsItsOwnCheckAlone) {
         {"strong light", "light = 1.35\n", "exposure", "Too bright"},
         {"light from one side", "side_light = 0.5\n", "side_light", "Shadow on one side"},
         {"out of focus", "blur_px = 6\n", "sharpness", "Blurred"},
-        {"warm cast", "cast_red = 1.1\ncast_blue = 0.85\n", "colour_cast", "Colour cast"},
+        {"warm cast", "cast_red = 1.1\ncast_blue = 0.85\n", "wall_colour", "Wall colour",
+         "colour_cast"},
         {"busy backdrop", "backdrop = busy\n", "background", "Background not plain"},
         {"nobody there", "no_face = 1\n", "face", "No face found"},
     };
@@ -151,11 +154,12 @@ TEST_F(StationPhotoCheck, CleanSubjectPassesAndEachFaultFailsItsOwnCheckAlone) {
         EXPECT_EQ(report["file"], "subject.BMP");
         EXPECT_EQ(report["format"], "BMP");
         EXPECT_EQ(report["passed"], subject.fails[0] == '\0');
-        EXPECT_EQ(report["checks"].size(), 9u);
+        EXPECT_EQ(report["checks"].size(), 10u);
         for (const nlohmann::json& check : report["checks"]) {
             const bool failed = check["result"] == "fail";
-            EXPECT_EQ(failed, check["check"] == subject.fails) << check.dump();
-            if (failed) {
+            const bool also = subject.alsoFails[0] != '\0' && check["check"] == subject.alsoFails;
+            EXPECT_EQ(failed, check["check"] == subject.fails || also) << check.dump();
+            if (failed && !also) {
                 EXPECT_EQ(check["hint"], subject.hint);
             }
         }
@@ -184,7 +188,7 @@ TEST_F(StationPhotoCheck, TheReviewShowsEachResultBesideTheMainWindow) {
     ASSERT_TRUE(WaitVisible(results, 5000));
     const std::string text = ControlText(results, kResultsText);
     EXPECT_EQ(text.rfind("Photo check: 1 failing\r\n", 0), 0u) << text;
-    EXPECT_EQ(Count(text, "\r\n"), 9u) << "a line for each check";
+    EXPECT_EQ(Count(text, "\r\n"), 10u) << "a line for each check";
     EXPECT_NE(text.find("side light: fail, Shadow on one side (side_light_ratio 0.49"),
               std::string::npos)
         << text;

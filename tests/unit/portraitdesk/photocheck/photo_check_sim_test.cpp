@@ -115,8 +115,7 @@ TEST(PhotoCheckOnTheSimulator, CleanSubjectPassesInEveryFaceCropAndCentreCropFor
 TEST(PhotoCheckOnTheSimulator, ASquareFaceCropAtTheDefaultSettingsCutsTheChin) {
     // Eye distance 132: the 1:1 box is 543 x 543 and starts 223 rows above the
     // face box, which is 396 rows high: its last 76 rows (the chin) are cut.
-    const pd::PhotoCheckReport report =
-        CheckScene(kStill, Plain(), 700, {pd::CropKind::kFace, 3});
+    const pd::PhotoCheckReport report = CheckScene(kStill, Plain(), 700, {pd::CropKind::kFace, 3});
     EXPECT_STREQ(report[CheckId::kHeadSize].hint, "Lower the crop box")
         << pd::DescribeCheck(report[CheckId::kHeadSize]);
 }
@@ -160,8 +159,8 @@ TEST(PhotoCheckOnTheSimulator, EachFaultFailsItsOwnCheckAlone) {
             c.apply(faults);
             const pd::PhotoCheckReport report = CheckScene(frame, faults, 700);
             for (const pd::CheckResult& result : report.checks) {
-                EXPECT_EQ(result.Failed(), result.id == c.fails ||
-                                              (c.alsoFails != CheckId::kFace && result.id == c.alsoFails))
+                EXPECT_EQ(result.Failed(), result.id == c.fails || (c.alsoFails != CheckId::kFace &&
+                                                                    result.id == c.alsoFails))
                     << c.name << " " << frame.width << ": " << pd::DescribeCheck(result);
             }
             EXPECT_STREQ(pd::FirstFailingHint(report), c.hint) << c.name << " " << frame.width;

@@ -98,8 +98,7 @@ TEST(PhotoCheckSubjects, EveryToneCleanPassesAndEachFaultFailsItsOwnCheckAlone) 
          },
          CheckId::kColourCast, "Colour cast"},
         {"6 px blur with noise of sigma 3",
-         [](SubjectOptions& o) { o.blurRadius = 2, o.noise = 3; }, CheckId::kSharpness,
-         "Blurred"},
+         [](SubjectOptions& o) { o.blurRadius = 2, o.noise = 3; }, CheckId::kSharpness, "Blurred"},
     };
     for (const pd::SkinTone& tone : pd::kSkinTones) {
         for (const Fault& fault : faults) {
@@ -114,7 +113,8 @@ TEST(PhotoCheckSubjects, EveryToneCleanPassesAndEachFaultFailsItsOwnCheckAlone) 
                     << tone.name << ", " << fault.name << ":" << Describe(report);
             }
             if (fault.fails != CheckId::kFace) {
-                EXPECT_STREQ(report[fault.fails].hint, fault.hint) << tone.name << ", " << fault.name;
+                EXPECT_STREQ(report[fault.fails].hint, fault.hint)
+                    << tone.name << ", " << fault.name;
             }
         }
     }

@@ -68,12 +68,12 @@ TEST(PhotoCheck, CentreCropFramingAtTheFormatsLimits) {
     // 44.0 %, 121 give 44.4 %. Eye line (300 - top - 0.47 h) / 3 with h = 90:
     // top 113 gives 48.2 %, 114 gives 47.9 %, 72 gives 61.9 %, 71 gives 62.2 %.
     const FramingCase cases[] = {
-        {"head at the lower limit", [](Framing& f) { f.Box(100, 100, 60, 69); },
-         CheckId::kHeadSize, CheckState::kNear, ""},
+        {"head at the lower limit", [](Framing& f) { f.Box(100, 100, 60, 69); }, CheckId::kHeadSize,
+         CheckState::kNear, ""},
         {"head too small", [](Framing& f) { f.Box(100, 100, 60, 68); }, CheckId::kHeadSize,
          CheckState::kFail, "Closer"},
-        {"head at the upper limit", [](Framing& f) { f.Box(100, 60, 60, 120); },
-         CheckId::kHeadSize, CheckState::kNear, ""},
+        {"head at the upper limit", [](Framing& f) { f.Box(100, 60, 60, 120); }, CheckId::kHeadSize,
+         CheckState::kNear, ""},
         {"head too large", [](Framing& f) { f.Box(100, 60, 60, 121); }, CheckId::kHeadSize,
          CheckState::kFail, "Further"},
         {"eye line at the lower limit", [](Framing& f) { f.Box(100, 113, 60, 90); },
@@ -92,23 +92,37 @@ TEST(PhotoCheck, CentreCropFramingAtTheFormatsLimits) {
         {"left past the limit", [](Framing& f) { f.Box(87, 90, 60, 90); }, CheckId::kCentring,
          CheckState::kFail, "Move right"},
         // Another format's bands: 1/1 wants 33..59 % of the head.
-        {"the 1/1 format's head band", [](Framing& f) { f.input.cropFormat = 3; f.Box(100, 100, 60, 69); },
+        {"the 1/1 format's head band",
+         [](Framing& f) {
+             f.input.cropFormat = 3;
+             f.Box(100, 100, 60, 69);
+         },
          CheckId::kHeadSize, CheckState::kFail, "Closer"},
         {"a format out of range is No Cropping's",
-         [](Framing& f) { f.input.cropFormat = 99; f.Box(100, 100, 60, 69); }, CheckId::kHeadSize,
-         CheckState::kNear, ""},
+         [](Framing& f) {
+             f.input.cropFormat = 99;
+             f.Box(100, 100, 60, 69);
+         },
+         CheckId::kHeadSize, CheckState::kNear, ""},
         {"custom: head size not judged by default",
-         [](Framing& f) { f.input.cropFormat = 5; f.Box(100, 100, 60, 20); }, CheckId::kHeadSize,
-         CheckState::kPass, ""},
+         [](Framing& f) {
+             f.input.cropFormat = 5;
+             f.Box(100, 100, 60, 20);
+         },
+         CheckId::kHeadSize, CheckState::kPass, ""},
         // The passport profile: chin to crown 70..80 %, eye line 50..70 %, centre
         // within 5 %, 90 px between the eyes. h = 200: 73.3 %, eye line at 48 %.
         {"passport: a head of 73 %",
-         [](Framing& f) { f.bands.passportProfile = true; f.Box(100, 40, 120, 200); },
+         [](Framing& f) {
+             f.bands.passportProfile = true;
+             f.Box(100, 40, 120, 200);
+         },
          CheckId::kHeadSize, CheckState::kPass, ""},
         {"passport: the station's head of 30 % is too small",
          [](Framing& f) { f.bands.passportProfile = true; }, CheckId::kHeadSize, CheckState::kFail,
          "Closer"},
-        {"passport: eyes 89 px apart", [](Framing& f) {
+        {"passport: eyes 89 px apart",
+         [](Framing& f) {
              f.bands.passportProfile = true;
              f.input.eyeWidthTarget = 89;
              f.input.face.eyeDistance = 89;
@@ -125,18 +139,35 @@ TEST(PhotoCheck, FaceCropJudgesOnlyWhatItsSettingsCannotMakeRight) {
     const auto face = [](Framing& f) { f.input.cropKind = pd::CropKind::kFace; };
     const FramingCase cases[] = {
         {"a head of 73 % centred by the crop",
-         [&](Framing& f) { face(f); f.Box(100, 40, 120, 200); }, CheckId::kHeadSize,
-         CheckState::kPass, ""},
-        {"centring passes off centre", [&](Framing& f) { face(f); f.Box(60, 90, 60, 90); },
+         [&](Framing& f) {
+             face(f);
+             f.Box(100, 40, 120, 200);
+         },
+         CheckId::kHeadSize, CheckState::kPass, ""},
+        {"centring passes off centre",
+         [&](Framing& f) {
+             face(f);
+             f.Box(60, 90, 60, 90);
+         },
          CheckId::kCentring, CheckState::kPass, ""},
         {"box 6 columns from the still's left edge",
-         [&](Framing& f) { face(f); f.Box(36, 90, 60, 90); }, CheckId::kCentring,
-         CheckState::kNear, ""},
-        {"box 5 columns from it", [&](Framing& f) { face(f); f.Box(35, 90, 60, 90); },
+         [&](Framing& f) {
+             face(f);
+             f.Box(36, 90, 60, 90);
+         },
+         CheckId::kCentring, CheckState::kNear, ""},
+        {"box 5 columns from it",
+         [&](Framing& f) {
+             face(f);
+             f.Box(35, 90, 60, 90);
+         },
          CheckId::kCentring, CheckState::kFail, "Move right"},
         {"box at the still's bottom edge",
-         [&](Framing& f) { face(f); f.Box(100, 210, 60, 90); }, CheckId::kCentring,
-         CheckState::kFail, "Camera down"},
+         [&](Framing& f) {
+             face(f);
+             f.Box(100, 210, 60, 90);
+         },
+         CheckId::kCentring, CheckState::kFail, "Camera down"},
         {"the still's edges, not the crop's, count",
          [&](Framing& f) {
              face(f);
@@ -145,11 +176,19 @@ TEST(PhotoCheck, FaceCropJudgesOnlyWhatItsSettingsCannotMakeRight) {
          },
          CheckId::kCentring, CheckState::kPass, ""},
         {"crown cut by the crop (9 rows above the box, 8 to the crop's top)",
-         [&](Framing& f) { face(f); f.Box(100, 8, 60, 90); }, CheckId::kHeadSize,
-         CheckState::kFail, "Raise the crop box"},
-        {"crown just inside", [&](Framing& f) { face(f); f.Box(100, 9, 60, 90); },
+         [&](Framing& f) {
+             face(f);
+             f.Box(100, 8, 60, 90);
+         },
+         CheckId::kHeadSize, CheckState::kFail, "Raise the crop box"},
+        {"crown just inside",
+         [&](Framing& f) {
+             face(f);
+             f.Box(100, 9, 60, 90);
+         },
          CheckId::kHeadSize, CheckState::kPass, ""},
-        {"chin cut", [&](Framing& f) {
+        {"chin cut",
+         [&](Framing& f) {
              face(f);
              f.input.crop = {0, 0, 200, 150};
              f.Box(100, 70, 60, 90);
@@ -163,8 +202,8 @@ TEST(PhotoCheck, EyeWidthBandIsNeverEmpty) {
     const struct {
         int32_t target;
         double min, max;
-    } cases[] = {{130, 128.8, 135.2}, {120, 119.2, 124.8}, {50, 50, 52}, {40, 40, 41.6},
-                 {0, 1, 1.04},        {-7, 1, 1.04}};
+    } cases[] = {{130, 128.8, 135.2}, {120, 119.2, 124.8}, {50, 50, 52},
+                 {40, 40, 41.6},      {0, 1, 1.04},        {-7, 1, 1.04}};
     for (const auto& c : cases) {
         const pd::Band band = pd::EyeWidthBand(c.target);
         EXPECT_NEAR(band.min, c.min, 1e-9) << c.target;
@@ -253,16 +292,27 @@ TEST(PhotoCheck, PicturesAndRecordsThatMakeNoSenseAreReadSafely) {
         bool validPicture;
         pd::CropKind kind;
     } cases[] = {
-        {"face past the picture's corner", {-50, -80, 60, 70}, {0, 0, 200, 300}, true,
+        {"face past the picture's corner",
+         {-50, -80, 60, 70},
+         {0, 0, 200, 300},
+         true,
          pd::CropKind::kCentre},
-        {"face wholly outside", {500, 500, 600, 650}, {0, 0, 200, 300}, true,
+        {"face wholly outside", {500, 500, 600, 650}, {0, 0, 200, 300}, true, pd::CropKind::kFace},
+        {"extreme record",
+         {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+         {INT_MIN, 0, INT_MAX, INT_MAX},
+         true,
+         pd::CropKind::kCentre},
+        {"extreme record, face crop",
+         {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+         {INT_MIN, 0, INT_MAX, INT_MAX},
+         true,
          pd::CropKind::kFace},
-        {"extreme record", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, 0, INT_MAX, INT_MAX},
-         true, pd::CropKind::kCentre},
-        {"extreme record, face crop", {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
-         {INT_MIN, 0, INT_MAX, INT_MAX}, true, pd::CropKind::kFace},
         {"inverted box", {130, 180, 70, 90}, {0, 0, 200, 300}, true, pd::CropKind::kFace},
-        {"crop without area is the whole picture", {70, 90, 130, 180}, {10, 10, 0, -5}, true,
+        {"crop without area is the whole picture",
+         {70, 90, 130, 180},
+         {10, 10, 0, -5},
+         true,
          pd::CropKind::kCentre},
         {"no picture", {70, 90, 130, 180}, {0, 0, 200, 300}, false, pd::CropKind::kCentre},
     };

@@ -89,10 +89,16 @@ TEST(PhotoMeasures, RegionsAroundTheFaceBox) {
         int32_t eyeDistance;
         PixelRegion region;
         int32_t step;
-    } steps[] = {{-5, inner, 1},   {0, inner, 1},   {66, inner, 1},
-                 {95, inner, 1},   {96, inner, 2},  {132, inner, 2},
-                 {160, inner, 3},  {0, {0, 0, 1080, 1920}, 12},
-                 {INT32_MAX, inner, 33554432}, {0, {0, 0, 128, 128}, 1},
+    } steps[] = {{-5, inner, 1},
+                 {0, inner, 1},
+                 {66, inner, 1},
+                 {95, inner, 1},
+                 {96, inner, 2},
+                 {132, inner, 2},
+                 {160, inner, 3},
+                 {0, {0, 0, 1080, 1920}, 12},
+                 {INT32_MAX, inner, 33554432},
+                 {0, {0, 0, 128, 128}, 1},
                  {0, {0, 0, 129, 128}, 2}};
     for (const auto& s : steps) {
         const int32_t step = pd::FaceSampleStep(s.eyeDistance, s.region);
@@ -233,8 +239,15 @@ TEST(PhotoMeasures, BackgroundAroundTheHead) {
              p.Fill(30, 0, 60, 60, Bgr{228, 200, 204});  // B 228 R 204: Y 204, B-Y 24, R-Y 0
          },
          all, 1, 204, 0, 0, std::sqrt(24.0 * 24 + 8 * 8), 8},
-        {"the crop limits the band", [](TestPicture& p) { p.Fill(0, 0, 30, 60, Grey(0)); },
-         {30, 0, 60, 60}, 1, 200, 0, 0, 0, 0},
+        {"the crop limits the band",
+         [](TestPicture& p) { p.Fill(0, 0, 30, 60, Grey(0)); },
+         {30, 0, 60, 60},
+         1,
+         200,
+         0,
+         0,
+         0,
+         0},
         {"step 2 samples the even columns",
          [](TestPicture& p) {
              for (int32_t x = 5; x < 60; x += 2) p.Fill(x, 0, x + 1, 60, Grey(0));
@@ -272,8 +285,8 @@ TEST(PhotoMeasures, EdgeSteepnessOfAnEdgeAtItsContrastAndBlur) {
     const struct {
         int32_t dark, light, ramp;
         double steepness;
-    } cases[] = {{0, 200, 1, 1.0},    {90, 130, 1, 1.0},  {0, 200, 4, 0.25},
-                 {90, 130, 4, 0.25},  {0, 240, 7, 1 / 7.0}, {40, 70, 1, 1.0}};
+    } cases[] = {{0, 200, 1, 1.0},   {90, 130, 1, 1.0},    {0, 200, 4, 0.25},
+                 {90, 130, 4, 0.25}, {0, 240, 7, 1 / 7.0}, {40, 70, 1, 1.0}};
     for (const auto& c : cases) {
         TestPicture picture(40, 40, Grey(static_cast<uint8_t>(c.light)));
         for (int32_t x = 0; x < 20; ++x) {

@@ -24,17 +24,17 @@ struct SubjectOptions {
     double eye = 44;            // eye distance in picture pixels
     double eyeLineFromTop = 0;  // 0: so the eye line lies 55 % above the bottom
     pd::SkinTone tone = pd::kSkinTones[0];
-    double wall = 222;             // the wall's value in white light
-    double light = 1;              // scales everything
-    double fallOff = 0;            // the wall's left edge darker by this, straight to its right edge
-    double tintRed = 1, tintBlue = 1;  // of the wall only
+    double wall = 222;   // the wall's value in white light
+    double light = 1;    // scales everything
+    double fallOff = 0;  // the wall's left edge darker by this, straight to its right edge
+    double tintRed = 1, tintBlue = 1;                 // of the wall only
     double castRed = 1, castGreen = 1, castBlue = 1;  // of the whole picture
-    double hairAbove = 0.25;       // hair above the face box, in parts of its height
-    double shadow = 0;             // a shadow right of the head, dimming the wall by this part
-    double contrast = 1;           // 0.3: washed out (about mid-grey)
-    int32_t blurRadius = 0;        // box blur over 2 r + 1 pixels
-    double noise = 0;              // standard deviation of sensor noise
-    bool clippedWall = false;      // the wall at 255 whatever the light and cast
+    double hairAbove = 0.25;   // hair above the face box, in parts of its height
+    double shadow = 0;         // a shadow right of the head, dimming the wall by this part
+    double contrast = 1;       // 0.3: washed out (about mid-grey)
+    int32_t blurRadius = 0;    // box blur over 2 r + 1 pixels
+    double noise = 0;          // standard deviation of sensor noise
+    bool clippedWall = false;  // the wall at 255 whatever the light and cast
 };
 
 class SyntheticSubject {
@@ -82,7 +82,7 @@ private:
             c = {c.r * (1 - o_.shadow), c.g * (1 - o_.shadow), c.b * (1 - o_.shadow)};
         }
         const double hairTop = top_ - o_.hairAbove * faceH;
-        const double hairB = (faceCy - hairTop) ;
+        const double hairB = (faceCy - hairTop);
         const Rgb hair{62, 42, 30};
         const Rgb skin{o_.wall * t.red, o_.wall * t.green, o_.wall * t.blue};
         if (y > hairTop && InEllipse(x, y, cx_, faceCy, faceW / 2 + 0.08 * e, hairB) &&

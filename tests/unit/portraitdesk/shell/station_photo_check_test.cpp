@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace pd {
 namespace {
 
@@ -79,6 +81,33 @@ TEST(FaceInSavedPicture, MovesTheStillsFaceByTheCropsCorner) {
     EXPECT_TRUE(face.found);
     EXPECT_EQ(face.box, (FaceRectangle{370, 260, 650, 620}));
     EXPECT_EQ(face.eyeDistance, 132);
+}
+
+TEST(PhotoFraming, FollowsLookForFaceAndTheCropFormat) {
+    const PhotoFraming face = FramingOf(1, 3);
+    EXPECT_EQ(face.kind, CropKind::kFace);
+    EXPECT_EQ(face.cropFormat, 3);
+    EXPECT_EQ(FramingOf(0, 4).kind, CropKind::kCentre);
+}
+
+TEST(CheckCapturedPicture, JudgesAFaceCropAgainstTheStillsEdges) {
+    // A 400 x 500 face crop cut at (300, 600) of the still; the face box lies 10
+    // columns from the crop's left edge but 310 from the still's.
+    std::vector<uint8_t> pixels(BitmapRecord::StrideFor(400) * 500, 200);
+    BitmapRecord picture;
+    ASSERT_TRUE(picture.LoadDib({400, 500, 24, 0, 0}, pixels.data(), pixels.size()));
+    FaceSighting face;
+    face.found = true;
+    face.box = {10, 100, 290, 460};
+    face.eyeDistance = 132;
+    PhotoFraming framing = FramingOf(1, 0);
+    framing.trimmed = {300, 600, 400, 500};
+    const PhotoCheckReport inStill = CheckCapturedPicture(picture, face, framing, 130, {});
+    EXPECT_FALSE(inStill[CheckId::kCentring].Failed())
+        << DescribeCheck(inStill[CheckId::kCentring]);
+    framing.trimmed = {};  // the picture taken for the whole still
+    const PhotoCheckReport alone = CheckCapturedPicture(picture, face, framing, 130, {});
+    EXPECT_STREQ(alone[CheckId::kCentring].hint, "Move right");
 }
 
 }  // namespace
