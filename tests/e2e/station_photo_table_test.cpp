@@ -33,7 +33,7 @@ constexpr int kAutoCrop = 1129;  // "Auto Crop" on the main window: the face cro
 constexpr int kCropPage = 3;
 constexpr int kNoCropping = 1103;
 constexpr int kFourFifths = 1104;
-constexpr int kSquare = 1239;
+constexpr int kTwoThirds = 1106;
 // The "Capture Type" page (the third): JPG or BMP under a fixed name, and the
 // compression factor (quality = 100 - factor).
 constexpr int kCapturePage = 2;
@@ -44,7 +44,7 @@ constexpr int kFixedName = 1218;
 const char kOutputFolder[] = "C:\\users\\Public\\pd-e2e-phototable\\";
 const char kPhotoCheckSection[] = "Photo Check";
 
-enum class Crop { kCentre, kFace45, kFace11 };
+enum class Crop { kCentre, kFace45, kFace23 };
 enum class Save { kBmp, kJpg90, kJpg75 };
 
 struct Row {
@@ -65,7 +65,7 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 std::string Describe(const Row& row) {
-    static const char* const crops[] = {"centre crop", "face crop 4:5", "face crop 1:1"};
+    static const char* const crops[] = {"centre crop", "face crop 4:5", "face crop 2:3"};
     static const char* const saves[] = {"BMP", "JPG q90", "JPG q75"};
     std::ostringstream text;
     text << row.name << ", tone " << row.tone << ", " << crops[static_cast<int>(row.crop)] << ", "
@@ -155,11 +155,11 @@ protected:
 
     // The row's crop and output, chosen as the operator does.
     bool ChooseCropAndOutput(HWND window, HWND sheet, const Row& row) {
-        HWND cropPage = ShowPage(sheet, kCropPage, kSquare);
+        HWND cropPage = ShowPage(sheet, kCropPage, kTwoThirds);
         HWND capturePage = ShowPage(sheet, kCapturePage, kCompression);
         if (!cropPage || !capturePage) return false;
         Click(cropPage, row.crop == Crop::kFace45   ? kFourFifths
-                        : row.crop == Crop::kFace11 ? kSquare
+                        : row.crop == Crop::kFace23 ? kTwoThirds
                                                     : kNoCropping);
         const bool face = row.crop != Crop::kCentre;
         const auto autoCrop = [&] {
@@ -259,7 +259,7 @@ protected:
 std::vector<Row> TableRows() {
     std::vector<Row> rows;
     for (int32_t tone = 1; tone <= 6; ++tone) {
-        for (Crop crop : {Crop::kCentre, Crop::kFace45, Crop::kFace11}) {
+        for (Crop crop : {Crop::kCentre, Crop::kFace45, Crop::kFace23}) {
             rows.push_back({"clean", tone, "", crop, Save::kBmp, ""});
         }
     }
@@ -285,11 +285,11 @@ std::vector<Row> TableRows() {
         {"out of focus", "blur_px = 6\n", "sharpness"},
         {"out of focus and noisy", "blur_px = 6\nnoise_sigma = 3\n", "sharpness"},
         {"soft", "blur_px = 3\n", "sharpness"},
-        {"warm lamp on the face", "subject_cast_red = 1.15\nsubject_cast_blue = 0.8\n",
-         "colour_cast"},
+        {"cold lamp on the face", "subject_cast_blue = 1.3\n", "colour_cast"},
         {"light-blue wall", "wall_colour = 200, 220, 240\n", "wall_colour"},
         {"busy backdrop", "backdrop = busy\n", "background"},
-        {"shadow on the wall", "shadow_depth = 0.4\n", "background"},
+        {"shadow on the wall", "shadow_depth = 0.3\nshadow_x_pct = 10\nshadow_y_pct = 3\n",
+         "background"},
     };
     for (int32_t tone : {1, 6}) {
         for (const auto& fault : faults) {
