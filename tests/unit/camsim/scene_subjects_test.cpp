@@ -8,6 +8,7 @@
 
 #include "camsim/scene_renderer.h"
 #include "camsim_test_support.h"
+#include "portraitdesk/photocheck/skin_tones.h"
 
 namespace {
 
@@ -101,6 +102,16 @@ TEST(SceneSubjects, SkinTonesTakeTheirDocumentedReflectance) {
         for (auto [x, y] : {std::pair{g.centreX, g.box.top - 3}, {g.box.eyeX1, g.eyeY}, {4, 4}}) {
             EXPECT_TRUE(Same(At(frame, x, y), At(usual, x, y))) << x << "," << y;
         }
+    }
+}
+
+// The photo check is built against the same tones: the two tables stay one.
+TEST(SceneSubjects, SkinTonesAreThePhotoChecksTones) {
+    ASSERT_EQ(camsim::kSkinTones.size(), pd::kSkinTones.size());
+    for (size_t i = 0; i < camsim::kSkinTones.size(); ++i) {
+        EXPECT_EQ(camsim::kSkinTones[i].red, pd::kSkinTones[i].red) << pd::kSkinTones[i].name;
+        EXPECT_EQ(camsim::kSkinTones[i].green, pd::kSkinTones[i].green) << pd::kSkinTones[i].name;
+        EXPECT_EQ(camsim::kSkinTones[i].blue, pd::kSkinTones[i].blue) << pd::kSkinTones[i].name;
     }
 }
 
