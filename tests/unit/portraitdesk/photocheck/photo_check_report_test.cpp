@@ -34,6 +34,8 @@ TEST(PhotoCheckReportJson, HoldsEveryCheckWithItsMeasuresBandsAndVerdict) {
     context.time = "2026-12-13T18:25:09";
     context.fileName = "card.JPG";
     context.format = "JPG";
+    context.jpegQuality = 75;
+    context.measuredDecoded = true;
     context.imageWidth = 1080;
     context.imageHeight = 1920;
     context.crop = {10, 240, 1060, 1440};
@@ -48,6 +50,8 @@ TEST(PhotoCheckReportJson, HoldsEveryCheckWithItsMeasuresBandsAndVerdict) {
     EXPECT_EQ(json["time"], "2026-12-13T18:25:09");
     EXPECT_EQ(json["file"], "card.JPG");
     EXPECT_EQ(json["format"], "JPG");
+    EXPECT_EQ(json["jpeg_quality"], 75);
+    EXPECT_EQ(json["measured"], "decoded file");
     EXPECT_EQ(json["image"]["height"], 1920);
     EXPECT_EQ(json["crop"],
               (nlohmann::json{{"left", 10}, {"top", 240}, {"width", 1060}, {"height", 1440}}));
@@ -89,6 +93,8 @@ TEST(PhotoCheckReportJson, PassesWhenNoCheckFailsAndKeepsOddNameBytes) {
     EXPECT_EQ(json["face"], (nlohmann::json{{"found", false}})) << "no box without a face";
     EXPECT_EQ(json["checks"][static_cast<size_t>(CheckId::kSideLight)]["result"], "not measured");
     EXPECT_EQ(json["file"], "caf\xef\xbf\xbd.BMP");
+    EXPECT_FALSE(json.contains("jpeg_quality")) << "a BMP has no encoder quality";
+    EXPECT_EQ(json["measured"], "saved picture");
 }
 
 TEST(ReportFileNameFor, ReplacesTheExtensionOfTheLastNameOnly) {
