@@ -31,6 +31,19 @@ namespace camsim {
 //                 is one colour, the busy one squares of half a tile in four greys;
 //                 the blur comes last, over the whole frame. A fault at its default
 //                 costs no work per pixel.
+//   subject       a skin tone scales the skin, the shaded skin and the lips per
+//                 channel by 222 x its reflectance over the usual skin; hair set by the keys is a
+//                 dome: half an ellipse over the crown down to 0.35 E above the eye
+//                 line, then straight sides down to 0.6 E below it (the ear lobes).
+//   wall          a tint scales the wall's colours per channel by the tint over the
+//                 plain grey 222; the light on it runs linearly from the left edge's
+//                 factor to the right edge's (pixel centres); the subject's shadow is
+//                 its outline moved by the shadow offset, the wall inside it dimmed.
+//                 A subject cast is the colour of the light on the subject alone.
+//   picture       the contrast pulls each colour towards the wall's grey (before the
+//                 light and gains); sensor noise is added last, after the blur:
+//                 Gaussian, its value a function of the seed, the pixel, the channel
+//                 and the frame time, so a frame renders the same every time.
 //
 // Preview frames use the same geometry at half scale.
 namespace {
@@ -93,16 +106,53 @@ struct Palette {
 
 // The fault factors come after the camera's own: a factor of exactly 1 leaves the
 // product, and so the default picture, unchanged to the last bit.
-Palette MakePalette(const SceneState& scene, double extraLight) {
+bool IsSkinPaint(int paint) { return paint == kSkin || paint == kSkinShade || paint == kLips; }
+bool IsWallPaint(int paint) {
+    return paint == kWallA || paint == kWallB || paint == kJoint || paint >= kPlainWall;
+}
+
+constexpr double kPlainGrey = 222.0;
+
+// The wall's grey after the tint: the plain wall's colour.
+Rgb WallGrey(const SceneFaults& f) {
+    if (!f.wallColour) return {kPlainGrey, kPlainGrey, kPlainGrey};
+    return {static_cast<double>((*f.wallColour)[0]), static_cast<double>((*f.wallColour)[1]),
+            static_cast<double>((*f.wallColour)[2])};
+}
+
+// A paint's colour with the subject's tone, the wall's tint and the contrast, before
+// light and gains. At the defaults it is the base colour itself, to the last bit.
+Rgb SceneColour(const SceneFaults& f, int paint) {
+    Rgb c = kBaseColours[paint];
+    if (IsSkinPaint(paint) && f.skinTone >= 1 && f.skinTone <= kSkinToneCount) {
+        const SkinReflectance& tone = kSkinTones[static_cast<size_t>(f.skinTone - 1)];
+        const Rgb& usual = kBaseColours[kSkin];
+        c = {c.r * kPlainGrey * tone.red / usual.r, c.g * kPlainGrey * tone.green / usual.g,
+             c.b * kPlainGrey * tone.blue / usual.b};
+    }
+    const Rgb grey = WallGrey(f);
+    if (IsWallPaint(paint) && f.wallColour) {
+        c = {c.r * grey.r / kPlainGrey, c.g * grey.g / kPlainGrey, c.b * grey.b / kPlainGrey};
+    }
+    if (f.contrast != 1.0) {
+        c = {grey.r + f.contrast * (c.r - grey.r), grey.g + f.contrast * (c.g - grey.g),
+             grey.b + f.contrast * (c.b - grey.b)};
+    }
+    return c;
+}
+
+// `lamp` is the colour of the light on what the palette paints (the subject's may
+// differ from the wall's); a gain of exactly 1 leaves the product unchanged.
+Palette MakePalette(const SceneState& scene, double extraLight, const Rgb& lamp = {1, 1, 1}) {
     const SceneFaults& f = scene.faults;
     const double light = f.light * extraLight;
     Palette palette{};
     for (int i = 0; i < kPaintCount; ++i) {
-        const Rgb& base = kBaseColours[i];
+        const Rgb base = SceneColour(f, i);
         palette.colour[i] = {
-            ToByte(base.b * scene.brightness * scene.blueFactor * light * f.castBlue),
-            ToByte(base.g * scene.brightness * light * f.castGreen),
-            ToByte(base.r * scene.brightness * scene.redFactor * light * f.castRed)};
+            ToByte(base.b * scene.brightness * scene.blueFactor * light * f.castBlue * lamp.b),
+            ToByte(base.g * scene.brightness * light * f.castGreen * lamp.g),
+            ToByte(base.r * scene.brightness * scene.redFactor * light * f.castRed * lamp.r)};
     }
     return palette;
 }
@@ -115,9 +165,11 @@ struct SubjectPalettes {
 };
 
 SubjectPalettes MakeSubjectPalettes(const SceneState& scene) {
-    const double ratio = scene.faults.sideLight;
-    SubjectPalettes palettes{MakePalette(scene, std::min(1.0, ratio)),
-                             MakePalette(scene, std::min(1.0, 1.0 / ratio)), ratio == 1.0};
+    const SceneFaults& f = scene.faults;
+    const double ratio = f.sideLight;
+    const Rgb lamp{f.subjectCastRed, f.subjectCastGreen, f.subjectCastBlue};
+    SubjectPalettes palettes{MakePalette(scene, std::min(1.0, ratio), lamp),
+                             MakePalette(scene, std::min(1.0, 1.0 / ratio), lamp), ratio == 1.0};
     return palettes;
 }
 
@@ -186,9 +238,10 @@ FaceRecord FaceOf(const SceneState& scene, const Layout& layout) {
 
 // One filled shape of the subject; each yields at most one horizontal span per row.
 struct Shape {
-    enum Kind { kEllipse, kRect, kTorso, kVee } kind;
+    enum Kind { kEllipse, kRect, kTorso, kVee, kDome } kind;
     double cx, cy, a, b;  // centre and half-extents (kVee: apex below cy by b)
     Paint paint;
+    double below = 0;  // kDome: half an ellipse above cy (height b), straight sides below
 };
 
 // The columns [x0, x1) that the shape covers on the row whose pixel centre is y.
@@ -212,13 +265,37 @@ bool SpanOf(const Shape& s, double y, double& x0, double& x1) {
             if (dy < 0 || dy >= s.b) return false;
             half = s.a * (1.0 - dy / s.b);
             break;
+        case Shape::kDome:  // hair: a round crown, then straight down to cy + below
+            if (dy <= -s.b || dy >= s.below) return false;
+            half = dy >= 0 ? s.a : s.a * std::sqrt(1.0 - (dy / s.b) * (dy / s.b));
+            break;
     }
     x0 = s.cx - half;
     x1 = s.cx + half;
     return true;
 }
 
-std::vector<Shape> SubjectShapes(const Layout& l) {
+// The usual hair reaches 0.3 E above the face box (3 E high) and 0.1 E beside it
+// (2.1 E wide).
+constexpr double kUsualHairAbovePct = 10.0;
+constexpr double kUsualHairBesidePct = 0.1 / 2.1 * 100.0;
+
+Shape HairShape(const Layout& l, const SceneFaults& f) {
+    const double e = l.eye;
+    const double cx = l.centreX;
+    const double crownRow = l.eyeY - 0.35 * e;
+    if (!f.hairAbovePct && !f.hairBesidePct) {
+        return {Shape::kEllipse, cx, crownRow, 1.15 * e, 1.35 * e, kHair};
+    }
+    const double boxTop = l.eyeY + (kFaceCentreBelowEyes - kFaceHalfHeight) * e;
+    const double above = f.hairAbovePct.value_or(kUsualHairAbovePct) / 100.0;
+    const double beside = f.hairBesidePct.value_or(kUsualHairBesidePct) / 100.0;
+    const double top = boxTop - above * 2 * kFaceHalfHeight * e;
+    const double halfWidth = (1.0 + 2 * beside) * kFaceHalfWidth * e;
+    return {Shape::kDome, cx, crownRow, halfWidth, crownRow - top, kHair, 0.95 * e};
+}
+
+std::vector<Shape> SubjectShapes(const Layout& l, const SceneFaults& f) {
     const double e = l.eye;
     const double cx = l.centreX;
     const double x1 = l.eyeX1 + 0.5;
@@ -231,7 +308,7 @@ std::vector<Shape> SubjectShapes(const Layout& l) {
         {Shape::kRect, cx, (neckTop + shoulderTop) / 2, 0.45 * e, (shoulderTop - neckTop) / 2,
          kSkinShade},
         {Shape::kVee, cx, shoulderTop, 0.45 * e, 0.6 * e, kSkinShade},
-        {Shape::kEllipse, cx, eyeY - 0.35 * e, 1.15 * e, 1.35 * e, kHair},
+        HairShape(l, f),
         {Shape::kEllipse, cx - 1.05 * e, eyeY + 0.25 * e, 0.15 * e, 0.3 * e, kSkinShade},
         {Shape::kEllipse, cx + 1.05 * e, eyeY + 0.25 * e, 0.15 * e, 0.3 * e, kSkinShade},
         {Shape::kEllipse, cx, eyeY + kFaceCentreBelowEyes * e, kFaceHalfWidth * e,
@@ -310,15 +387,28 @@ public:
           layout_(layout),
           palette_(palette),
           rowBytes_(static_cast<size_t>(scene.width) * 3) {
+        const SceneFaults& f = scene.faults;
+        if (f.wallLightLeft != 1.0 || f.wallLightRight != 1.0) {
+            lightAcross_.resize(static_cast<size_t>(scene.width));
+            for (int32_t x = 0; x < scene.width; ++x) {
+                const double t = (x + 0.5) / scene.width;
+                lightAcross_[static_cast<size_t>(x)] =
+                    f.wallLightLeft + t * (f.wallLightRight - f.wallLightLeft);
+            }
+        }
         switch (scene.faults.backdrop) {
             case Backdrop::kChecker:
                 tiles_ = MakeTiles(scene, layout, palette);
+                LightAcross(tiles_.rowA);
+                LightAcross(tiles_.rowB);
+                LightAcross(tiles_.rowJoint);
                 break;
             case Backdrop::kPlain:
                 row_.resize(rowBytes_);
                 for (size_t x = 0; x < rowBytes_; x += 3) {
                     std::memcpy(&row_[x], &palette.colour[kPlainWall], 3);
                 }
+                LightAcross(row_);
                 break;
             case Backdrop::kBusy:
                 row_.resize(rowBytes_);
@@ -352,6 +442,17 @@ public:
 private:
     double Square() const { return layout_.tile / 2; }
 
+    // The wall's light from its left edge to its right edge, on a row of the wall.
+    void LightAcross(std::vector<uint8_t>& row) const {
+        if (lightAcross_.empty()) return;
+        for (size_t x = 0; x < lightAcross_.size(); ++x) {
+            for (size_t c = 0; c < 3; ++c) {
+                uint8_t& v = row[3 * x + c];
+                v = ToByte(v * lightAcross_[x]);
+            }
+        }
+    }
+
     // Squares of four greys in a fixed pseudo-random order: strong edges everywhere.
     void BuildBusyRow(int64_t band) {
         for (int32_t x = 0; x < scene_.width; ++x) {
@@ -363,6 +464,7 @@ private:
             h ^= h >> 15;
             std::memcpy(&row_[3 * static_cast<size_t>(x)], &palette_.colour[kBusyPaints[h % 4]], 3);
         }
+        LightAcross(row_);
         busyBand_ = band;
         busyReady_ = true;
     }
@@ -373,9 +475,107 @@ private:
     size_t rowBytes_;
     Tiles tiles_;
     std::vector<uint8_t> row_;
+    std::vector<double> lightAcross_;  // empty: evenly lit
     int64_t busyBand_ = 0;
     bool busyReady_ = false;
 };
+
+// The subject's shadow on the wall: its outline moved by the shadow offset. Dims
+// the wall of a row before the subject is drawn over it.
+class ShadowCaster {
+public:
+    ShadowCaster(const SceneState& scene, const std::vector<Shape>& shapes)
+        : shapes_(shapes),
+          dx_(scene.faults.shadowXPct / 100.0 * scene.width),
+          dy_(scene.faults.shadowYPct / 100.0 * scene.height),
+          keep_(1.0 - scene.faults.shadowDepth),
+          width_(scene.width) {
+        if (scene.faults.shadowDepth > 0 && !shapes.empty()) {
+            inShadow_.resize(static_cast<size_t>(scene.width));
+        }
+    }
+
+    void Dim(uint8_t* row, double centreY) {
+        if (inShadow_.empty()) return;
+        std::fill(inShadow_.begin(), inShadow_.end(), 0);
+        bool any = false;
+        for (const Shape& shape : shapes_) {
+            double x0 = 0;
+            double x1 = 0;
+            if (!SpanOf(shape, centreY - dy_, x0, x1)) continue;
+            const int32_t first = static_cast<int32_t>(std::max(0.0, std::ceil(x0 + dx_ - 0.5)));
+            const int32_t last =
+                static_cast<int32_t>(std::min<double>(width_, std::ceil(x1 + dx_ - 0.5)));
+            for (int32_t x = first; x < last; ++x) inShadow_[static_cast<size_t>(x)] = 1;
+            any = any || first < last;
+        }
+        if (!any) return;
+        for (int32_t x = 0; x < width_; ++x) {
+            if (!inShadow_[static_cast<size_t>(x)]) continue;
+            for (int c = 0; c < 3; ++c) row[3 * x + c] = ToByte(row[3 * x + c] * keep_);
+        }
+    }
+
+private:
+    const std::vector<Shape>& shapes_;
+    double dx_, dy_, keep_;
+    int32_t width_;
+    std::vector<uint8_t> inShadow_;  // empty: no shadow
+};
+
+uint64_t SplitMix64(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+// 65536 standard normal deviates in units of 1/65536: each the sum of twelve
+// uniform 16-bit numbers less its mean (whose variance is one unit squared). Integer
+// arithmetic only, so every build draws the same noise.
+const std::vector<int32_t>& NormalTable() {
+    static const std::vector<int32_t> table = [] {
+        std::vector<int32_t> values(65536);
+        uint64_t state = 0x5eed;
+        for (int32_t& v : values) {
+            int64_t sum = 0;
+            for (int i = 0; i < 3; ++i) {
+                const uint64_t bits = SplitMix64(state++);
+                for (int k = 0; k < 4; ++k)
+                    sum += static_cast<int64_t>((bits >> (16 * k)) & 0xffff);
+            }
+            v = static_cast<int32_t>(sum - 6 * 65535);  // 12 x 32767.5
+        }
+        return values;
+    }();
+    return table;
+}
+
+// Gaussian noise of sigma levels on every byte of the frame. The deviates are
+// rounded to whole levels once per sigma (adding a whole number to a level and
+// rounding commute), so a sample costs a table look-up and a clamp.
+void AddSensorNoise(uint8_t* pixels, size_t bytes, const SceneFaults& f, uint64_t timeMs) {
+    if (f.noiseSigma <= 0) return;
+    thread_local double tableSigma = 0;
+    thread_local std::vector<int16_t> levels;
+    if (levels.empty() || tableSigma != f.noiseSigma) {
+        const std::vector<int32_t>& normal = NormalTable();
+        levels.resize(normal.size());
+        for (size_t i = 0; i < normal.size(); ++i) {
+            levels[i] = static_cast<int16_t>(std::lround(f.noiseSigma * normal[i] / 65536.0));
+        }
+        tableSigma = f.noiseSigma;
+    }
+    const uint64_t stream = SplitMix64((static_cast<uint64_t>(f.noiseSeed) << 32) ^ timeMs);
+    for (size_t i = 0; i < bytes; i += 4) {
+        const uint64_t bits = SplitMix64(stream + i / 4);
+        for (size_t k = 0; k < 4 && i + k < bytes; ++k) {
+            const int32_t v =
+                pixels[i + k] + levels[static_cast<size_t>((bits >> (16 * k)) & 0xffff)];
+            pixels[i + k] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+        }
+    }
+}
 
 // The blur radius in this frame's pixels: at least one pixel when blurring at all.
 int32_t BlurRadius(const SceneState& scene) {
@@ -404,7 +604,8 @@ FaceRecord RenderScene(const SceneState& scene, uint8_t* pixels) {
     const SubjectPalettes subject = MakeSubjectPalettes(scene);
     BackdropPainter backdrop(scene, layout, palette);
     std::vector<Shape> shapes;
-    if (scene.subjectPresent) shapes = SubjectShapes(layout);
+    if (scene.subjectPresent) shapes = SubjectShapes(layout, scene.faults);
+    ShadowCaster shadow(scene, shapes);
 
     const size_t rowBytes = static_cast<size_t>(scene.width) * 3;
     for (int32_t y = 0; y < scene.height; ++y) {
@@ -412,6 +613,7 @@ FaceRecord RenderScene(const SceneState& scene, uint8_t* pixels) {
         uint8_t* row = pixels + static_cast<size_t>(scene.height - 1 - y) * rowBytes;
         const double centreY = y + 0.5;
         backdrop.Paint(row, centreY - scene.height / 2.0);
+        shadow.Dim(row, centreY);
         for (const Shape& shape : shapes) {
             double x0 = 0;
             double x1 = 0;
@@ -425,6 +627,7 @@ FaceRecord RenderScene(const SceneState& scene, uint8_t* pixels) {
         }
     }
     BoxBlurFrame(pixels, scene.width, scene.height, BlurRadius(scene));
+    AddSensorNoise(pixels, FrameBytes(scene), scene.faults, scene.timeMs);
     return FaceOf(scene, layout);
 }
 

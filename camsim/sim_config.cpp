@@ -1,5 +1,6 @@
 #include "camsim/sim_config.h"
 
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -10,12 +11,17 @@ namespace camsim {
 
 namespace {
 
-const char* const kKeys[] = {"model",       "firmware",         "start_zoom",     "distance_ft",
-                             "no_face",     "unplugged",        "unplug_file",    "never_ready",
-                             "ready_after", "focus_never_auto", "sharpness_late", "status_late",
-                             "log",         "offset_x_pct",     "offset_y_pct",   "light",
-                             "side_light",  "blur_px",          "cast_red",       "cast_green",
-                             "cast_blue",   "backdrop"};
+// The keys a VCSIM_<KEY> variable may set.
+// clang-format off
+const char* const kKeys[] = {
+    "model", "firmware", "start_zoom", "distance_ft", "no_face", "unplugged", "unplug_file",
+    "never_ready", "ready_after", "focus_never_auto", "sharpness_late", "status_late", "log",
+    "offset_x_pct", "offset_y_pct", "light", "side_light", "blur_px", "cast_red", "cast_green",
+    "cast_blue", "backdrop", "skin_tone", "hair_above_pct", "hair_beside_pct",
+    "subject_cast_red", "subject_cast_green", "subject_cast_blue", "wall_colour",
+    "wall_light_left", "wall_light_right", "shadow_depth", "shadow_x_pct", "shadow_y_pct",
+    "contrast", "noise_sigma", "noise_seed"};
+// clang-format on
 
 std::string Trim(const std::string& text) {
     size_t begin = 0;
@@ -75,6 +81,33 @@ void SetIntWithin(const std::map<std::string, std::string>& values, const char* 
     if (auto value = ToInt(it->second); value && *value >= low && *value <= high) out = *value;
 }
 
+void SetOptionalWithin(const std::map<std::string, std::string>& values, const char* key,
+                       double low, double high, std::optional<double>& out) {
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    if (auto value = ToDouble(it->second); value && *value >= low && *value <= high) out = *value;
+}
+
+// "R, G, B" (commas or spaces between), each 0..255.
+std::optional<std::array<uint8_t, 3>> ToColour(const std::string& text) {
+    std::string spaced = text;
+    for (char& c : spaced) {
+        if (c == ',') c = ' ';
+    }
+    std::istringstream in(spaced);
+    std::array<uint8_t, 3> colour{};
+    for (uint8_t& channel : colour) {
+        std::string word;
+        if (!(in >> word)) return std::nullopt;
+        const auto value = ToInt(word);
+        if (!value || *value < 0 || *value > 255) return std::nullopt;
+        channel = static_cast<uint8_t>(*value);
+    }
+    std::string extra;
+    if (in >> extra) return std::nullopt;
+    return colour;
+}
+
 void ApplyFaultValues(const std::map<std::string, std::string>& values, SceneFaults& faults) {
     SetDoubleWithin(values, "offset_x_pct", -kOffsetPctLimit, kOffsetPctLimit, faults.offsetXPct);
     SetDoubleWithin(values, "offset_y_pct", -kOffsetPctLimit, kOffsetPctLimit, faults.offsetYPct);
@@ -89,6 +122,32 @@ void ApplyFaultValues(const std::map<std::string, std::string>& values, SceneFau
         if (name == "checker") faults.backdrop = Backdrop::kChecker;
         if (name == "plain") faults.backdrop = Backdrop::kPlain;
         if (name == "busy") faults.backdrop = Backdrop::kBusy;
+    }
+    SetIntWithin(values, "skin_tone", 0, kSkinToneCount, faults.skinTone);
+    SetDoubleWithin(values, "subject_cast_red", kCastMin, kCastMax, faults.subjectCastRed);
+    SetDoubleWithin(values, "subject_cast_green", kCastMin, kCastMax, faults.subjectCastGreen);
+    SetDoubleWithin(values, "subject_cast_blue", kCastMin, kCastMax, faults.subjectCastBlue);
+    SetOptionalWithin(values, "hair_above_pct", 0, kHairAbovePctMax, faults.hairAbovePct);
+    SetOptionalWithin(values, "hair_beside_pct", 0, kHairBesidePctMax, faults.hairBesidePct);
+    if (auto it = values.find("wall_colour"); it != values.end()) {
+        if (auto colour = ToColour(it->second)) faults.wallColour = colour;
+    }
+    SetDoubleWithin(values, "wall_light_left", kWallLightMin, kWallLightMax, faults.wallLightLeft);
+    SetDoubleWithin(values, "wall_light_right", kWallLightMin, kWallLightMax,
+                    faults.wallLightRight);
+    SetDoubleWithin(values, "shadow_depth", 0, kShadowDepthMax, faults.shadowDepth);
+    SetDoubleWithin(values, "shadow_x_pct", -kShadowOffsetPctLimit, kShadowOffsetPctLimit,
+                    faults.shadowXPct);
+    SetDoubleWithin(values, "shadow_y_pct", -kShadowOffsetPctLimit, kShadowOffsetPctLimit,
+                    faults.shadowYPct);
+    SetDoubleWithin(values, "contrast", kContrastMin, 1.0, faults.contrast);
+    SetDoubleWithin(values, "noise_sigma", 0, kNoiseSigmaMax, faults.noiseSigma);
+    if (auto it = values.find("noise_seed"); it != values.end()) {
+        char* end = nullptr;
+        const unsigned long long seed = std::strtoull(it->second.c_str(), &end, 10);
+        if (!it->second.empty() && *end == '\0' && it->second[0] != '-' && seed <= UINT32_MAX) {
+            faults.noiseSeed = static_cast<uint32_t>(seed);
+        }
     }
 }
 

@@ -1,5 +1,10 @@
 #include "picture_files_win.h"
 
+// clang-format off
+#include <windows.h>
+#include <wincodec.h>
+// clang-format on
+
 namespace e2e {
 namespace {
 
@@ -70,6 +75,56 @@ std::optional<BmpPicture> ReadBmp(const std::string& b) {
         }
     }
     return picture;
+}
+
+namespace {
+
+// Releases a COM interface when it goes.
+template <typename T>
+struct ComRef {
+    T* p = nullptr;
+    ~ComRef() {
+        if (p) p->Release();
+    }
+};
+
+}  // namespace
+
+std::optional<DecodedPicture> DecodeJpeg(const std::string& bytes) {
+    const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::optional<DecodedPicture> result;
+    {
+        ComRef<IWICImagingFactory> factory;
+        ComRef<IWICStream> stream;
+        ComRef<IWICBitmapDecoder> decoder;
+        ComRef<IWICBitmapFrameDecode> frame;
+        ComRef<IWICBitmapSource> converted;
+        UINT width = 0;
+        UINT height = 0;
+        if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_PPV_ARGS(&factory.p))) &&
+            SUCCEEDED(factory.p->CreateStream(&stream.p)) &&
+            SUCCEEDED(stream.p->InitializeFromMemory(
+                reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+                static_cast<DWORD>(bytes.size()))) &&
+            SUCCEEDED(factory.p->CreateDecoderFromStream(
+                stream.p, nullptr, WICDecodeMetadataCacheOnDemand, &decoder.p)) &&
+            SUCCEEDED(decoder.p->GetFrame(0, &frame.p)) &&
+            SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, frame.p, &converted.p)) &&
+            SUCCEEDED(converted.p->GetSize(&width, &height)) && width > 0 && height > 0) {
+            DecodedPicture picture;
+            picture.width = static_cast<int>(width);
+            picture.height = static_cast<int>(height);
+            picture.bgr.resize(static_cast<size_t>(width) * height * 3);
+            if (SUCCEEDED(converted.p->CopyPixels(nullptr, width * 3,
+                                                  static_cast<UINT>(picture.bgr.size()),
+                                                  picture.bgr.data()))) {
+                result = std::move(picture);
+            }
+        }
+    }
+    if (SUCCEEDED(init)) CoUninitialize();
+    return result;
 }
 
 }  // namespace e2e

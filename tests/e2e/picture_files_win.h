@@ -1,5 +1,5 @@
 // Reading back what the station wrote: the size and resolution of a JPEG (from
-// its markers) and the pixels of a 24-bit BMP.
+// its markers), the pixels of a 24-bit BMP, and a JPEG's decoded pixels.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +27,14 @@ struct BmpPicture {
     const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
 };
 std::optional<BmpPicture> ReadBmp(const std::string& bytes);
+
+// A JPEG decoded by the system's imaging component: top row first, 3 bytes a pixel
+// in blue, green, red order, rows packed.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bgr;
+};
+std::optional<DecodedPicture> DecodeJpeg(const std::string& bytes);
 
 }  // namespace e2e

@@ -68,6 +68,38 @@ TEST(SceneFaults, DefaultsLeaveTheFramesAsTheyWereByteForByte) {
     }
 }
 
+// The faults of the last round draw as they did before the subject keys existed
+// (hashes taken from that renderer).
+TEST(SceneFaults, EarlierFaultsDrawAsBeforeTheSubjectKeys) {
+    const struct {
+        int32_t width, zoom;
+        uint64_t timeMs;
+        Backdrop backdrop;
+        double offsetX, offsetY, light, side;
+        int32_t blur;
+        double red, green, blue;
+        uint64_t hash;
+    } cases[] = {
+        {540, 8857, 300, Backdrop::kPlain, 5, -3, 0.8, 0.6, 3, 1.1, 1.0, 0.85,
+         0x7f271a27a87d47a2ull},
+        {1080, 8857, 2000, Backdrop::kBusy, -7, 4, 1.3, 2.0, 0, 1.0, 0.9, 1.2,
+         0x0b8fb682d2b0fd28ull},
+    };
+    for (const auto& c : cases) {
+        SceneFaults f;
+        f.backdrop = c.backdrop;
+        f.offsetXPct = c.offsetX;
+        f.offsetYPct = c.offsetY;
+        f.light = c.light;
+        f.sideLight = c.side;
+        f.blurPx = c.blur;
+        f.castRed = c.red;
+        f.castGreen = c.green;
+        f.castBlue = c.blue;
+        EXPECT_EQ(Fnv1a(Render(Scene(c.width, c.zoom, c.timeMs, f))), c.hash) << c.width;
+    }
+}
+
 camsim::EnvLookup FakeEnv(std::map<std::string, std::string> vars) {
     return [vars](const char* name) -> std::optional<std::string> {
         auto it = vars.find(name);
@@ -87,6 +119,23 @@ double FaultValue(const SceneFaults& f, const std::string& key) {
     if (key == "cast_green") return f.castGreen;
     if (key == "cast_blue") return f.castBlue;
     if (key == "backdrop") return static_cast<double>(f.backdrop);
+    if (key == "skin_tone") return f.skinTone;
+    if (key == "hair_above_pct") return f.hairAbovePct.value_or(-1);
+    if (key == "hair_beside_pct") return f.hairBesidePct.value_or(-1);
+    if (key == "wall_colour") {  // as 0xRRGGBB, -1 when unset
+        if (!f.wallColour) return -1;
+        return ((*f.wallColour)[0] << 16) | ((*f.wallColour)[1] << 8) | (*f.wallColour)[2];
+    }
+    if (key == "wall_light_left") return f.wallLightLeft;
+    if (key == "wall_light_right") return f.wallLightRight;
+    if (key == "shadow_depth") return f.shadowDepth;
+    if (key == "shadow_x_pct") return f.shadowXPct;
+    if (key == "shadow_y_pct") return f.shadowYPct;
+    if (key == "contrast") return f.contrast;
+    if (key == "noise_sigma") return f.noiseSigma;
+    if (key == "noise_seed") return f.noiseSeed;
+    if (key == "subject_cast_red") return f.subjectCastRed;
+    if (key == "subject_cast_blue") return f.subjectCastBlue;
     ADD_FAILURE() << "unknown key " << key;
     return 0;
 }
@@ -128,6 +177,38 @@ TEST(SceneFaults, KeysFromFileAndEnvironmentWithinTheirLimits) {
         {"backdrop", "BUSY", 2},
         {"backdrop", "checker", 0},
         {"backdrop", "stripes", 0},
+        {"skin_tone", "1", 1},
+        {"skin_tone", "6", 6},
+        {"skin_tone", "0", 0},
+        {"skin_tone", "7", 0},
+        {"skin_tone", "-1", 0},
+        {"hair_above_pct", "25", 25},
+        {"hair_above_pct", "0", 0},
+        {"hair_above_pct", "60.5", -1},
+        {"hair_beside_pct", "20", 20},
+        {"hair_beside_pct", "-1", -1},
+        {"wall_colour", "200,220,240", 0xc8dcf0},
+        {"wall_colour", "200 220 240", 0xc8dcf0},
+        {"wall_colour", "200,220", -1},
+        {"wall_colour", "200,220,256", -1},
+        {"wall_colour", "200,220,240,1", -1},
+        {"wall_light_left", "0.9", 0.9},
+        {"wall_light_right", "1.5", 1.5},
+        {"wall_light_right", "1.6", 1},
+        {"shadow_depth", "0.9", 0.9},
+        {"shadow_depth", "0.95", 0},
+        {"shadow_x_pct", "-20", -20},
+        {"shadow_y_pct", "21", 2},
+        {"contrast", "0.3", 0.3},
+        {"contrast", "1.2", 1},
+        {"contrast", "0.05", 1},
+        {"noise_sigma", "3", 3},
+        {"noise_sigma", "41", 0},
+        {"noise_seed", "4294967295", 4294967295.0},
+        {"noise_seed", "-1", 1},
+        {"noise_seed", "4294967296", 1},
+        {"subject_cast_red", "1.2", 1.2},
+        {"subject_cast_blue", "0.4", 1},
     };
     camsim_test::ScratchPath ini("faults.ini");
     for (const auto& c : cases) {
