@@ -1,7 +1,7 @@
 #include "packlauncher/delta/delta_apply.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "packlauncher/delta/delta_reader.h"
 #include "packlauncher/package/unpack_record.h"
@@ -10,13 +10,16 @@ namespace pd {
 
 namespace {
 
-constexpr size_t kPiece = 16 * 1024;
+constexpr size_t kPiece = 8 * 1024;
 
 // One zlib stream of the delta, inflated as its bytes are asked for.
 class DeltaStream {
 public:
-    DeltaStream(const PackageBytes& delta, uint64_t offset, uint64_t length)
-        : delta_(delta), offset_(offset), left_(length) {}
+    void Open(const PackageBytes& delta, uint64_t offset, uint64_t length) {
+        delta_ = &delta;
+        offset_ = offset;
+        left_ = length;
+    }
 
     // Exactly `count` bytes; false when the stream is damaged or ends first.
     bool Read(uint8_t* out, size_t count) {
@@ -45,151 +48,129 @@ private:
     bool Refill(StreamInflater::Step step) {
         if (step != StreamInflater::Step::NeedInput || left_ == 0) return false;
         const size_t count = static_cast<size_t>(std::min<uint64_t>(left_, sizeof input_));
-        if (!delta_.ReadAt(offset_, input_, count)) return false;
+        if (!delta_->ReadAt(offset_, input_, count)) return false;
         offset_ += count;
         left_ -= count;
         inflater_.Feed(input_, count);
         return true;
     }
 
-    const PackageBytes& delta_;
-    uint64_t offset_;
-    uint64_t left_;
+    const PackageBytes* delta_ = nullptr;
+    uint64_t offset_ = 0;
+    uint64_t left_ = 0;
     StreamInflater inflater_;
     uint8_t input_[4096];
 };
 
-// Runs the control entries of a patch over `base` into `out`.
-const char* RunPatch(const PackageBytes& delta, const DeltaRecord& record,
-                     const std::vector<uint8_t>& base, std::vector<uint8_t>& out) {
+// Rebuilds one file as a run of pieces, each written as soon as it is made
+// and hashed on the way: bytes of the base (plus diff bytes for a patch),
+// then bytes of the extra stream. An unchanged file is one run of base bytes,
+// a whole file one run of its stream, a patch the runs of its control entries.
+// Memory: two pieces and the inflaters, whatever the file's size.
+const char* RebuildFile(const PackageBytes& delta, DeltaHost& host, const DeltaRecord& record) {
+    const bool patch = record.kind == DeltaKind::Patch;
+    const bool whole = record.kind == DeltaKind::Whole;
+    std::unique_ptr<PackageBytes> base;
+    uint64_t baseSize = 0;
+    uint8_t out[kPiece];
+    uint8_t diffPiece[kPiece];
+    if (!whole) {
+        base = host.OpenBase(record.path);
+        baseSize = patch ? record.baseSize : record.size;
+        if (!base || base->Size() != baseSize) return "a base file differs";
+    }
+    // A base file of the right size but other bytes (its hash is in the
+    // record) shows as a rebuilt file whose hash differs.
+    // A whole file's stream is read as a patch's extra stream.
+    DeltaStream streams[3];
     uint64_t offset = record.streamOffset;
-    const uint64_t* length = record.streamLength;
-    DeltaStream control(delta, offset, length[0]);
-    DeltaStream diff(delta, offset + length[0], length[1]);
-    DeltaStream extra(delta, offset + length[0] + length[1], length[2]);
-    const uint64_t size = out.size();
+    for (size_t i = 0; i < 3; ++i) {
+        streams[whole ? 2 - i : i].Open(delta, offset, record.streamLength[i]);
+        offset += record.streamLength[i];
+    }
+    DeltaStream& control = streams[0];
+    DeltaStream& diff = streams[1];
+    DeltaStream& extra = streams[2];
+    if (!host.BeginFile(record.path, record.size)) return "a file cannot be written";
+    const char* error = nullptr;
+    Sha256 hash;
     uint64_t at = 0;
     uint64_t from = 0;
-    while (at < size) {
+    while (at < record.size && !error) {
+        uint64_t add = whole ? 0 : record.size;
+        uint64_t copy = whole ? record.size : 0;
+        uint64_t seek = 0;
         uint8_t entry[kDeltaControlEntry];
-        if (!control.Read(entry, sizeof entry)) return "a patch's control stream is damaged";
-        const uint64_t add = LoadLe(entry, 8);
-        const uint64_t copy = LoadLe(entry + 8, 8);
-        const uint64_t seek = LoadLe(entry + 16, 8);
-        if (add > size - at || add > base.size() - from)
-            return "a patch reads or writes out of bounds";
-        if (!diff.Read(out.data() + at, static_cast<size_t>(add)))
-            return "a patch's diff stream is damaged";
-        for (uint64_t i = 0; i < add; ++i) out[at + i] += base[from + i];
-        at += add;
-        from += add;
-        if (copy > size - at) return "a patch reads or writes out of bounds";
-        if (!extra.Read(out.data() + at, static_cast<size_t>(copy)))
-            return "a patch's extra stream is damaged";
-        at += copy;
-        // The seek is signed: moving back by its magnitude or forward by it.
-        const bool back = (seek >> 63) != 0;
-        const uint64_t magnitude = back ? ~seek + 1 : seek;
-        if (back ? magnitude > from : magnitude > base.size() - from)
-            return "a patch reads or writes out of bounds";
-        from = back ? from - magnitude : from + magnitude;
+        if (patch) {
+            if (!control.Read(entry, sizeof entry)) {
+                error = "the delta is damaged";
+                break;
+            }
+            add = LoadLe(entry, 8);
+            copy = LoadLe(entry + 8, 8);
+            seek = LoadLe(entry + 16, 8);
+        }
+        // Each entry stays inside the file and the base. The seek is signed:
+        // added modulo 2^64, a move before the base's start wraps to a
+        // position far above its end.
+        const uint64_t next = from + add + seek;
+        if (add > record.size - at || add > baseSize - from || copy > record.size - at - add ||
+            next > baseSize) {
+            error = "a patch reaches out of bounds";
+            break;
+        }
+        for (uint64_t left = add + copy; left > 0 && !error;) {
+            const bool fromBase = add > 0;
+            const size_t count = static_cast<size_t>(std::min<uint64_t>(fromBase ? add : left, kPiece));
+            if (fromBase) {
+                if (!base->ReadAt(from, out, count)) error = "a base file cannot be read";
+                if (patch && !error && !diff.Read(diffPiece, count)) error = "the delta is damaged";
+                if (patch)
+                    for (size_t i = 0; i < count; ++i) out[i] += diffPiece[i];
+                from += count;
+                add -= count;
+            } else if (!extra.Read(out, count)) {
+                error = "the delta is damaged";
+            }
+            if (!error && !host.WriteFile(out, count)) error = "a file cannot be written";
+            hash.Update(out, count);
+            at += count;
+            left -= count;
+        }
+        from = next;
     }
-    if (!control.Finished() || !diff.Finished() || !extra.Finished())
-        return "a patch's sizes do not add up";
-    return nullptr;
-}
-
-// The base file of a patch record, checked against the size and hash the
-// patch was made from.
-const char* LoadBase(DeltaHost& host, const DeltaRecord& record, std::vector<uint8_t>& base) {
-    const std::unique_ptr<PackageBytes> file = host.OpenBase(record.path);
-    if (!file || file->Size() != record.baseSize) return "the base file differs";
-    base.resize(static_cast<size_t>(record.baseSize));
-    if (!file->ReadAt(0, base.data(), base.size())) return "the base file cannot be read";
-    Sha256 hash;
-    hash.Update(base.data(), base.size());
-    return hash.Finish() == record.baseSha ? nullptr : "the base file differs";
-}
-
-// Streams an unchanged or a whole file to the host, hashing it on the way.
-const char* StreamFile(const PackageBytes& delta, DeltaHost& host, const DeltaRecord& record) {
-    std::unique_ptr<PackageBytes> base;
-    std::unique_ptr<DeltaStream> stream;
-    if (record.kind == DeltaKind::Unchanged) {
-        base = host.OpenBase(record.path);
-        if (!base || base->Size() != record.size) return "the base file differs";
-    } else {
-        stream = std::make_unique<DeltaStream>(delta, record.streamOffset, record.streamLength[0]);
-    }
-    if (!host.BeginFile(record.path, record.size)) return "a rebuilt file cannot be written";
-    std::vector<uint8_t> piece(kPiece);
-    Sha256 hash;
-    const char* error = nullptr;
-    for (uint64_t at = 0; at < record.size && !error;) {
-        const size_t count = static_cast<size_t>(std::min<uint64_t>(record.size - at, kPiece));
-        if (base ? !base->ReadAt(at, piece.data(), count) : !stream->Read(piece.data(), count))
-            error = base ? "the base file cannot be read" : "a file's stream is damaged";
-        else if (!host.WriteFile(piece.data(), count))
-            error = "a rebuilt file cannot be written";
-        hash.Update(piece.data(), count);
-        at += count;
-    }
-    if (!error && stream && !stream->Finished()) error = "a file's stream is damaged";
-    if (!error && hash.Finish() != record.sha) error = "a rebuilt file does not match its hash";
-    if (!host.EndFile(!error) && !error) error = "a rebuilt file cannot be written";
+    // The streams end where the file does: nothing left over.
+    if (!error && (patch || whole) &&
+        (!extra.Finished() || (patch && (!control.Finished() || !diff.Finished()))))
+        error = "the delta is damaged";
+    if (!error && hash.Finish() != record.sha) error = "a rebuilt file is wrong";
+    if (!host.EndFile(!error) && !error) error = "a file cannot be written";
     return error;
-}
-
-const char* ApplyRecord(const PackageBytes& delta, DeltaHost& host, const DeltaRecord& record) {
-    if (record.kind != DeltaKind::Patch) return StreamFile(delta, host, record);
-    std::vector<uint8_t> base;
-    if (const char* error = LoadBase(host, record, base)) return error;
-    std::vector<uint8_t> out(static_cast<size_t>(record.size));
-    if (const char* error = RunPatch(delta, record, base, out)) return error;
-    base = {};
-    Sha256 hash;
-    hash.Update(out.data(), out.size());
-    const bool good = hash.Finish() == record.sha;
-    if (!good) return "a rebuilt file does not match its hash";
-    if (!host.BeginFile(record.path, out.size()) || !host.WriteFile(out.data(), out.size()) ||
-        !host.EndFile(true))
-        return "a rebuilt file cannot be written";
-    return nullptr;
 }
 
 }  // namespace
 
-DeltaResult ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackage,
+const char* ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackage,
                        DeltaHost& host) {
-    DeltaResult result;
     DeltaHeader header;
-    result.error = ReadDeltaHeader(delta, header);
-    if (!result.error && header.basePackage != basePackage)
-        result.error = "the delta was made for another package";
+    const char* error = ReadDeltaHeader(delta, header);
+    if (!error && header.basePackage != basePackage) error = "the delta is for another package";
     FileSetHasher set;
     uint64_t offset = kDeltaHeaderSize;
-    DeltaRecord record;
-    std::string previous;
-    for (uint32_t i = 0; i < header.records && !result.error; ++i) {
-        result.error = ReadDeltaRecord(delta, offset, record);
-        if (result.error) break;
-        result.path = record.path;
-        if (i > 0 && !DeltaPathBefore(previous, record.path))
-            result.error = "the delta's records are out of order";
-        else
-            result.error = ApplyRecord(delta, host, record);
+    // Two records in turn: the one before is kept to check the order.
+    DeltaRecord records[2];
+    for (uint32_t i = 0; i < header.records && !error; ++i) {
+        DeltaRecord& record = records[i & 1];
+        error = ReadDeltaRecord(delta, offset, record);
+        if (!error && i > 0 && !DeltaPathBefore(records[~i & 1].path, record.path))
+            error = "the delta is damaged";
+        if (!error) error = RebuildFile(delta, host, record);
         set.Add(record.path, record.size, record.sha);
         offset = record.end;
-        previous.swap(record.path);
     }
-    if (!result.error) {
-        result.path.clear();
-        if (offset != delta.Size())
-            result.error = "the delta has bytes after its last record";
-        else if (set.Finish() != header.fileSet)
-            result.error = "the rebuilt file set does not match the delta";
-    }
-    return result;
+    if (!error && offset != delta.Size()) error = "the delta is damaged";
+    if (!error && set.Finish() != header.fileSet) error = "a rebuilt file is wrong";
+    return error;
 }
 
 }  // namespace pd

@@ -27,19 +27,18 @@ public:
     virtual bool EndFile(bool verified) = 0;
 };
 
-struct DeltaResult {
-    const char* error = nullptr;  // null: every file was rebuilt and verified
-    std::string path;             // the record the error is about, if any
-};
-
-// Rebuilds every file of the delta in its order. `basePackage` is the SHA-256
-// of the package the host's base files come from; a delta made against
-// another package is refused before anything is written. Success only when
-// every rebuilt file, and the set of them, hashed as the delta says; on an
-// error the host drops what it was given. Memory: a patched file and its base
-// file (each at most kMaxPatchedFile bytes) plus fixed buffers of about
-// 160 KB (three inflaters and their input); unchanged and whole files stream.
-DeltaResult ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackage,
+// Rebuilds every file of the delta in its order. Null when all went well,
+// else why not; the file it is about is the last one the host was asked for.
+// `basePackage` is the SHA-256 of the package the host's base files come
+// from: a delta made against another package is refused before anything is
+// written. Success only when every rebuilt file, and the set of them, hashed
+// as the delta says; after an error the host drops what it was given.
+// Every file streams: the base is read through OpenBase's bytes and the
+// rebuilt file goes to the host piece by piece, so memory stays at fixed
+// buffers (three inflaters, about 45 KB each with zlib's window, their 4 KB
+// of input, two 8 KB pieces on the stack) whatever the files' sizes; a patch
+// announcing a file above kMaxPatchedFile is refused all the same.
+const char* ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackage,
                        DeltaHost& host);
 
 }  // namespace pd

@@ -1,5 +1,6 @@
 #include "packlauncher/delta/delta_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "packlauncher/package/unpack_record.h"
@@ -27,9 +28,9 @@ bool DeltaPathBefore(std::string_view a, std::string_view b) {
 const char* ReadDeltaHeader(const PackageBytes& delta, DeltaHeader& header) {
     uint8_t bytes[kDeltaHeaderSize];
     if (!delta.ReadAt(0, bytes, sizeof bytes) || std::memcmp(bytes, kDeltaMagic, 8) != 0)
-        return "not a delta file";
+        return "not a delta";
     header.version = static_cast<uint32_t>(LoadLe(bytes + 8, 4));
-    if (header.version != kDeltaVersion) return "a delta of an unknown version";
+    if (header.version != kDeltaVersion) return "a delta of another version";
     header.records = static_cast<uint32_t>(LoadLe(bytes + 12, 4));
     std::memcpy(header.basePackage.data(), bytes + 16, 32);
     std::memcpy(header.targetPackage.data(), bytes + 48, 32);
@@ -39,46 +40,39 @@ const char* ReadDeltaHeader(const PackageBytes& delta, DeltaHeader& header) {
 }
 
 const char* ReadDeltaRecord(const PackageBytes& delta, uint64_t offset, DeltaRecord& record) {
+    // The fixed fields after the path: 41 for every kind, 8 more for a whole
+    // file, 64 more for a patch; read at once as far as the delta goes.
+    uint8_t fixed[105] = {};
     const uint64_t total = delta.Size();
-    uint8_t fixed[105];
-    if (!delta.ReadAt(offset, fixed, 2)) return "the delta ends inside a record";
-    const size_t pathLength = static_cast<size_t>(LoadLe(fixed, 2));
-    if (pathLength == 0 || pathLength > kMaxDeltaPath) return "a record's path is not valid";
-    record.path.resize(pathLength);
+    if (!delta.ReadAt(offset, fixed, 2)) return "the delta is damaged";
+    const size_t pathLength = fixed[0] | fixed[1] << 8;
     offset += 2;
+    if (pathLength == 0 || pathLength > kMaxDeltaPath) return "the delta is damaged";
+    record.path.resize(pathLength);
     if (!delta.ReadAt(offset, reinterpret_cast<uint8_t*>(record.path.data()), pathLength))
-        return "the delta ends inside a record";
+        return "the delta is damaged";
     offset += pathLength;
     std::string normalized;
     if (!SafeRelativeName(record.path, normalized) || normalized != record.path)
-        return "a record's path leaves the folder";
-    if (!delta.ReadAt(offset, fixed, 41)) return "the delta ends inside a record";
+        return "a path leaves the folder";
+    const size_t available = static_cast<size_t>(std::min<uint64_t>(total - offset, sizeof fixed));
+    fixed[0] = 0xFF;  // no byte left: not a kind
+    if (!delta.ReadAt(offset, fixed, available)) return "the delta is damaged";
     record.kind = static_cast<DeltaKind>(fixed[0]);
+    const size_t streams = fixed[0] == 0 ? 0 : fixed[0] == 1 ? 3 : 1;
+    const size_t fields = 41 + (streams == 3 ? 64 : 8 * streams);
+    if (fixed[0] > 2 || available < fields) return "the delta is damaged";
+    offset += fields;
     record.size = LoadLe(fixed + 1, 8);
     std::memcpy(record.sha.data(), fixed + 9, 32);
-    size_t streams = 0;
-    size_t fields = 41;
-    if (record.kind == DeltaKind::Whole) {
-        streams = 1;
-        fields = 49;
-    } else if (record.kind == DeltaKind::Patch) {
-        streams = 3;
-        fields = 105;
-    } else if (record.kind != DeltaKind::Unchanged) {
-        return "a record of an unknown kind";
-    }
-    if (!delta.ReadAt(offset, fixed, fields)) return "the delta ends inside a record";
-    offset += fields;
-    if (record.kind == DeltaKind::Patch) {
-        record.baseSize = LoadLe(fixed + 41, 8);
-        std::memcpy(record.baseSha.data(), fixed + 49, 32);
-        if (record.size > kMaxPatchedFile || record.baseSize > kMaxPatchedFile)
-            return "a patched file is larger than the delta allows";
-    }
+    record.baseSize = LoadLe(fixed + 41, 8);
+    std::memcpy(record.baseSha.data(), fixed + 49, 32);
+    if (streams == 3 && (record.size > kMaxPatchedFile || record.baseSize > kMaxPatchedFile))
+        return "a patched file is too large";
     record.streamOffset = offset;
     for (size_t i = 0; i < 3; ++i) {
         record.streamLength[i] = i < streams ? LoadLe(fixed + fields - 8 * (streams - i), 8) : 0;
-        if (record.streamLength[i] > total - offset) return "a stream runs past the delta's end";
+        if (record.streamLength[i] > total - offset) return "the delta is damaged";
         offset += record.streamLength[i];
     }
     record.end = offset;

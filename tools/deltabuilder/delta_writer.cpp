@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,10 +18,12 @@ namespace {
 class MemoryFiles : public UnpackFiles {
 public:
     std::map<std::string, std::vector<uint8_t>> written;
-    std::unique_ptr<PackageBytes> volume;
-    std::string volumePath;
 
-    bool Exists(const std::string& path) override { return written.count(path) != 0; }
+    // The package's volumes are on disk, the unpacked files in memory.
+    bool Exists(const std::string& path) override {
+        std::error_code error;
+        return written.count(path) != 0 || std::filesystem::is_regular_file(path, error);
+    }
     std::unique_ptr<PackageBytes> OpenRead(const std::string& path) override;
     uint32_t DosDateTime(const std::string&) override { return 0; }
     bool CreateFolders(const std::string&) override { return true; }
@@ -109,8 +112,9 @@ bool ReadPackageFiles(const std::string& path, PackageFiles& out, std::string& e
     request.packagePath = path;
     request.targetFolder = "T";
     const UnpackResult result = UnpackPackage(request, files, ui);
-    if (result.error != UnpackError::None) {
-        error = path + ": " + result.errorText;
+    if (result.error != UnpackError::None || !result.checksumGood) {
+        error = path + ": " +
+                (result.errorText.empty() ? "not a package, or a damaged one" : result.errorText);
         return false;
     }
     out.files.clear();

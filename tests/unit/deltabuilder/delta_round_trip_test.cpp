@@ -59,7 +59,7 @@ Rebuilt RoundTrip(const PackageFiles& base, const PackageFiles& target, SuffixSo
     Rebuilt out;
     out.delta = WriteDelta(base, target, sorter, &out.counts);
     for (const auto& [path, content] : base.files) out.host.base[path] = content;
-    out.error = ApplyDelta(MemoryPackageBytes(out.delta), base.sha, out.host).error;
+    out.error = ApplyDelta(MemoryPackageBytes(out.delta), base.sha, out.host);
     return out;
 }
 

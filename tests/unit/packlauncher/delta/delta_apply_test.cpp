@@ -114,7 +114,6 @@ Record HelloPatch() {
 
 struct Outcome {
     const char* error;
-    std::string path;
     test::MemoryDeltaHost host;
 };
 
@@ -123,9 +122,7 @@ Outcome Apply(const Bytes& delta, const Bytes& base = Text("hello world"),
     Outcome outcome;
     outcome.host.base["docs\\hello.txt"] = base;
     outcome.host.base["same.bin"] = Text("unchanged bytes");
-    const DeltaResult result = ApplyDelta(MemoryPackageBytes(delta), basePackage, outcome.host);
-    outcome.error = result.error;
-    outcome.path = result.path;
+    outcome.error = ApplyDelta(MemoryPackageBytes(delta), basePackage, outcome.host);
     return outcome;
 }
 
@@ -147,7 +144,7 @@ Record Whole(const std::string& path, const std::string& text) {
 
 TEST(DeltaApplyTest, RebuildsPatchedUnchangedAndWholeFilesInTheirOrder) {
     const Outcome outcome = Apply(Delta({HelloPatch(), Whole("new\\file.txt", "fresh"), Unchanged()}));
-    ASSERT_EQ(outcome.error, nullptr) << outcome.error << " at " << outcome.path;
+    ASSERT_EQ(outcome.error, nullptr) << outcome.error;
     EXPECT_EQ(outcome.host.rebuilt.at("docs\\hello.txt"), Text("hello, wide world"));
     EXPECT_EQ(outcome.host.rebuilt.at("new\\file.txt"), Text("fresh"));
     EXPECT_EQ(outcome.host.rebuilt.at("same.bin"), Text("unchanged bytes"));
@@ -157,19 +154,23 @@ TEST(DeltaApplyTest, RebuildsPatchedUnchangedAndWholeFilesInTheirOrder) {
 TEST(DeltaApplyTest, AWrongBaseIsRefusedBeforeAnythingIsWritten) {
     const Outcome otherPackage =
         Apply(Delta({Whole("a.txt", "a")}), Text("hello world"), HashOf(Text("other")));
-    EXPECT_STREQ(otherPackage.error, "the delta was made for another package");
+    EXPECT_STREQ(otherPackage.error, "the delta is for another package");
     EXPECT_TRUE(otherPackage.host.rebuilt.empty());
 
-    // The right package hash, but its file was changed on disk.
+    // The right package hash, but its file was changed on disk: of another
+    // size it is refused at once; of the same size the rebuilt file's hash
+    // differs and the host is told to drop it.
+    const Outcome longerFile = Apply(Delta({HelloPatch()}), Text("hello world!"));
+    EXPECT_STREQ(longerFile.error, "a base file differs");
+    EXPECT_EQ(longerFile.host.asked, "docs\\hello.txt");
     const Outcome changedFile = Apply(Delta({HelloPatch()}), Text("hello World"));
-    EXPECT_STREQ(changedFile.error, "the base file differs");
-    EXPECT_EQ(changedFile.path, "docs\\hello.txt");
+    EXPECT_STREQ(changedFile.error, "a rebuilt file is wrong");
     EXPECT_TRUE(changedFile.host.rebuilt.empty());
+    EXPECT_EQ(changedFile.host.dropped, std::vector<std::string>{"docs\\hello.txt"});
 
     Outcome missing;
-    const DeltaResult result = ApplyDelta(MemoryPackageBytes(Delta({Unchanged()})), kBasePackage,
-                                          missing.host);
-    EXPECT_STREQ(result.error, "the base file differs");
+    EXPECT_STREQ(ApplyDelta(MemoryPackageBytes(Delta({Unchanged()})), kBasePackage, missing.host),
+                 "a base file differs");
 }
 
 TEST(DeltaApplyTest, EveryTruncationAndEveryByteFlipOfADeltaIsRefusedOrRebuildsExactly) {
@@ -198,28 +199,28 @@ TEST(DeltaApplyTest, DamagedStreamsOutOfBoundsEntriesAndSizesThatDoNotAddUpAreRe
     };
     const Case cases[] = {
         {"control reads past the base", [](Record& r) { r.streams[0] = Control({12, 5, 0}); },
-         "a patch reads or writes out of bounds"},
+         "a patch reaches out of bounds"},
         {"control writes past the file",
          [](Record& r) { r.streams[0] = Control({5, 13, 0}); r.streams[2].resize(13); },
-         "a patch reads or writes out of bounds"},
+         "a patch reaches out of bounds"},
         {"seek before the base", [](Record& r) { r.streams[0] = Control({5, 6, -6, 6, 0, 0}); },
-         "a patch reads or writes out of bounds"},
+         "a patch reaches out of bounds"},
         {"seek past the base", [](Record& r) { r.streams[0] = Control({5, 6, 7, 6, 0, 0}); },
-         "a patch reads or writes out of bounds"},
+         "a patch reaches out of bounds"},
         {"the most negative seek",
          [](Record& r) { r.streams[0] = Control({5, 6, INT64_MIN, 6, 0, 0}); },
-         "a patch reads or writes out of bounds"},
+         "a patch reaches out of bounds"},
         {"control ends inside an entry", [](Record& r) { r.streams[0].resize(30); },
-         "a patch's control stream is damaged"},
+         "the delta is damaged"},
         {"diff stream short", [](Record& r) { r.streams[1].resize(8); },
-         "a patch's diff stream is damaged"},
+         "the delta is damaged"},
         {"extra stream short", [](Record& r) { r.streams[2].resize(3); },
-         "a patch's extra stream is damaged"},
+         "the delta is damaged"},
         {"diff stream longer", [](Record& r) { r.streams[1].push_back(0); },
-         "a patch's sizes do not add up"},
+         "the delta is damaged"},
         {"an entry after the file is full",
          [](Record& r) { r.streams[0] = Control({5, 6, 0, 6, 0, 0, 0, 0, 0}); },
-         "a patch's sizes do not add up"},
+         "the delta is damaged"},
         {"a stream that is not zlib",
          [](Record& r) {
              r.raw = true;
@@ -227,7 +228,7 @@ TEST(DeltaApplyTest, DamagedStreamsOutOfBoundsEntriesAndSizesThatDoNotAddUpAreRe
              r.streams[1] = Text("not a stream");
              r.streams[2] = Deflate(r.streams[2]);
          },
-         "a patch's diff stream is damaged"},
+         "the delta is damaged"},
         {"bytes after a stream's end",
          [](Record& r) {
              r.raw = true;
@@ -236,11 +237,11 @@ TEST(DeltaApplyTest, DamagedStreamsOutOfBoundsEntriesAndSizesThatDoNotAddUpAreRe
              r.streams[2] = Deflate(r.streams[2]);
              r.streams[2].push_back(0);
          },
-         "a patch's sizes do not add up"},
+         "the delta is damaged"},
         {"a diff byte changed", [](Record& r) { r.streams[1][3] = 1; },
-         "a rebuilt file does not match its hash"},
+         "a rebuilt file is wrong"},
         {"announced above the cap", [](Record& r) { r.announcedSize = kMaxPatchedFile + 1; },
-         "a patched file is larger than the delta allows"},
+         "a patched file is too large"},
     };
     for (const Case& c : cases) {
         Record record = HelloPatch();
@@ -255,37 +256,38 @@ TEST(DeltaApplyTest, PathsThatLeaveTheFolderAndRecordsOutOfOrderAreRefused) {
     for (const char* path : {"..\\evil.exe", "a\\..\\..\\b", "C:evil", "\\\\server\\share\\x",
                              "\\rooted", "con", "dir\\LPT1.txt", "a/b", "a\\", "tail."}) {
         const Outcome outcome = Apply(Delta({Whole(path, "x")}));
-        EXPECT_STREQ(outcome.error, "a record's path leaves the folder") << path;
+        EXPECT_STREQ(outcome.error, "a path leaves the folder") << path;
         EXPECT_TRUE(outcome.host.rebuilt.empty()) << path;
     }
     // Two records for one file (in any case) or a record before its predecessor.
     for (const auto& [first, second] : {std::pair{"b.txt", "a.txt"}, {"a.txt", "A.TXT"},
                                         {"a.txt", "a.txt"}}) {
         const Outcome outcome = Apply(Delta({Whole(first, "1"), Whole(second, "2")}));
-        EXPECT_STREQ(outcome.error, "the delta's records are out of order") << second;
+        EXPECT_STREQ(outcome.error, "the delta is damaged") << second;
     }
 }
 
 TEST(DeltaApplyTest, AFileSetOtherThanTheHeaderSaysAndTrailingBytesAreRefused) {
     Bytes delta = Delta({Whole("a.txt", "a")});
     delta[88] ^= 1;  // the file set's hash
-    EXPECT_STREQ(Apply(delta).error, "the rebuilt file set does not match the delta");
+    EXPECT_STREQ(Apply(delta).error, "a rebuilt file is wrong");
 
     Bytes longer = Delta({Whole("a.txt", "a")});
     longer.push_back(0);
-    EXPECT_STREQ(Apply(longer).error, "the delta has bytes after its last record");
+    EXPECT_STREQ(Apply(longer).error, "the delta is damaged");
 
     Bytes version = Delta({Whole("a.txt", "a")});
     version[8] = 2;
-    EXPECT_STREQ(Apply(version).error, "a delta of an unknown version");
+    EXPECT_STREQ(Apply(version).error, "a delta of another version");
 }
 
 TEST(DeltaApplyTest, AWriteThatFailsStopsTheRun) {
     Outcome outcome;
     outcome.host.failWrite = "a.txt";
-    const DeltaResult result = ApplyDelta(MemoryPackageBytes(Delta({Whole("a.txt", "a"), Whole("b.txt", "b")})),
-                                          kBasePackage, outcome.host);
-    EXPECT_STREQ(result.error, "a rebuilt file cannot be written");
+    EXPECT_STREQ(ApplyDelta(MemoryPackageBytes(Delta({Whole("a.txt", "a"), Whole("b.txt", "b")})),
+                            kBasePackage, outcome.host),
+                 "a file cannot be written");
+    EXPECT_EQ(outcome.host.asked, "a.txt");
     EXPECT_EQ(outcome.host.rebuilt.count("b.txt"), 0u);
 }
 

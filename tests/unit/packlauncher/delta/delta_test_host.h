@@ -17,15 +17,17 @@ public:
     std::map<std::string, std::vector<uint8_t>> rebuilt;  // verified files only
     std::vector<std::string> dropped;                     // files ended unverified
     std::string failWrite;                                // a path whose writes fail
+    std::string asked;                                    // the last path asked for
 
     std::unique_ptr<PackageBytes> OpenBase(const std::string& path) override {
+        asked = path;
         const auto found = base.find(path);
         if (found == base.end()) return nullptr;
         return std::make_unique<MemoryPackageBytes>(found->second);
     }
     // The announced size is not trusted: a damaged delta may announce anything.
     bool BeginFile(const std::string& path, uint64_t) override {
-        current_ = path;
+        asked = current_ = path;
         pending_.clear();
         return true;
     }
