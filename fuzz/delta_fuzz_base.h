@@ -16,9 +16,19 @@ inline std::vector<uint8_t> FuzzText(const std::string& text, size_t repeat = 1)
     return bytes;
 }
 
+// Bytes that do not compress, so that the starting deltas patch them.
+inline std::vector<uint8_t> FuzzNoise(size_t size, uint32_t seed) {
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 16);
+    }
+    return bytes;
+}
+
 inline FuzzFiles DeltaFuzzBase() {
-    return {{"app.exe", FuzzText("MZ\x90 program text 0123456789 call ret ", 40)},
-            {"data\\table.bin", FuzzText("\x01\x02\x03\x04 row ", 64)},
+    return {{"app.exe", FuzzNoise(1500, 1)},
+            {"data\\table.bin", FuzzNoise(400, 2)},
             {"readme.txt", FuzzText("Read me first.\r\n", 8)},
             {"same.txt", FuzzText("unchanged")},
             {"gone.txt", FuzzText("removed in the target")}};

@@ -10,7 +10,7 @@ namespace pd {
 
 namespace {
 
-constexpr size_t kPiece = 8 * 1024;
+constexpr size_t kPiece = 32 * 1024;
 
 // One zlib stream of the delta, inflated as its bytes are asked for.
 class DeltaStream {
