@@ -58,10 +58,11 @@ int WriteCorpus(const fs::path& folder) {
 class Mutator {
 public:
     Bytes Mutate(Bytes bytes) {
-        static const uint64_t interesting[] = {0,          1,           2,         8,
-                                               23,         24,          25,        0x7FFFFFFF,
-                                               0x80000000, 0xFFFFFFFF,  1u << 26,  (1u << 26) + 1,
-                                               UINT64_MAX, INT64_MAX,   ~uint64_t{23}};
+        static const uint64_t interesting[] = {0,          1,          2,
+                                               8,          23,         24,
+                                               25,         0x7FFFFFFF, 0x80000000,
+                                               0xFFFFFFFF, 1u << 26,   (1u << 26) + 1,
+                                               UINT64_MAX, INT64_MAX,  ~uint64_t{23}};
         const size_t size = bytes.size();
         switch (Below(6)) {
             case 0:  // flip bits
@@ -78,7 +79,8 @@ public:
                 }
                 break;
             case 2:  // a byte of the header (hashes, counts) or a kind
-                if (size > 0) bytes[Below(std::min<size_t>(size, 130))] = static_cast<uint8_t>(engine_());
+                if (size > 0)
+                    bytes[Below(std::min<size_t>(size, 130))] = static_cast<uint8_t>(engine_());
                 break;
             case 3:  // cut
                 bytes.resize(Below(size + 1));

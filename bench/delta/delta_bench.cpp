@@ -3,10 +3,10 @@
 // rebuild the new package's files from the base's unpacked files and the
 // delta against the time to unpack the full package, both onto the disk.
 //   delta_bench BASE.exe NEW.exe [ROUNDS]   (best of ROUNDS, default 3)
-#include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,19 +99,21 @@ int main(int argc, char** argv) {
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
     pd::PackageFiles base, target;
     std::string error;
-    if (!pd::ReadPackageFiles(argv[1], base, error) || !pd::ReadPackageFiles(argv[2], target, error)) {
+    if (!pd::ReadPackageFiles(argv[1], base, error) ||
+        !pd::ReadPackageFiles(argv[2], target, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const fs::path work = fs::temp_directory_path() / ("pd_delta_bench_" + std::to_string(getpid()));
+    const fs::path work =
+        fs::temp_directory_path() / ("pd_delta_bench_" + std::to_string(getpid()));
     fs::create_directories(work);
     pd::DeltaCounts counts;
     std::vector<uint8_t> delta;
-    const double diffSeconds = bench::BestSeconds(1, [&] {
-        delta = pd::WriteDelta(base, target, pd::DefaultSuffixSorter(), &counts);
-    });
+    const double diffSeconds = bench::BestSeconds(
+        1, [&] { delta = pd::WriteDelta(base, target, pd::DefaultSuffixSorter(), &counts); });
     std::ofstream(work / "update.delta", std::ios::binary)
-        .write(reinterpret_cast<const char*>(delta.data()), static_cast<std::streamsize>(delta.size()));
+        .write(reinterpret_cast<const char*>(delta.data()),
+               static_cast<std::streamsize>(delta.size()));
     if (!Unpack(argv[1], work / "base")) {
         std::fprintf(stderr, "the base package does not unpack\n");
         return 1;
@@ -124,7 +126,8 @@ int main(int argc, char** argv) {
     const double rebuildSeconds = bench::BestSeconds(rounds, [&] {
         fs::remove_all(work / "rebuilt");
         DiskHost host(work / "base", work / "rebuilt");
-        const std::unique_ptr<pd::PackageBytes> bytes = pd::OpenFileBytes((work / "update.delta").string());
+        const std::unique_ptr<pd::PackageBytes> bytes =
+            pd::OpenFileBytes((work / "update.delta").string());
         if (const char* why = pd::ApplyDelta(*bytes, base.sha, host)) failure = why;
     });
     bool same = unpacked && !failure;

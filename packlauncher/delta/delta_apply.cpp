@@ -121,7 +121,8 @@ const char* RebuildFile(const PackageBytes& delta, DeltaHost& host, const DeltaR
         }
         for (uint64_t left = add + copy; left > 0 && !error;) {
             const bool fromBase = add > 0;
-            const size_t count = static_cast<size_t>(std::min<uint64_t>(fromBase ? add : left, kPiece));
+            const size_t count =
+                static_cast<size_t>(std::min<uint64_t>(fromBase ? add : left, kPiece));
             if (fromBase) {
                 if (!base->ReadAt(from, out, count)) error = "a base file cannot be read";
                 if (patch && !error && !diff.Read(diffPiece, count)) error = "the delta is damaged";

@@ -38,7 +38,6 @@ public:
 // buffers (three inflaters, about 45 KB each with zlib's window, their 4 KB
 // of input, two 8 KB pieces on the stack) whatever the files' sizes; a patch
 // announcing a file above kMaxPatchedFile is refused all the same.
-const char* ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackage,
-                       DeltaHost& host);
+const char* ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackage, DeltaHost& host);
 
 }  // namespace pd

@@ -69,11 +69,11 @@ struct DeltaRecord {
     DeltaKind kind = DeltaKind::Unchanged;
     uint64_t size = 0;
     Sha256Digest sha{};
-    uint64_t baseSize = 0;  // Patch
-    Sha256Digest baseSha{};  // Patch
+    uint64_t baseSize = 0;                 // Patch
+    Sha256Digest baseSha{};                // Patch
     uint64_t streamLength[3] = {0, 0, 0};  // Whole: [0]; Patch: control, diff, extra
-    uint64_t streamOffset = 0;  // where the first stream starts in the delta
-    uint64_t end = 0;           // where the next record starts
+    uint64_t streamOffset = 0;             // where the first stream starts in the delta
+    uint64_t end = 0;                      // where the next record starts
 };
 
 // "What the rebuilt file set must hash to": SHA-256 over the records in their

@@ -50,7 +50,8 @@ public:
 std::unique_ptr<PackageBytes> MemoryFiles::OpenRead(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return std::make_unique<MemoryPackageBytes>(std::move(bytes));
 }
 
@@ -154,11 +155,11 @@ std::vector<uint8_t> WriteDelta(const PackageFiles& base, const PackageFiles& ta
                 streams[0] = Compress(patch.control);
                 streams[1] = Compress(patch.diff);
                 streams[2] = Compress(patch.extra);
-                patched = streams[0].size() + streams[1].size() + streams[2].size() + 56 <
-                          whole.size();
+                patched =
+                    streams[0].size() + streams[1].size() + streams[2].size() + 56 < whole.size();
             }
         }
-        const DeltaKind kind = same ? DeltaKind::Unchanged
+        const DeltaKind kind = same      ? DeltaKind::Unchanged
                                : patched ? DeltaKind::Patch
                                          : DeltaKind::Whole;
         records.push_back(static_cast<uint8_t>(kind));
@@ -175,7 +176,8 @@ std::vector<uint8_t> WriteDelta(const PackageFiles& base, const PackageFiles& ta
             Put(records, old->second.size(), 8);
             Put(records, HashOf(old->second));
             for (const auto& stream : streams) Put(records, stream.size(), 8);
-            for (const auto& stream : streams) records.insert(records.end(), stream.begin(), stream.end());
+            for (const auto& stream : streams)
+                records.insert(records.end(), stream.begin(), stream.end());
         }
     }
     Put(out, set.Finish());

@@ -93,7 +93,8 @@ FilePatch DiffFiles(const std::vector<uint8_t>& oldFile, const std::vector<uint8
         // How far the last match extends forwards, and this one backwards,
         // while at least half of the bytes still agree.
         int64_t forward = 0;
-        for (int64_t i = 0, same = 0, best = 0; lastScan + i < scan && lastPosition + i < oldSize;) {
+        for (int64_t i = 0, same = 0, best = 0;
+             lastScan + i < scan && lastPosition + i < oldSize;) {
             if (old[lastPosition + i] == now[lastScan + i]) ++same;
             ++i;
             if (same * 2 - i > best * 2 - forward) {
@@ -115,7 +116,8 @@ FilePatch DiffFiles(const std::vector<uint8_t>& oldFile, const std::vector<uint8
             const int64_t overlap = (lastScan + forward) - (scan - backward);
             int64_t same = 0, best = 0, split = 0;
             for (int64_t i = 0; i < overlap; ++i) {
-                if (now[lastScan + forward - overlap + i] == old[lastPosition + forward - overlap + i])
+                if (now[lastScan + forward - overlap + i] ==
+                    old[lastPosition + forward - overlap + i])
                     ++same;
                 if (now[scan - backward + i] == old[position - backward + i]) --same;
                 if (same > best) {

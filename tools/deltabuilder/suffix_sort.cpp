@@ -108,8 +108,7 @@ bool HasSuffixSorter(SuffixSorter sorter) {
 }
 
 SuffixSorter DefaultSuffixSorter() {
-    return HasSuffixSorter(SuffixSorter::DivSufSort) ? SuffixSorter::DivSufSort
-                                                     : SuffixSorter::Own;
+    return HasSuffixSorter(SuffixSorter::DivSufSort) ? SuffixSorter::DivSufSort : SuffixSorter::Own;
 }
 
 std::vector<int32_t> SortSuffixes(const uint8_t* data, size_t size, SuffixSorter sorter) {

@@ -22,8 +22,9 @@ using Bytes = std::vector<uint8_t>;
 // Bytes that look like a program: runs of a few recurring words with
 // addresses between them, so matches are long but not everywhere.
 Bytes ProgramLike(size_t size, uint32_t seed) {
-    static const char* const kWords[] = {"\x48\x89\x5c\x24", "\xe8\x00\x00\x00", "mov ",
-                                         "call ", "\x0f\x1f\x44\x00\x00", "ret\n", "push rbp "};
+    static const char* const kWords[] = {
+        "\x48\x89\x5c\x24", "\xe8\x00\x00\x00", "mov ", "call ", "\x0f\x1f\x44\x00\x00", "ret\n",
+        "push rbp "};
     std::mt19937 random(seed);
     Bytes bytes;
     while (bytes.size() < size) {
@@ -74,9 +75,12 @@ PackageFiles Package(FileSet files, const char* name) {
 TEST(DeltaRoundTripTest, EveryKindOfChangeRebuildsExactlyWithEitherSorter) {
     const Bytes program = ProgramLike(200000, 1);
     const Bytes large = ProgramLike(3u << 20, 2);
-    const FileSet base = {{"app.exe", program},      {"data\\large.bin", large},
-                          {"readme.txt", Bytes(500, 'r')}, {"old name.txt", ProgramLike(4000, 3)},
-                          {"gone.txt", Bytes(10, 'g')}, {"empty.txt", {}},
+    const FileSet base = {{"app.exe", program},
+                          {"data\\large.bin", large},
+                          {"readme.txt", Bytes(500, 'r')},
+                          {"old name.txt", ProgramLike(4000, 3)},
+                          {"gone.txt", Bytes(10, 'g')},
+                          {"empty.txt", {}},
                           {"becomes empty.txt", ProgramLike(300, 4)}};
     struct Case {
         const char* name;
@@ -107,7 +111,12 @@ TEST(DeltaRoundTripTest, EveryKindOfChangeRebuildsExactlyWithEitherSorter) {
              for (uint8_t& byte : f["app.exe"]) byte = static_cast<uint8_t>(byte + 1);
          },
          0},
-        {"empty file", [](FileSet& f) { f["becomes empty.txt"].clear(); f["new empty.txt"]; }, 0},
+        {"empty file",
+         [](FileSet& f) {
+             f["becomes empty.txt"].clear();
+             f["new empty.txt"];
+         },
+         0},
         {"large file",
          [](FileSet& f) {
              Bytes& file = f["data\\large.bin"];
@@ -129,8 +138,7 @@ TEST(DeltaRoundTripTest, EveryKindOfChangeRebuildsExactlyWithEitherSorter) {
                 EXPECT_EQ(rebuilt.host.rebuilt[path], content) << c.name << " " << path;
             EXPECT_EQ(rebuilt.counts.patched, c.patched) << c.name;
             // Patches are small: the change, not the file.
-            if (c.patched == 1)
-                EXPECT_LT(rebuilt.delta.size(), 20000u) << c.name;
+            if (c.patched == 1) EXPECT_LT(rebuilt.delta.size(), 20000u) << c.name;
             // The same suffix order gives the same patch, byte for byte.
             if (first.empty())
                 first = rebuilt.delta;
@@ -143,10 +151,18 @@ TEST(DeltaRoundTripTest, EveryKindOfChangeRebuildsExactlyWithEitherSorter) {
 TEST(DeltaRoundTripTest, OurSuffixSortAgreesWithLibdivsufsort) {
     if (!HasSuffixSorter(SuffixSorter::DivSufSort)) GTEST_SKIP() << "built without libdivsufsort";
     const std::vector<Bytes> inputs = {
-        {}, {7}, {1, 1}, {2, 1}, Bytes(1000, 'a'), Random(5000, 1), ProgramLike(100000, 2),
-        Bytes{'m', 'i', 's', 's', 'i', 's', 's', 'i', 'p', 'p', 'i'}, [] {
+        {},
+        {7},
+        {1, 1},
+        {2, 1},
+        Bytes(1000, 'a'),
+        Random(5000, 1),
+        ProgramLike(100000, 2),
+        Bytes{'m', 'i', 's', 's', 'i', 's', 's', 'i', 'p', 'p', 'i'},
+        [] {
             Bytes periodic;
-            for (int i = 0; i < 30000; ++i) periodic.push_back(static_cast<uint8_t>("abcab"[i % 5]));
+            for (int i = 0; i < 30000; ++i)
+                periodic.push_back(static_cast<uint8_t>("abcab"[i % 5]));
             return periodic;
         }()};
     for (const Bytes& input : inputs) {
@@ -170,8 +186,8 @@ TEST(DeltaRoundTripTest, FilesAboveTheCapComeWholeAndAreStreamed) {
     FileSet baseFiles = {{"big.bin", big}};
     big[5] = 1;
     FileSet targetFiles = {{"big.bin", big}};
-    Rebuilt rebuilt = RoundTrip(Package(baseFiles, "base"), Package(targetFiles, "target"),
-                                SuffixSorter::Own);
+    Rebuilt rebuilt =
+        RoundTrip(Package(baseFiles, "base"), Package(targetFiles, "target"), SuffixSorter::Own);
     ASSERT_EQ(rebuilt.error, nullptr) << rebuilt.error;
     EXPECT_EQ(rebuilt.counts.whole, 1u);
     EXPECT_EQ(rebuilt.host.rebuilt["big.bin"], big);

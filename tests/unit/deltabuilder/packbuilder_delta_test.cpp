@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 PackageFile File(const std::string& name, const std::string& text, size_t repeat) {
     PackageFile file;
     file.name = name;
-    for (size_t i = 0; i < repeat; ++i) file.content.insert(file.content.end(), text.begin(), text.end());
+    for (size_t i = 0; i < repeat; ++i)
+        file.content.insert(file.content.end(), text.begin(), text.end());
     return file;
 }
 
@@ -56,7 +57,8 @@ protected:
         std::string error;
         ASSERT_TRUE(WritePackage(contents, bytes, error)) << error;
         std::ofstream(folder_ / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
     int Run(const std::string& arguments) {
         const std::string command = std::string(PD_PACKBUILDER) + " " + arguments + " > " +

@@ -2,13 +2,14 @@
 // carries exactly one fault: a wrong base, damaged and truncated streams,
 // control entries out of bounds, sizes that do not add up, unsafe paths,
 // records out of order, an announced size above the cap.
+#include "packlauncher/delta/delta_apply.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <string>
 #include <vector>
 
-#include "packlauncher/delta/delta_apply.h"
 #include "packlauncher/delta/delta_format.h"
 #include "tests/unit/packlauncher/delta/delta_test_host.h"
 
@@ -39,7 +40,9 @@ void Put(Bytes& out, uint64_t value, size_t count) {
     out.insert(out.end(), bytes, bytes + count);
 }
 
-void Put(Bytes& out, const Sha256Digest& digest) { out.insert(out.end(), digest.begin(), digest.end()); }
+void Put(Bytes& out, const Sha256Digest& digest) {
+    out.insert(out.end(), digest.begin(), digest.end());
+}
 
 Bytes Control(std::initializer_list<int64_t> fields) {
     Bytes out;
@@ -54,9 +57,9 @@ const Sha256Digest kBasePackage = HashOf(Text("base package"));
 struct Record {
     std::string path;
     DeltaKind kind = DeltaKind::Whole;
-    Bytes content;                 // the rebuilt file (its size and hash)
-    Bytes base;                    // Patch: the base file
-    Bytes streams[3];              // Whole: [0] the file; Patch: control, diff, extra
+    Bytes content;     // the rebuilt file (its size and hash)
+    Bytes base;        // Patch: the base file
+    Bytes streams[3];  // Whole: [0] the file; Patch: control, diff, extra
     bool raw = false;
     uint64_t announcedSize = UINT64_MAX;  // else the size written
 };
@@ -90,7 +93,8 @@ Bytes Delta(const std::vector<Record>& records, const Sha256Digest& basePackage 
         for (size_t i = 0; i < streams; ++i)
             packed[i] = record.raw ? record.streams[i] : Deflate(record.streams[i]);
         for (size_t i = 0; i < streams; ++i) Put(body, packed[i].size(), 8);
-        for (size_t i = 0; i < streams; ++i) body.insert(body.end(), packed[i].begin(), packed[i].end());
+        for (size_t i = 0; i < streams; ++i)
+            body.insert(body.end(), packed[i].begin(), packed[i].end());
     }
     Put(out, set.Finish());
     out.insert(out.end(), body.begin(), body.end());
@@ -143,7 +147,8 @@ Record Whole(const std::string& path, const std::string& text) {
 }
 
 TEST(DeltaApplyTest, RebuildsPatchedUnchangedAndWholeFilesInTheirOrder) {
-    const Outcome outcome = Apply(Delta({HelloPatch(), Whole("new\\file.txt", "fresh"), Unchanged()}));
+    const Outcome outcome =
+        Apply(Delta({HelloPatch(), Whole("new\\file.txt", "fresh"), Unchanged()}));
     ASSERT_EQ(outcome.error, nullptr) << outcome.error;
     EXPECT_EQ(outcome.host.rebuilt.at("docs\\hello.txt"), Text("hello, wide world"));
     EXPECT_EQ(outcome.host.rebuilt.at("new\\file.txt"), Text("fresh"));
@@ -198,28 +203,42 @@ TEST(DeltaApplyTest, DamagedStreamsOutOfBoundsEntriesAndSizesThatDoNotAddUpAreRe
         const char* error;
     };
     const Case cases[] = {
-        {"control reads past the base", [](Record& r) { r.streams[0] = Control({12, 5, 0}); },
+        {"control reads past the base",
+         [](Record& r) {
+             r.streams[0] = Control({12, 5, 0});
+         },
          "a patch reaches out of bounds"},
         {"control writes past the file",
-         [](Record& r) { r.streams[0] = Control({5, 13, 0}); r.streams[2].resize(13); },
+         [](Record& r) {
+             r.streams[0] = Control({5, 13, 0});
+             r.streams[2].resize(13);
+         },
          "a patch reaches out of bounds"},
-        {"seek before the base", [](Record& r) { r.streams[0] = Control({5, 6, -6, 6, 0, 0}); },
+        {"seek before the base",
+         [](Record& r) {
+             r.streams[0] = Control({5, 6, -6, 6, 0, 0});
+         },
          "a patch reaches out of bounds"},
-        {"seek past the base", [](Record& r) { r.streams[0] = Control({5, 6, 7, 6, 0, 0}); },
+        {"seek past the base",
+         [](Record& r) {
+             r.streams[0] = Control({5, 6, 7, 6, 0, 0});
+         },
          "a patch reaches out of bounds"},
         {"the most negative seek",
-         [](Record& r) { r.streams[0] = Control({5, 6, INT64_MIN, 6, 0, 0}); },
+         [](Record& r) {
+             r.streams[0] = Control({5, 6, INT64_MIN, 6, 0, 0});
+         },
          "a patch reaches out of bounds"},
         {"control ends inside an entry", [](Record& r) { r.streams[0].resize(30); },
          "the delta is damaged"},
-        {"diff stream short", [](Record& r) { r.streams[1].resize(8); },
-         "the delta is damaged"},
-        {"extra stream short", [](Record& r) { r.streams[2].resize(3); },
-         "the delta is damaged"},
+        {"diff stream short", [](Record& r) { r.streams[1].resize(8); }, "the delta is damaged"},
+        {"extra stream short", [](Record& r) { r.streams[2].resize(3); }, "the delta is damaged"},
         {"diff stream longer", [](Record& r) { r.streams[1].push_back(0); },
          "the delta is damaged"},
         {"an entry after the file is full",
-         [](Record& r) { r.streams[0] = Control({5, 6, 0, 6, 0, 0, 0, 0, 0}); },
+         [](Record& r) {
+             r.streams[0] = Control({5, 6, 0, 6, 0, 0, 0, 0, 0});
+         },
          "the delta is damaged"},
         {"a stream that is not zlib",
          [](Record& r) {
@@ -238,8 +257,7 @@ TEST(DeltaApplyTest, DamagedStreamsOutOfBoundsEntriesAndSizesThatDoNotAddUpAreRe
              r.streams[2].push_back(0);
          },
          "the delta is damaged"},
-        {"a diff byte changed", [](Record& r) { r.streams[1][3] = 1; },
-         "a rebuilt file is wrong"},
+        {"a diff byte changed", [](Record& r) { r.streams[1][3] = 1; }, "a rebuilt file is wrong"},
         {"announced above the cap", [](Record& r) { r.announcedSize = kMaxPatchedFile + 1; },
          "a patched file is too large"},
     };
@@ -260,8 +278,8 @@ TEST(DeltaApplyTest, PathsThatLeaveTheFolderAndRecordsOutOfOrderAreRefused) {
         EXPECT_TRUE(outcome.host.rebuilt.empty()) << path;
     }
     // Two records for one file (in any case) or a record before its predecessor.
-    for (const auto& [first, second] : {std::pair{"b.txt", "a.txt"}, {"a.txt", "A.TXT"},
-                                        {"a.txt", "a.txt"}}) {
+    for (const auto& [first, second] :
+         {std::pair{"b.txt", "a.txt"}, {"a.txt", "A.TXT"}, {"a.txt", "a.txt"}}) {
         const Outcome outcome = Apply(Delta({Whole(first, "1"), Whole(second, "2")}));
         EXPECT_STREQ(outcome.error, "the delta is damaged") << second;
     }
