@@ -11,7 +11,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/build/fuzz"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g -O1"
-all_targets=(unpack inform msgbox http_page sub_list command_line engine_script tasklist macros signature)
+all_targets=(unpack inform msgbox http_page sub_list command_line engine_script tasklist macros signature
+  delta_reader delta_apply)
 
 seconds=""
 runs=""
@@ -52,7 +53,7 @@ for name in "${names[@]}"; do
   mkdir -p "$corpus" "$dir/findings/$name"
   cp -n "$root/fuzz/corpus/$name/"* "$corpus/"
   max_len=4096
-  [ "$name" != unpack ] || max_len=65536
+  case "$name" in unpack | delta_*) max_len=65536 ;; esac
   echo "== $name"
   (cd "$dir/findings/$name" &&
     "$dir/fuzz/${name}_fuzz" "${limits[@]}" -max_len="$max_len" -rss_limit_mb=1024 \

@@ -13,6 +13,9 @@ packages=(
   wine wine64 wine32:i386 fonts-wine xvfb xauth x11-utils imagemagick libssl-dev zip
   # The photo report is written with this header-only JSON library (both trees).
   nlohmann-json3-dev
+  # packbuilder's delta differ sorts suffixes with it on Linux (the Windows
+  # build has its own suffix sort).
+  libdivsufsort-dev
   # The X extensions 32-bit Wine's display driver loads (64-bit Wine gets them
   # through the packages above), so both Wines draw the same way.
   libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 libxinerama1:i386

@@ -17,6 +17,8 @@
 #include "packlauncher/package/unpack_files_std.h"
 #include "packlauncher/signing/sha256.h"
 #include "packlauncher/support/sub.h"
+#include "tools/deltabuilder/delta_inspect.h"
+#include "tools/deltabuilder/delta_writer.h"
 #include "tools/packbuilder/engine_script.h"
 #include "tools/packbuilder/inform_file.h"
 #include "tools/packbuilder/package_folder.h"
@@ -364,9 +366,62 @@ int InformCommand(const Words& words) {
 int InspectCommand(const Words& words) {
     if (words.size() != 1 || words[0].rfind("--", 0) == 0)
         return Fail("inspect needs exactly one package path (see --help)");
+    if (const std::unique_ptr<PackageBytes> bytes = OpenFileBytes(words[0]);
+        bytes && LooksLikeDelta(*bytes)) {
+        std::string text;
+        const bool sound = DescribeDelta(*bytes, text);
+        std::fputs(text.c_str(), stdout);
+        return sound ? 0 : 1;
+    }
     const PackageReport report = InspectPackageFile(words[0]);
     std::fputs(DescribeReport(report).c_str(), stdout);
     return report.Verified() ? 0 : 1;
+}
+
+int DeltaCommand(const Words& words) {
+    Options options({"--base", "--new", "--out", "--suffix-sort"}, {});
+    std::string error;
+    if (!options.Parse(words, error)) return Fail(error);
+    if (!options.Positional().empty()) return Fail("delta takes no file name without an option");
+    for (const char* name : {"--base", "--new", "--out"})
+        if (options.Text(name).empty()) return Fail(std::string("delta needs ") + name);
+    SuffixSorter sorter = DefaultSuffixSorter();
+    if (options.Has("--suffix-sort")) {
+        const std::string which = options.Text("--suffix-sort");
+        if (which == "own")
+            sorter = SuffixSorter::Own;
+        else if (which == "divsufsort" && HasSuffixSorter(SuffixSorter::DivSufSort))
+            sorter = SuffixSorter::DivSufSort;
+        else
+            return Fail("option \"--suffix-sort\" needs \"own\"" +
+                        std::string(HasSuffixSorter(SuffixSorter::DivSufSort)
+                                        ? " or \"divsufsort\""
+                                        : " (this build has no libdivsufsort)"));
+    }
+    PackageFiles base, target;
+    if (!ReadPackageFiles(options.Text("--base"), base, error) ||
+        !ReadPackageFiles(options.Text("--new"), target, error))
+        return Fail(error);
+    DeltaCounts counts;
+    const std::vector<uint8_t> delta = WriteDelta(base, target, sorter, &counts);
+    // Written beside its place and renamed, so a failed write leaves no half delta.
+    const std::string out = options.Text("--out");
+    const std::string partial = out + ".partial";
+    if (!WriteWholeFile(partial, std::string(delta.begin(), delta.end()))) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        return Fail("cannot write " + out);
+    }
+    std::error_code renamed;
+    fs::rename(partial, out, renamed);
+    if (renamed) {
+        fs::remove(partial, renamed);
+        return Fail("cannot write " + out);
+    }
+    std::printf("%s: %zu bytes (new package %llu bytes): %u unchanged, %u patched, %u whole\n",
+                out.c_str(), delta.size(), static_cast<unsigned long long>(target.size),
+                counts.unchanged, counts.patched, counts.whole);
+    return 0;
 }
 
 }  // namespace pd

@@ -13,5 +13,6 @@ int BuildCommand(const Words& words);
 int WebCommand(const Words& words);
 int InformCommand(const Words& words);
 int InspectCommand(const Words& words);
+int DeltaCommand(const Words& words);
 
 }  // namespace pd

@@ -22,8 +22,11 @@ const char kOverview[] =
     "  packbuilder publish --out INFOFILE --package PKG --version N --url BASE [options]\n"
     "        the update information file that installed agents download to find\n"
     "        an update (or news, with --inform); --sign PRIV signs it\n"
-    "  packbuilder inspect PKG\n"
-    "        shows and verifies a package (exit code 1 when it does not verify)\n"
+    "  packbuilder delta   --base OLD --new NEW --out DELTA\n"
+    "        a delta update that rebuilds package NEW's files from package OLD's\n"
+    "  packbuilder inspect PKG | DELTA\n"
+    "        shows and verifies a package (exit code 1 when it does not verify),\n"
+    "        or shows a delta's header and files\n"
     "  packbuilder keygen  --out NAME\n"
     "        a key pair for signed updates: NAME.private (keep it secret) and\n"
     "        NAME.public (give it to build --update-key)\n"
@@ -56,6 +59,9 @@ const char kOverview[] =
     "    packbuilder build ... --update-key viewer.public\n"
     "    packbuilder publish --out viewer.info --package ViewerSetup2.exe --version 2\n"
     "        --url http://example.invalid/viewer --sign viewer.private\n"
+    "  Delta from the package published before (agents holding it fetch less):\n"
+    "    packbuilder delta --base ViewerSetup1.exe --new ViewerSetup2.exe\n"
+    "        --out ViewerSetup1-2.delta\n"
     "  Check a package or a whole span-CD set:\n"
     "    packbuilder inspect ViewerSetup.exe\n";
 
@@ -183,7 +189,7 @@ const char kInformHelp[] =
     "  --padding N          fixed random padding of the scrambled token and the default key\n";
 
 const char kInspectHelp[] =
-    "packbuilder inspect PKG\n"
+    "packbuilder inspect PKG | DELTA\n"
     "\n"
     "Shows every trailer field and flag, the header strings (tokens only as\n"
     "\"<scrambled, N chars>\"), the files (name, size, date, blocks, the start file\n"
@@ -192,7 +198,27 @@ const char kInspectHelp[] =
     "\"matches\" or \"DOES NOT MATCH\"; every block is inflated.\n"
     "Exit code 0 when the package verifies; 1 when it does not (no trailer,\n"
     "checksum or CRC mismatch, a block that does not inflate or runs past the data,\n"
-    "an unsafe file name, a missing volume).\n";
+    "an unsafe file name, a missing volume).\n"
+    "Given a delta (made by `packbuilder delta`), shows its header (base and\n"
+    "target package SHA-256, target size, file set SHA-256) and every file: path,\n"
+    "kind (unchanged, patch, whole), size and SHA-256, and for a patch the base\n"
+    "file's size and SHA-256 and its streams' sizes. Exit code 1 when a record\n"
+    "is damaged or runs past the end.\n";
+
+const char kDeltaHelp[] =
+    "packbuilder delta --base OLD --new NEW --out DELTA [--suffix-sort own|divsufsort]\n"
+    "\n"
+    "Writes DELTA, which takes an agent holding exactly package OLD (by its\n"
+    "SHA-256) to package NEW's files. Both are built setup files; their files are\n"
+    "read by unpacking them as the stub does. Each file of NEW is named only when\n"
+    "OLD has it unchanged, patched against OLD's file of the same name (a binary\n"
+    "diff, zlib-compressed) when that is smaller, else sent whole, compressed;\n"
+    "files of OLD that NEW lacks are left out. Files above 64 MB always come\n"
+    "whole. Every rebuilt file and the whole file set carry their SHA-256, and the\n"
+    "delta names NEW's SHA-256 and size; `inspect DELTA` shows them.\n"
+    "--suffix-sort chooses the differ's suffix sorting (default: libdivsufsort\n"
+    "where this build has it, else our own); both give deltas that rebuild the\n"
+    "same files. Exit code 1, and no DELTA written, when a package cannot be read.\n";
 
 const char kKeygenHelp[] =
     "packbuilder keygen --out NAME\n"
@@ -241,6 +267,7 @@ std::string HelpText(const std::string& command) {
     if (command == "web") return WithCommon(kWebHelp);
     if (command == "inform") return kInformHelp;
     if (command == "inspect") return kInspectHelp;
+    if (command == "delta") return kDeltaHelp;
     if (command == "keygen") return kKeygenHelp;
     if (command == "sign") return kSignHelp;
     if (command == "verify") return kVerifyHelp;

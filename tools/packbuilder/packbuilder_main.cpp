@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     if (command == "web") return pd::WebCommand(words);
     if (command == "inform") return pd::InformCommand(words);
     if (command == "inspect") return pd::InspectCommand(words);
+    if (command == "delta") return pd::DeltaCommand(words);
     if (command == "keygen") return pd::KeygenCommand(words);
     if (command == "sign") return pd::SignCommand(words);
     if (command == "verify") return pd::VerifyCommand(words);

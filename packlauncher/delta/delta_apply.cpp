@@ -1,0 +1,177 @@
+#include "packlauncher/delta/delta_apply.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "packlauncher/delta/delta_reader.h"
+#include "packlauncher/package/unpack_record.h"
+
+namespace pd {
+
+namespace {
+
+constexpr size_t kPiece = 32 * 1024;
+
+// One zlib stream of the delta, inflated as its bytes are asked for.
+class DeltaStream {
+public:
+    void Open(const PackageBytes& delta, uint64_t offset, uint64_t length) {
+        delta_ = &delta;
+        offset_ = offset;
+        left_ = length;
+    }
+
+    // Exactly `count` bytes; false when the stream is damaged or ends first.
+    bool Read(uint8_t* out, size_t count) {
+        while (count > 0) {
+            size_t produced = 0;
+            const StreamInflater::Step step = inflater_.Inflate(out, count, produced);
+            out += produced;
+            count -= produced;
+            if (step != StreamInflater::Step::Output && !Refill(step)) return false;
+        }
+        return true;
+    }
+
+    // True when the stream ends here and its bytes are used up.
+    bool Finished() {
+        while (true) {
+            uint8_t probe;
+            size_t produced = 0;
+            const StreamInflater::Step step = inflater_.Inflate(&probe, 1, produced);
+            if (step == StreamInflater::Step::End) return left_ == 0 && inflater_.InputLeft() == 0;
+            if (produced > 0 || !Refill(step)) return false;
+        }
+    }
+
+private:
+    bool Refill(StreamInflater::Step step) {
+        if (step != StreamInflater::Step::NeedInput || left_ == 0) return false;
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(left_, sizeof input_));
+        if (!delta_->ReadAt(offset_, input_, count)) return false;
+        offset_ += count;
+        left_ -= count;
+        inflater_.Feed(input_, count);
+        return true;
+    }
+
+    const PackageBytes* delta_ = nullptr;
+    uint64_t offset_ = 0;
+    uint64_t left_ = 0;
+    StreamInflater inflater_;
+    uint8_t input_[4096];
+};
+
+// Rebuilds one file as a run of pieces, each written as soon as it is made
+// and hashed on the way: bytes of the base (plus diff bytes for a patch),
+// then bytes of the extra stream. An unchanged file is one run of base bytes,
+// a whole file one run of its stream, a patch the runs of its control entries.
+// Memory: two pieces and the inflaters, whatever the file's size.
+const char* RebuildFile(const PackageBytes& delta, DeltaHost& host, const DeltaRecord& record) {
+    const bool patch = record.kind == DeltaKind::Patch;
+    const bool whole = record.kind == DeltaKind::Whole;
+    std::unique_ptr<PackageBytes> base;
+    uint64_t baseSize = 0;
+    uint8_t out[kPiece];
+    uint8_t diffPiece[kPiece];
+    if (!whole) {
+        base = host.OpenBase(record.path);
+        baseSize = patch ? record.baseSize : record.size;
+        if (!base || base->Size() != baseSize) return "a base file differs";
+    }
+    // A base file of the right size but other bytes (its hash is in the
+    // record) shows as a rebuilt file whose hash differs.
+    // A whole file's stream is read as a patch's extra stream.
+    DeltaStream streams[3];
+    uint64_t offset = record.streamOffset;
+    for (size_t i = 0; i < 3; ++i) {
+        streams[whole ? 2 - i : i].Open(delta, offset, record.streamLength[i]);
+        offset += record.streamLength[i];
+    }
+    DeltaStream& control = streams[0];
+    DeltaStream& diff = streams[1];
+    DeltaStream& extra = streams[2];
+    if (!host.BeginFile(record.path, record.size)) return "a file cannot be written";
+    const char* error = nullptr;
+    Sha256 hash;
+    uint64_t at = 0;
+    uint64_t from = 0;
+    while (at < record.size && !error) {
+        uint64_t add = whole ? 0 : record.size;
+        uint64_t copy = whole ? record.size : 0;
+        uint64_t seek = 0;
+        uint8_t entry[kDeltaControlEntry];
+        if (patch) {
+            if (!control.Read(entry, sizeof entry)) {
+                error = "the delta is damaged";
+                break;
+            }
+            add = LoadLe(entry, 8);
+            copy = LoadLe(entry + 8, 8);
+            seek = LoadLe(entry + 16, 8);
+        }
+        // Each entry stays inside the file and the base. The seek is signed:
+        // added modulo 2^64, a move before the base's start wraps to a
+        // position far above its end.
+        const uint64_t next = from + add + seek;
+        if (add > record.size - at || add > baseSize - from || copy > record.size - at - add ||
+            next > baseSize) {
+            error = "a patch reaches out of bounds";
+            break;
+        }
+        for (uint64_t left = add + copy; left > 0 && !error;) {
+            const bool fromBase = add > 0;
+            const size_t count =
+                static_cast<size_t>(std::min<uint64_t>(fromBase ? add : left, kPiece));
+            if (fromBase) {
+                if (!base->ReadAt(from, out, count)) error = "a base file cannot be read";
+                if (patch && !error && !diff.Read(diffPiece, count)) error = "the delta is damaged";
+                if (patch)
+                    for (size_t i = 0; i < count; ++i) out[i] += diffPiece[i];
+                from += count;
+                add -= count;
+            } else if (!extra.Read(out, count)) {
+                error = "the delta is damaged";
+            }
+            if (!error && !host.WriteFile(out, count)) error = "a file cannot be written";
+            hash.Update(out, count);
+            at += count;
+            left -= count;
+        }
+        from = next;
+    }
+    // The streams end where the file does: nothing left over.
+    if (!error && (patch || whole) &&
+        (!extra.Finished() || (patch && (!control.Finished() || !diff.Finished()))))
+        error = "the delta is damaged";
+    if (!error && hash.Finish() != record.sha) error = "a rebuilt file is wrong";
+    if (!host.EndFile(!error) && !error) error = "a file cannot be written";
+    return error;
+}
+
+}  // namespace
+
+const char* ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackage,
+                       DeltaHost& host) {
+    DeltaHeader header;
+    const char* error = ReadDeltaHeader(delta, header);
+    if (!error && header.basePackage != basePackage) error = "the delta is for another package";
+    FileSetHasher set;
+    uint64_t offset = kDeltaHeaderSize;
+    // Two records in turn: the one before is kept to check the order.
+    DeltaRecord records[2];
+    for (uint32_t i = 0; i < header.records && !error; ++i) {
+        DeltaRecord& record = records[i & 1];
+        error = ReadDeltaRecord(delta, offset, record);
+        if (!error && i > 0 && !DeltaPathBefore(records[~i & 1].path, record.path))
+            error = "the delta is damaged";
+        if (!error) error = RebuildFile(delta, host, record);
+        set.Add(record.path, record.size, record.sha);
+        offset = record.end;
+    }
+    if (!error && offset != delta.Size()) error = "the delta is damaged";
+    if (!error && set.Finish() != header.fileSet) error = "a rebuilt file is wrong";
+    return error;
+}
+
+}  // namespace pd
