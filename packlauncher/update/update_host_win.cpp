@@ -213,6 +213,11 @@ std::string Win32UpdateHost::PackageFileKeys(const std::string& path) {
     return info.UpdateKeyElement();
 }
 
+bool Win32UpdateHost::PackageFileHasVolumes(const std::string& path) {
+    const TGFileInfo& info = DescriptionOf(path);
+    return info.MoreVolumesFlag() || info.SpanCdFlag();
+}
+
 std::string Win32UpdateHost::UnscrambleToken(const std::string& scrambled) {
     return TokenUnscramble(scrambled);
 }
@@ -286,6 +291,11 @@ bool Win32UpdateHost::WriteFileReplacing(const std::string& path, const std::str
     return true;
 }
 
+bool Win32UpdateHost::WriteAndHoldFile(const std::string& path, const std::string& content) {
+    if (path == describedPath_) describedPath_.clear();
+    return pd::WriteAndHoldFile(path, content);
+}
+
 // Others may read a held file (the engine) but neither write, rename nor
 // delete it; the hash, the package description and the unpacker read it
 // through the holding handle.
@@ -335,6 +345,8 @@ std::string Win32UpdateHost::DescribeHttpErrorPage(const std::string& file,
                                                    const std::string& fallback) {
     return pd::DescribeHttpErrorPage(file, content, url, false, fallback);
 }
+
+bool Win32UpdateHost::Quiet() { return context_.run.quiet; }
 
 void Win32UpdateHost::ErrorBox(const std::string& text) {
     pd::ErrorBox(AgentOwner(), text, original_.Error(), OriginalCharset(), original_.BtnText());
