@@ -32,6 +32,8 @@ public:
     // Another process at work while the agent waits on a question.
     std::function<void()> whileAsking;
     std::string engineInfo;  // the information file as the engine found it
+    bool engineInfoHeld = false;  // and whether the agent held it then
+    int32_t trailerReads = 0;     // package trailers read (token or keys)
     // Milliseconds a program needs to end after WM_CLOSE (none: at once; -1:
     // it ignores the message).
     std::map<std::string, int64_t> closeTakesMs;
@@ -64,12 +66,14 @@ public:
     std::string InfoFileName() override { return "app.info"; }
     std::string PackageToken() override { return "TOK"; }
     std::string PackageFileToken(const std::string& path) override {
+        ++trailerReads;
         auto file = files.find(path);
         if (file == files.end()) return "";
         auto token = tokens.find(file->second);
         return token == tokens.end() ? "" : token->second;
     }
     std::string PackageFileKeys(const std::string& path) override {
+        ++trailerReads;
         auto file = files.find(path);
         if (file == files.end()) return "";
         auto key = keys.find(file->second);
@@ -231,6 +235,7 @@ public:
                          (FileExists(package) ? "" : " (missing!)") +
                          (held.count(package) ? "" : " (not held!)"));
         engineInfo = files["C:\\App\\app.info"];
+        engineInfoHeld = held.count("C:\\App\\app.info") > 0;
         return engineConfirms;
     }
 
