@@ -128,7 +128,8 @@ bool WriteIniStrings(std::string_view file, std::string_view section,
         bool replaced = false;
         for (std::string& line : lines) {
             const size_t equals = line.find('=');
-            if (equals != std::string::npos && SUB::SameText(SUB::Trim(line.substr(0, equals)), key)) {
+            if (equals != std::string::npos &&
+                SUB::SameText(SUB::Trim(line.substr(0, equals)), key)) {
                 line = key + "=" + text;
                 replaced = true;
             }

@@ -293,10 +293,11 @@ bool UpdateAgent::Fresh(const std::string& content, std::string* reason) {
     }
     SignedPublicationState last;
     if (!original_.ReadSignedPublication(&last)) {
-        *reason = "the record of the publications this agent accepted (SignedSequence, "
-                  "SignedInfoSHA256, SignedExpires in " +
-                  original_.FilePath() +
-                  ") is damaged; no update is taken until the program is installed again";
+        *reason =
+            "the record of the publications this agent accepted (SignedSequence, "
+            "SignedInfoSHA256, SignedExpires in " +
+            original_.FilePath() +
+            ") is damaged; no update is taken until the program is installed again";
         return false;
     }
     // An installation from before kept the SHA-256 of the whole file.
@@ -304,8 +305,8 @@ bool UpdateAgent::Fresh(const std::string& content, std::string* reason) {
     const bool same = signature_.sequence == last.sequence &&
                       (signature_.publicationSha256 == last.publicationSha256 ||
                        ToHex(Sha256Of(content)) == last.publicationSha256);
-    if (!nothingYet && (signature_.sequence < last.sequence ||
-                        (signature_.sequence == last.sequence && !same))) {
+    if (!nothingYet &&
+        (signature_.sequence < last.sequence || (signature_.sequence == last.sequence && !same))) {
         *reason = "the update information has sequence " + std::to_string(signature_.sequence) +
                   ", not above the " + std::to_string(last.sequence) +
                   " already accepted (a replay)";

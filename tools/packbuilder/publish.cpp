@@ -399,8 +399,9 @@ int PublishCommand(const std::vector<std::string>& words, const PublishSigner& s
                 published.c_str(), static_cast<long long>(size), static_cast<long long>(s.stamp));
     if (!keyFile.empty()) std::printf("signed with %s\n", keyFile.c_str());
     if (!keyFile.empty() && consent.toNoKey) {
-        std::printf("--end-signed-updates: the agents this update installs carry no update key; "
-                    "they will accept any later update information without a signature\n");
+        std::printf(
+            "--end-signed-updates: the agents this update installs carry no update key; "
+            "they will accept any later update information without a signature\n");
     }
     return 0;
 }

@@ -187,8 +187,8 @@ std::string OtherS(const std::string& sHex) {
 // publication; another field, body or product is another.
 TEST_F(SignInformation, EverySpellingOfAPublicationIsTheSamePublication) {
     std::string error;
-    ASSERT_TRUE(SignInformationFile(info_, package_, Key("test.private", true), Choices(100),
-                                    &error))
+    ASSERT_TRUE(
+        SignInformationFile(info_, package_, Key("test.private", true), Choices(100), &error))
         << error;
     const std::string written = ReadAll(info_);
     const size_t section = written.find("[Signature]");
@@ -222,8 +222,8 @@ TEST_F(SignInformation, EverySpellingOfAPublicationIsTheSamePublication) {
     for (const auto& v : variants) {
         SignatureFields fields;
         std::string reason;
-        ASSERT_TRUE(VerifyPublicationText(v.text, keys, kProduct, &VerifyP256Digest, &fields,
-                                          &reason))
+        ASSERT_TRUE(
+            VerifyPublicationText(v.text, keys, kProduct, &VerifyP256Digest, &fields, &reason))
             << v.what << ": " << reason;
         EXPECT_EQ(fields.sequence, 100u) << v.what;
         EXPECT_TRUE(IsSha256Hex(fields.publicationSha256)) << v.what;

@@ -228,8 +228,7 @@ TEST(PublishSigned, APackageOfSeveralVolumesIsRefused) {
         ASSERT_EQ(run(pb + " build --stub " + (folder / "stub.exe").string() + " --dir " +
                       (folder / "files").string() +
                       " --start noise.bin --info-file app.info --token T --update-key " + vectors +
-                      "/test.public --out " + package +
-                      (volumes ? " --volume-size 20000" : "")),
+                      "/test.public --out " + package + (volumes ? " --volume-size 20000" : "")),
                   0);
         ASSERT_EQ(fs::exists(package + ".002"), volumes);
         fs::remove(out);
@@ -237,8 +236,8 @@ TEST(PublishSigned, APackageOfSeveralVolumesIsRefused) {
                       " --version 2 --url http://example.invalid") == 0,
                   !volumes);
         EXPECT_EQ(fs::exists(out), !volumes);
-        ASSERT_EQ(run(pb + " publish --out " + out + " --package " +
-                      (folder / "one.exe").string() + " --version 2 --url http://example.invalid"),
+        ASSERT_EQ(run(pb + " publish --out " + out + " --package " + (folder / "one.exe").string() +
+                      " --version 2 --url http://example.invalid"),
                   0);
         EXPECT_EQ(run(pb + " sign --key " + vectors + "/test.private " + out + " " + package) == 0,
                   !volumes);

@@ -171,9 +171,10 @@ TEST_F(PublicationState, AnExpiredPublicationIsToldOnceADayAndNeverQuietly) {
 
     probeAt(expires);  // replayed after its expiry: refused, and said
     EXPECT_TRUE(LoggedPart("ERROR: Signature check failed: the update information expired"));
-    EXPECT_TRUE(LoggedPart("ATTENTION: The last update information this program accepted "
-                           "(sequence 11) expired on " +
-                           UtcText(expires)))
+    EXPECT_TRUE(
+        LoggedPart("ATTENTION: The last update information this program accepted "
+                   "(sequence 11) expired on " +
+                   UtcText(expires)))
         << Events();
     ASSERT_TRUE(told()) << Events();
     EXPECT_NE(host_.events[static_cast<size_t>(IndexOf("inform "))].find("receives no updates"),
