@@ -26,6 +26,7 @@
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/process/start_hidden_win.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/support/file_size_win.h"
 #include "packlauncher/support/held_files_win.h"
 #include "packlauncher/support/local_time_win.h"
@@ -346,7 +347,8 @@ std::string Win32UpdateHost::DescribeHttpErrorPage(const std::string& file,
     return pd::DescribeHttpErrorPage(file, content, url, false, fallback);
 }
 
-bool Win32UpdateHost::Quiet() { return context_.run.quiet; }
+// Quiet: the run is (the stub's /hide), or this agent was started with /hide.
+bool Win32UpdateHost::Quiet() { return context_.run.quiet || HasSwitch("/hide"); }
 
 void Win32UpdateHost::ErrorBox(const std::string& text) {
     pd::ErrorBox(AgentOwner(), text, original_.Error(), OriginalCharset(), original_.BtnText());
