@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "packlauncher/msgbox/zy_msg_box.h"
 #include "packlauncher/support/civil_date.h"
@@ -18,6 +19,16 @@ constexpr std::string_view kDirectories = "Directories";
 constexpr std::string_view kUnInstall = "UnInstall";
 constexpr std::string_view kMsgBox = "MsgBox";
 constexpr std::string_view kAutoUpdate = "AutoUpdate";
+
+constexpr std::string_view kSignedSequence = "SignedSequence";
+constexpr std::string_view kSignedInfoSha256 = "SignedInfoSHA256";
+constexpr std::string_view kSignedExpires = "SignedExpires";
+constexpr std::string_view kSignedExpiryNotice = "SignedExpiryNoticeLast";
+
+bool IsHexDigits(const std::string& text, size_t length) {
+    return text.size() == length &&
+           text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
 
 constexpr int64_t kSecondsPerDay = 86400;
 // Days from 30 December 1899 (day 0 of stub time) to 1 January 1970.
@@ -107,18 +118,49 @@ bool TOriginalSettings::SetVersionOriginal(int64_t value) {
 int64_t TOriginalSettings::Stamp() { return Int("Stamp"); }
 bool TOriginalSettings::SetStamp(int64_t value) { return SetInt("Stamp", value); }
 
-uint64_t TOriginalSettings::SignedSequence() {
-    // Kept as text: a sequence may use all 64 bits.
-    const std::string text = Text("OriginalSetup", "SignedSequence", "");
-    if (text.empty() || text.size() > 20 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return 0;
+bool TOriginalSettings::ReadSignedPublication(SignedPublicationState* state) {
+    *state = SignedPublicationState();
+    // The sequence is kept as text: it may use all 64 bits.
+    const std::string sequence = Text(kOriginalSetup, kSignedSequence, "");
+    const std::string identity = Text(kOriginalSetup, kSignedInfoSha256, "");
+    const std::string expires = Text(kOriginalSetup, kSignedExpires, "");
+    if (!sequence.empty()) {
+        if (sequence.size() > 20 || sequence.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        try {
+            state->sequence = std::stoull(sequence);
+        } catch (const std::exception&) {
+            return false;
+        }
     }
-    try {
-        return std::stoull(text);
-    } catch (const std::exception&) {
-        return 0;
+    if (!identity.empty() && !IsHexDigits(identity, 64)) return false;
+    state->publicationSha256 = SUB::Lower(identity);
+    if (!expires.empty()) {
+        state->expiresUtc = SUB::ToInt64(expires, -1);
+        if (state->expiresUtc < 0 || std::to_string(state->expiresUtc) != expires) return false;
     }
+    return true;
+}
+
+bool TOriginalSettings::SetSignedPublication(const SignedPublicationState& state) {
+    const std::string path = filePath_();
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {std::string(kSignedSequence), std::to_string(state.sequence)},
+        {std::string(kSignedInfoSha256), SUB::Lower(state.publicationSha256)},
+        {std::string(kSignedExpires), std::to_string(state.expiresUtc)},
+    };
+    if (!store_.WriteStrings(path, kOriginalSetup, values)) return false;
+    for (const auto& [key, text] : values) {
+        if (store_.ReadString(path, kOriginalSetup, key, "") != text) return false;
+    }
+    return true;
+}
+
+int64_t TOriginalSettings::ExpiryNoticeLast() { return Int(kSignedExpiryNotice); }
+
+bool TOriginalSettings::SetExpiryNoticeLast(int64_t utcSeconds) {
+    return SetInt(kSignedExpiryNotice, utcSeconds);
 }
 
 std::string TOriginalSettings::InstallId() { return Text("OriginalSetup", "InstallId", ""); }
@@ -127,15 +169,6 @@ bool TOriginalSettings::SetInstallId(const std::string& id) {
     return store_.WriteString(filePath_(), "OriginalSetup", "InstallId", id);
 }
 
-std::string TOriginalSettings::SignedInfoSha256() {
-    return Text("OriginalSetup", "SignedInfoSHA256", "");
-}
-
-bool TOriginalSettings::SetSignedPublication(uint64_t sequence, const std::string& infoSha256Hex) {
-    return store_.WriteString(filePath_(), "OriginalSetup", "SignedSequence",
-                              std::to_string(sequence)) &&
-           store_.WriteString(filePath_(), "OriginalSetup", "SignedInfoSHA256", infoSha256Hex);
-}
 std::string TOriginalSettings::ProgramName() { return Text(kOriginalSetup, "ProgramName", ""); }
 
 std::string TOriginalSettings::TargetDir() { return Text(kDirectories, "TargetDir", ""); }

@@ -47,6 +47,20 @@ inline constexpr std::string_view kSpanDiskKey =
 inline constexpr std::string_view kForcePromptValue = "ForcePrompt";
 inline bool IsForcePromptSet(std::string_view text) { return text == "1"; }
 
+// The signed-publication state of an installation, in [OriginalSetup]:
+//
+//   SignedSequence=100            the sequence of the accepted publication
+//   SignedInfoSHA256=<64 hex>     its identity: the SHA-256 of what was signed
+//                                 (installations before this held the SHA-256
+//                                 of the whole information file there)
+//   SignedExpires=1799776800      its expiry, seconds since 1970 UTC
+//                                 (missing before this)
+struct SignedPublicationState {
+    uint64_t sequence = 0;
+    std::string publicationSha256;
+    int64_t expiresUtc = 0;  // 0: none known
+};
+
 class TOriginalSettings {
 public:
     // `filePath` is asked on every access, so a changed information file name
@@ -71,12 +85,18 @@ public:
     bool SetStamp(int64_t value);
     std::string ProgramName();
 
-    // Signed publications: the highest sequence the agent accepted and the
-    // SHA-256 of that information file (a later probe may find the same file
-    // again; any other file needs a higher sequence).
-    uint64_t SignedSequence();
-    std::string SignedInfoSha256();
-    bool SetSignedPublication(uint64_t sequence, const std::string& infoSha256Hex);
+    // Signed publications: what the agent accepted last (a later probe may
+    // find the same publication again; any other needs a higher sequence).
+    // False when a value is there but unreadable: the state is then unknown,
+    // never taken as the empty state of a new installation.
+    bool ReadSignedPublication(SignedPublicationState* state);
+    // All the values in one write of the section, read back; false when the
+    // file did not keep them.
+    bool SetSignedPublication(const SignedPublicationState& state);
+    // When the agent last said that the accepted publication has expired
+    // (seconds UTC, 0 when never).
+    int64_t ExpiryNoticeLast();
+    bool SetExpiryNoticeLast(int64_t utcSeconds);
     // The installation's random id (phased rollouts), "" when it has none yet.
     std::string InstallId();
     bool SetInstallId(const std::string& id);

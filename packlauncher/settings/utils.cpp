@@ -59,10 +59,25 @@ std::string MemoryProfileStore::ReadString(std::string_view file, std::string_vi
 
 bool MemoryProfileStore::WriteString(std::string_view file, std::string_view section,
                                      std::string_view key, std::string_view text) {
-    if (file.empty() || section.empty() || key.empty()) return false;
+    if (file.empty() || section.empty() || key.empty() || readOnly_.count(Folded(file))) {
+        return false;
+    }
     values_[ValueName(file, section, key)] = std::string(text);
     return true;
 }
+
+bool MemoryProfileStore::WriteStrings(
+    std::string_view file, std::string_view section,
+    const std::vector<std::pair<std::string, std::string>>& values) {
+    if (file.empty() || section.empty() || readOnly_.count(Folded(file))) return false;
+    for (const auto& [key, text] : values) {
+        if (key.empty()) return false;
+    }
+    for (const auto& [key, text] : values) values_[ValueName(file, section, key)] = text;
+    return true;
+}
+
+void MemoryProfileStore::SetReadOnly(std::string_view file) { readOnly_.insert(Folded(file)); }
 
 bool MemoryProfileStore::HasFile(std::string_view file) const {
     const std::string prefix = Folded(file) + '\n';

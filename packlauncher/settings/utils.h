@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace pd {
 
@@ -26,6 +29,10 @@ public:
     // False for an empty file, section or key name, or when the write fails.
     virtual bool WriteString(std::string_view file, std::string_view section, std::string_view key,
                              std::string_view text) = 0;
+    // Sets several keys of one section in a single write of that section (the
+    // section's other keys stay): all of them or, when it fails, none.
+    virtual bool WriteStrings(std::string_view file, std::string_view section,
+                              const std::vector<std::pair<std::string, std::string>>& values) = 0;
 };
 
 // The text read back as a 64-bit decimal integer; `fallback` when it is not a
@@ -43,12 +50,17 @@ public:
                            std::string_view fallback) override;
     bool WriteString(std::string_view file, std::string_view section, std::string_view key,
                      std::string_view text) override;
+    bool WriteStrings(std::string_view file, std::string_view section,
+                      const std::vector<std::pair<std::string, std::string>>& values) override;
+    // Files whose writes fail (a read-only file), as given to the writes.
+    void SetReadOnly(std::string_view file);
     // True once anything was written to `file`.
     bool HasFile(std::string_view file) const;
 
 private:
     // Names folded to lower case: "file" '\n' "section" '\n' "key".
     std::map<std::string, std::string> values_;
+    std::set<std::string> readOnly_;
 };
 
 // Registry paths: a root-key name, a backslash and the sub-key. The root

@@ -98,6 +98,51 @@ bool WriteIniString(std::string_view file, std::string_view section, std::string
                                       std::string(file).c_str()) != FALSE;
 }
 
+bool WriteIniStrings(std::string_view file, std::string_view section,
+                     const std::vector<std::pair<std::string, std::string>>& values) {
+    if (file.empty() || section.empty()) return false;
+    const std::string fileName(file);
+    const std::string sectionName(section);
+    // The section as "key=value" lines, each ended by a NUL; a full buffer
+    // may have cut it, so it is read again larger, up to the system's limit.
+    std::vector<char> buffer(4096);
+    DWORD length = 0;
+    for (;;) {
+        length = GetPrivateProfileSectionA(sectionName.c_str(), buffer.data(),
+                                           static_cast<DWORD>(buffer.size()), fileName.c_str());
+        if (length + 2 < buffer.size()) break;
+        if (buffer.size() >= 32767) return false;
+        buffer.resize(32767);
+    }
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < length;) {
+        const std::string line(buffer.data() + at);
+        at += line.size() + 1;
+        if (!line.empty()) lines.push_back(line);
+    }
+    for (const auto& [key, text] : values) {
+        if (key.empty() || key.find_first_of("=\r\n") != std::string::npos ||
+            text.find_first_of("\r\n") != std::string::npos) {
+            return false;
+        }
+        bool replaced = false;
+        for (std::string& line : lines) {
+            const size_t equals = line.find('=');
+            if (equals != std::string::npos &&
+                SUB::SameText(SUB::Trim(line.substr(0, equals)), key)) {
+                line = key + "=" + text;
+                replaced = true;
+            }
+        }
+        if (!replaced) lines.push_back(key + "=" + text);
+    }
+    std::string section0;
+    for (const std::string& line : lines) section0 += line + '\0';
+    section0 += '\0';
+    return WritePrivateProfileSectionA(sectionName.c_str(), section0.data(), fileName.c_str()) !=
+           FALSE;
+}
+
 bool WriteIniInt(std::string_view file, std::string_view section, std::string_view key,
                  int64_t value) {
     return WriteIniString(file, section, key, std::to_string(value));

@@ -22,6 +22,11 @@ int64_t ReadIniInt(std::string_view file, std::string_view section, std::string_
                    int64_t fallback);
 // False for an empty file, section or key name, or when the write fails; a
 // missing file is created.
+// Sets the `values` of one section in a single write of the whole section
+// (its other lines stay as they are); false when the section cannot be read
+// whole or written.
+bool WriteIniStrings(std::string_view file, std::string_view section,
+                     const std::vector<std::pair<std::string, std::string>>& values);
 bool WriteIniString(std::string_view file, std::string_view section, std::string_view key,
                     std::string_view text);
 bool WriteIniInt(std::string_view file, std::string_view section, std::string_view key,
@@ -43,6 +48,10 @@ public:
     bool WriteString(std::string_view file, std::string_view section, std::string_view key,
                      std::string_view text) override {
         return WriteIniString(file, section, key, text);
+    }
+    bool WriteStrings(std::string_view file, std::string_view section,
+                      const std::vector<std::pair<std::string, std::string>>& values) override {
+        return WriteIniStrings(file, section, values);
     }
 };
 

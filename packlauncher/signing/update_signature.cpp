@@ -1,6 +1,7 @@
 #include "packlauncher/signing/update_signature.h"
 
 #include <cctype>
+#include <iterator>
 #include <memory>
 
 #include "packlauncher/signing/update_info_keys.h"
@@ -45,42 +46,54 @@ std::string TwoDigits(int64_t value) {
            static_cast<char>('0' + value % 10);
 }
 
-// One "Key=value" line of the [Signature] section into `fields`; false when
-// the line is anything else or repeats a key.
-bool ReadSignatureLine(std::string_view line, SignatureFields* fields, std::string* seen,
-                       bool* hasFormat) {
+// The keys of the [Signature] section, each read at most once.
+constexpr std::string_view kSignatureKeys[] = {
+    info_keys::kFormat,        info_keys::kKeyId,     info_keys::kSequence, info_keys::kExpires,
+    info_keys::kPackageSha256, info_keys::kKeyChange, info_keys::kValue};
+constexpr size_t kSignatureKeyCount = std::size(kSignatureKeys);
+
+// One "Key=value" line of the [Signature] section into `fields`, with `seen`
+// marking the keys read so far; false when the line is anything else or
+// repeats a key. The cost of a line is its length: a section of any size is
+// refused at its first strange line.
+bool ReadSignatureLine(std::string_view line, SignatureFields* fields,
+                       bool (&seen)[kSignatureKeyCount]) {
     namespace keys = info_keys;
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) return false;
-    const std::string key = SUB::Lower(IniTrim(line.substr(0, equals)));
+    const std::string_view key = IniTrim(line.substr(0, equals));
+    size_t index = 0;
+    while (index < kSignatureKeyCount && !SUB::SameText(key, kSignatureKeys[index])) ++index;
+    if (index == kSignatureKeyCount || seen[index]) return false;
+    seen[index] = true;
     const std::string value(IniTrim(line.substr(equals + 1)));
-    if (seen->find("|" + key + "|") != std::string::npos) return false;
-    *seen += "|" + key + "|";
-    if (SUB::SameText(key, keys::kFormat)) {
-        *hasFormat = true;
-        return value == std::to_string(kSignatureFormat);
-    }
-    if (SUB::SameText(key, keys::kKeyId)) {
+    const std::string_view name = kSignatureKeys[index];
+    if (name == keys::kFormat) return value == std::to_string(kSignatureFormat);
+    if (name == keys::kKeyId) {
         fields->keyId = SUB::Lower(value);
         return IsHexOfLength(value, kKeyIdDigits);
     }
-    if (SUB::SameText(key, keys::kSequence)) {
+    if (name == keys::kSequence) {
         if (!IsDecimal(value, kMaxSequenceDigits)) return false;
         fields->sequence = std::stoull(value);
         return true;
     }
-    if (SUB::SameText(key, keys::kExpires)) return ParseUtcText(value, &fields->expiresUtc);
-    if (SUB::SameText(key, keys::kPackageSha256)) {
+    if (name == keys::kExpires) return ParseUtcText(value, &fields->expiresUtc);
+    if (name == keys::kPackageSha256) {
         fields->packageSha256 = SUB::Lower(value);
         return IsSha256Hex(value);
     }
-    if (SUB::SameText(key, keys::kKeyChange)) {
+    if (name == keys::kKeyChange) {
         fields->keyChange = value == "1";
         return value == "0" || value == "1";
     }
-    if (SUB::SameText(key, keys::kValue)) {
-        fields->valueHex = SUB::Lower(value);
-        return IsSignatureHex(value);
+    fields->valueHex = SUB::Lower(value);
+    return IsSignatureHex(value);
+}
+
+bool Seen(const bool (&seen)[kSignatureKeyCount], std::string_view key) {
+    for (size_t i = 0; i < kSignatureKeyCount; ++i) {
+        if (kSignatureKeys[i] == key) return seen[i];
     }
     return false;
 }
@@ -117,13 +130,13 @@ bool ReadSignatureSection(std::string_view text, size_t* bodySize, SignatureFiel
         return false;
     }
     SignatureFields read;
-    std::string seen;
-    bool hasFormat = false;
+    bool seen[kSignatureKeyCount] = {};
     bool wellFormed = true;
-    for (size_t pos = afterLastHeader; NextIniLine(text, &pos, &line);) {
+    for (size_t pos = afterLastHeader; wellFormed && NextIniLine(text, &pos, &line);) {
         if (IniTrim(line.text).empty()) continue;
-        if (!ReadSignatureLine(line.text, &read, &seen, &hasFormat)) wellFormed = false;
+        wellFormed = ReadSignatureLine(line.text, &read, seen);
     }
+    const bool hasFormat = Seen(seen, info_keys::kFormat);
     if (!hasFormat && wellFormed) {
         Say(reason, "the update information is signed in an older format");
         return false;
@@ -131,7 +144,7 @@ bool ReadSignatureSection(std::string_view text, size_t* bodySize, SignatureFiel
     for (const std::string_view needed :
          {info_keys::kKeyId, info_keys::kSequence, info_keys::kExpires, info_keys::kPackageSha256,
           info_keys::kValue}) {
-        if (seen.find("|" + SUB::Lower(needed) + "|") == std::string::npos) wellFormed = false;
+        if (!Seen(seen, needed)) wellFormed = false;
     }
     if (!wellFormed || !hasFormat) {
         Say(reason, "the signature of the update information is malformed");
@@ -223,6 +236,7 @@ bool VerifyPublicationText(std::string_view text, const std::vector<std::string>
             "this product and the agent's key");
         return false;
     }
+    read.publicationSha256 = ToHex(digest);
     if (fields != nullptr) *fields = read;
     return true;
 }

@@ -58,6 +58,11 @@ struct SignatureFields {
     std::string packageSha256;  // 64 hex digits, lower case
     bool keyChange = false;
     std::string valueHex;  // 128 hex digits, lower case
+    // Set by VerifyPublicationText: the SHA-256 of the signed message (lower-case
+    // hex), what identifies the publication. Every spelling of one signed
+    // publication (case, blanks, leading zeros, line order, KeyChange=0, either
+    // form of the signature's s) gives the same; another body or field does not.
+    std::string publicationSha256;
 };
 
 // What the agent binds a publication to: its own product.
@@ -88,7 +93,7 @@ using P256Verifier = std::function<bool(const std::string& publicKey, const Sha2
 
 // The whole-file check: the [Signature] section, a key among `publicKeysHex`
 // with its key id, and the signature over the body and the product. On
-// success `fields` holds what was signed.
+// success `fields` holds what was signed and the publication's identity.
 bool VerifyPublicationText(std::string_view text, const std::vector<std::string>& publicKeysHex,
                            const PublicationProduct& product, const P256Verifier& verify,
                            SignatureFields* fields, std::string* reason);

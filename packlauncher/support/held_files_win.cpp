@@ -37,6 +37,24 @@ bool HoldFile(const std::string& path) {
     return true;
 }
 
+bool WriteAndHoldFile(const std::string& path, const std::string& content) {
+    ReleaseHeldFile(path);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool complete =
+        WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+        written == content.size() && FlushFileBuffers(file);
+    if (!complete) {
+        CloseHandle(file);
+        DeleteFileA(path.c_str());
+        return false;
+    }
+    HeldFiles().push_back({path, file});
+    return true;
+}
+
 void ReleaseHeldFile(const std::string& path) {
     const auto found = FindHeld(path);
     if (found == HeldFiles().end()) return;

@@ -14,6 +14,11 @@ namespace pd {
 // already is opened anew). False when it cannot be opened.
 bool HoldFile(const std::string& path);
 void ReleaseHeldFile(const std::string& path);
+// Creates `path` anew (replacing a file of that name), writes `content` and
+// holds it through the handle that wrote it: others may read it but neither
+// write, rename nor delete it, from its first byte until ReleaseHeldFile.
+// False (and nothing held) when it cannot be created or written whole.
+bool WriteAndHoldFile(const std::string& path, const std::string& content);
 
 // A handle for reading `path` from its start: a duplicate of the holding
 // handle when the file is held, else the file opened with `share` and

@@ -24,6 +24,7 @@ bool SignedUpdateVerifier::VerifyInfo(const std::string& infoText, PublicationSi
         signature->sequence = fields.sequence;
         signature->expiresUtc = fields.expiresUtc;
         signature->keyChange = fields.keyChange;
+        signature->publicationSha256 = fields.publicationSha256;
     }
     return true;
 }

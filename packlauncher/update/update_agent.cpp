@@ -19,6 +19,8 @@ constexpr uint32_t kInternetSettleMs = 500;
 constexpr int32_t kLocalProgressSteps = 10;
 constexpr uint32_t kLocalProgressStepMs = 300;
 constexpr char kWriteFailedSuffix[] = " --- Unable to write file";
+constexpr int64_t kExpiryNoticeSeconds = 86400;
+constexpr int32_t kExpiryNoticeSide = 360;
 
 }  // namespace
 
@@ -96,13 +98,17 @@ void UpdateAgent::PerformShot() {
     GetTestMode(true);
     bool performed = false;
 
+    // The probe counts from its start: one that fails (by an exception too)
+    // waits its interval like any other instead of coming again at the next
+    // tick.
+    original_.SetProbeSecondsLast(host_.NowStubSeconds());
     state_.agentActivity = kActivityInfo;
     host_.Notify(kNotifyInfoFile, 1);
     std::string error;
     const bool ok = DownloadFileAU(host_.PackageDownloadBase(), host_.InfoFileName(),
                                    DownloadKind::Info, &error);
     host_.Notify(kNotifyInfoFile, 2);
-    original_.SetProbeSecondsLast(host_.NowStubSeconds());
+    TellOfExpiredPublication();
 
     ProbeResult result;
     if (GetOkToPerformAU(ok, &result) && !RolloutWaits()) {
@@ -212,8 +218,9 @@ void UpdateAgent::RefuseFile(const std::string& local, const std::string& error,
     if (showBox) host_.ErrorBox(error);
 }
 
-// A downloaded package or inform file: its size as announced, its token the
-// agent's own, its hash the signed one. A file that fails is deleted.
+// A downloaded package or inform file: its size as announced, its hash the
+// signed one (checked before anything in it is read), one volume, its token
+// the agent's own. A file that fails is deleted.
 bool UpdateAgent::CheckDownloadedFile(const std::string& local, const std::string& source,
                                       DownloadKind kind, std::string* error) {
     const bool update = kind == DownloadKind::Update;
@@ -224,6 +231,20 @@ bool UpdateAgent::CheckDownloadedFile(const std::string& local, const std::strin
         host_.AgentLog("  InfoSize=" + std::to_string(expected) +
                        "  FileSize=" + std::to_string(actual));
         RefuseFile(local, *error, true);
+        return false;
+    }
+    // The bytes are the signed ones before anything in them is read.
+    std::string reason;
+    if (!verifier_.VerifyFile(local, signature_.packageSha256, &reason)) {
+        *error = "Signature check failed: " + reason;
+        RefuseFile(local, *error, state_.checkNowMode == 1);
+        return false;
+    }
+    if (update && host_.PackageFileHasVolumes(local)) {
+        *error = source +
+                 "<P><P>The update is a package of several volumes: an update must be one "
+                 "file (build it without volumes).";
+        RefuseFile(local, *error, state_.checkNowMode == 1);
         return false;
     }
     std::string token;
@@ -243,12 +264,6 @@ bool UpdateAgent::CheckDownloadedFile(const std::string& local, const std::strin
         RefuseFile(local, *error, true);
         return false;
     }
-    std::string reason;
-    if (!verifier_.VerifyFile(local, signature_.packageSha256, &reason)) {
-        *error = "Signature check failed: " + reason;
-        RefuseFile(local, *error, state_.checkNowMode == 1);
-        return false;
-    }
     if (update && DropsSigningKey(local)) {
         *error =
             "Signature check failed: the update's package does not carry the key its "
@@ -266,7 +281,9 @@ bool UpdateAgent::AcceptInformation(const std::string& content, std::string* rea
 }
 
 // A signed publication is taken only before it expires, and only with a
-// sequence above the last accepted one (the same file may come again).
+// sequence above the last accepted one; the same publication may come again,
+// in any spelling: what identifies it is what was signed. The state is kept
+// before the publication is taken, or the publication is not taken.
 bool UpdateAgent::Fresh(const std::string& content, std::string* reason) {
     const int64_t now = host_.NowUtcSeconds();
     if (now >= signature_.expiresUtc) {
@@ -274,18 +291,66 @@ bool UpdateAgent::Fresh(const std::string& content, std::string* reason) {
                   UtcText(now) + ")";
         return false;
     }
-    const uint64_t last = original_.SignedSequence();
-    const std::string infoSha = ToHex(Sha256Of(content));
-    const bool sameFile = infoSha == original_.SignedInfoSha256();
-    if (signature_.sequence < last || (signature_.sequence == last && !sameFile)) {
-        *reason = "the update information has sequence " + std::to_string(signature_.sequence) +
-                  ", not above the " + std::to_string(last) + " already accepted (a replay)";
+    SignedPublicationState last;
+    if (!original_.ReadSignedPublication(&last)) {
+        *reason =
+            "the record of the publications this agent accepted (SignedSequence, "
+            "SignedInfoSHA256, SignedExpires in " +
+            original_.FilePath() +
+            ") is damaged; no update is taken until the program is installed again";
         return false;
     }
-    if (!sameFile || signature_.sequence != last) {
-        original_.SetSignedPublication(signature_.sequence, infoSha);
+    // An installation from before kept the SHA-256 of the whole file.
+    const bool nothingYet = last.sequence == 0 && last.publicationSha256.empty();
+    const bool same = signature_.sequence == last.sequence &&
+                      (signature_.publicationSha256 == last.publicationSha256 ||
+                       ToHex(Sha256Of(content)) == last.publicationSha256);
+    if (!nothingYet &&
+        (signature_.sequence < last.sequence || (signature_.sequence == last.sequence && !same))) {
+        *reason = "the update information has sequence " + std::to_string(signature_.sequence) +
+                  ", not above the " + std::to_string(last.sequence) +
+                  " already accepted (a replay)";
+        return false;
+    }
+    const SignedPublicationState accepted{signature_.sequence, signature_.publicationSha256,
+                                          signature_.expiresUtc};
+    if (accepted.sequence != last.sequence ||
+        accepted.publicationSha256 != last.publicationSha256 ||
+        accepted.expiresUtc != last.expiresUtc) {
+        if (!original_.SetSignedPublication(accepted)) {
+            *reason = "the record of accepted publications cannot be written to " +
+                      original_.FilePath() +
+                      " (is it read-only?); without it an older publication could be "
+                      "taken again, so this one is not taken";
+            return false;
+        }
     }
     return true;
+}
+
+// Once the accepted publication has expired and no newer one came, updates
+// have stopped: said in the log and, once a day at most and never in a quiet
+// run, in the news window.
+void UpdateAgent::TellOfExpiredPublication() {
+    SignedPublicationState last;
+    if (!original_.ReadSignedPublication(&last) || last.expiresUtc <= 0) return;
+    const int64_t now = host_.NowUtcSeconds();
+    if (now < last.expiresUtc) return;
+    const int64_t noticed = original_.ExpiryNoticeLast();
+    if (noticed > 0 && now >= noticed && now - noticed < kExpiryNoticeSeconds) return;
+    const std::string text =
+        "The last update information this program accepted (sequence " +
+        std::to_string(last.sequence) + ") expired on " + UtcText(last.expiresUtc) +
+        " and no newer one has come: this program receives no updates until its publisher "
+        "signs the update information again.";
+    host_.AgentLog("ATTENTION: " + text);
+    if (!original_.SetExpiryNoticeLast(now)) {
+        host_.AgentLog("ERROR: the time of this notice cannot be written to " +
+                       original_.FilePath());
+    }
+    if (host_.Quiet()) return;
+    host_.ShowInform(Text("s36", "Updates Stopped"), Text("s37", "OK"), kExpiryNoticeSide,
+                     kExpiryNoticeSide, "", text);
 }
 
 bool UpdateAgent::DropsSigningKey(const std::string& package) {
@@ -324,7 +389,7 @@ bool UpdateAgent::RolloutWaits() {
 bool UpdateAgent::WriteEngineInformation() {
     const std::string path = InfoFilePath();
     host_.ReleaseFile(path);
-    if (!host_.WriteFileReplacing(path, info_.HeldText()) || !host_.HoldFile(path)) {
+    if (!host_.WriteAndHoldFile(path, info_.HeldText())) {
         host_.AgentLog("ERROR: " + path + kWriteFailedSuffix);
         return false;
     }

@@ -77,6 +77,8 @@ private:
     // sequence; `reason` says why they fail.
     bool AcceptInformation(const std::string& content, std::string* reason);
     bool Fresh(const std::string& content, std::string* reason);
+    // Says that the accepted publication has expired with no newer one.
+    void TellOfExpiredPublication();
     // A signed update whose package no longer carries the signing key.
     bool DropsSigningKey(const std::string& package);
     // Writes the engine's copy of the information file from the checked bytes

@@ -44,6 +44,9 @@ public:
     virtual std::string PackageFileToken(const std::string& path) = 0;
     // The update key element of a package file ("" when it has none).
     virtual std::string PackageFileKeys(const std::string& path) = 0;
+    // A package file that is the first of several volumes (or a span-CD
+    // launcher): its later volumes would be read from beside it.
+    virtual bool PackageFileHasVolumes(const std::string& path) = 0;
     virtual std::string UnscrambleToken(const std::string& scrambled) = 0;
 
     // The agent window and its listener.
@@ -61,6 +64,10 @@ public:
     virtual bool ReadWholeFile(const std::string& path, std::string& content) = 0;
     // Writes through a temporary file beside `path` that then replaces it.
     virtual bool WriteFileReplacing(const std::string& path, const std::string& content) = 0;
+    // Creates `path` anew with `content` and holds it through the handle that
+    // wrote it (others may read it, nobody may write, rename or delete it)
+    // until ReleaseFile.
+    virtual bool WriteAndHoldFile(const std::string& path, const std::string& content) = 0;
     virtual void RemoveFile(const std::string& path) = 0;
     virtual int64_t FileSize(const std::string& path) = 0;  // -1 when missing
     // Keeps the file open for reading, with no one else allowed to write,
@@ -84,6 +91,8 @@ public:
                                               const std::string& url,
                                               const std::string& fallback) = 0;
 
+    // A quiet agent (started with /hide) shows no news of its own.
+    virtual bool Quiet() = 0;
     // Message boxes with the ".original" captions, buttons and charset.
     virtual void ErrorBox(const std::string& text) = 0;
     virtual void WarningBox(const std::string& text) = 0;
@@ -127,6 +136,9 @@ struct PublicationSignature {
     uint64_t sequence = 0;
     int64_t expiresUtc = 0;
     bool keyChange = false;
+    // The SHA-256 of what was signed: one value for every spelling of one
+    // publication (update_signature.h).
+    std::string publicationSha256;
 };
 
 // The check of a signed publication. The default accepts everything (no key

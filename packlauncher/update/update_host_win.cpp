@@ -26,6 +26,7 @@
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/process/start_hidden_win.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/support/file_size_win.h"
 #include "packlauncher/support/held_files_win.h"
 #include "packlauncher/support/local_time_win.h"
@@ -213,6 +214,11 @@ std::string Win32UpdateHost::PackageFileKeys(const std::string& path) {
     return info.UpdateKeyElement();
 }
 
+bool Win32UpdateHost::PackageFileHasVolumes(const std::string& path) {
+    const TGFileInfo& info = DescriptionOf(path);
+    return info.MoreVolumesFlag() || info.SpanCdFlag();
+}
+
 std::string Win32UpdateHost::UnscrambleToken(const std::string& scrambled) {
     return TokenUnscramble(scrambled);
 }
@@ -286,6 +292,11 @@ bool Win32UpdateHost::WriteFileReplacing(const std::string& path, const std::str
     return true;
 }
 
+bool Win32UpdateHost::WriteAndHoldFile(const std::string& path, const std::string& content) {
+    if (path == describedPath_) describedPath_.clear();
+    return pd::WriteAndHoldFile(path, content);
+}
+
 // Others may read a held file (the engine) but neither write, rename nor
 // delete it; the hash, the package description and the unpacker read it
 // through the holding handle.
@@ -335,6 +346,9 @@ std::string Win32UpdateHost::DescribeHttpErrorPage(const std::string& file,
                                                    const std::string& fallback) {
     return pd::DescribeHttpErrorPage(file, content, url, false, fallback);
 }
+
+// Quiet: the run is (the stub's /hide), or this agent was started with /hide.
+bool Win32UpdateHost::Quiet() { return context_.run.quiet || HasSwitch("/hide"); }
 
 void Win32UpdateHost::ErrorBox(const std::string& text) {
     pd::ErrorBox(AgentOwner(), text, original_.Error(), OriginalCharset(), original_.BtnText());

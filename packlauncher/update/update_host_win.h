@@ -37,6 +37,7 @@ public:
     std::string PackageToken() override;
     std::string PackageFileToken(const std::string& path) override;
     std::string PackageFileKeys(const std::string& path) override;
+    bool PackageFileHasVolumes(const std::string& path) override;
     std::string UnscrambleToken(const std::string& scrambled) override;
 
     void Notify(int32_t code, int32_t value) override;
@@ -51,6 +52,7 @@ public:
     bool FileExists(const std::string& path) override;
     bool ReadWholeFile(const std::string& path, std::string& content) override;
     bool WriteFileReplacing(const std::string& path, const std::string& content) override;
+    bool WriteAndHoldFile(const std::string& path, const std::string& content) override;
     void RemoveFile(const std::string& path) override;
     int64_t FileSize(const std::string& path) override;
     bool HoldFile(const std::string& path) override;
@@ -66,6 +68,7 @@ public:
     std::string DescribeHttpErrorPage(const std::string& file, const std::string& content,
                                       const std::string& url, const std::string& fallback) override;
 
+    bool Quiet() override;
     void ErrorBox(const std::string& text) override;
     void WarningBox(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 
 #include "packlauncher/update/update_rules.h"
@@ -86,7 +87,7 @@ TEST_F(SignedUpdate, CorrectlySignedUpdateInstalls) {
 }
 
 // Who signs the publication.
-// kPublisherKeyless: the publisher signs (told --allow-key-change) a package
+// kPublisherKeyless: the publisher signs (told --end-signed-updates) a package
 // whose agent carries no key.
 enum class Signer { kPublisher, kStranger, kNobody, kPublisherKeyless };
 
@@ -139,8 +140,8 @@ TEST_P(SignedRefusal, NothingIsShutDownOrInstalled) {
     if (tampering.signer == Signer::kNobody) {
         PublishVersion2("--shutdown terminate --restart", kTestToken, KeyOption());
     } else if (tampering.signer == Signer::kPublisherKeyless) {
-        PublishVersion2("--shutdown terminate --restart --allow-key-change --sign \"" + publisher_ +
-                            ".private\"",
+        PublishVersion2("--shutdown terminate --restart --end-signed-updates --sign \"" +
+                            publisher_ + ".private\"",
                         kTestToken, "");
     } else {
         PublishSigned("--shutdown terminate --restart",
@@ -320,6 +321,59 @@ TEST_F(SignedUpdate, KeyRotationInThreeSteps) {
         << AgentLog();
     EXPECT_EQ(InstalledVersion(), "3");
     EXPECT_EQ(IniValue(original_, "OriginalSetup", "SignedSequence"), "200");
+    EXPECT_EQ(AgentLog().find("Signature check failed"), std::string::npos) << AgentLog();
+}
+
+// A publication whose [Signature] section goes on for 100,000 lines is
+// refused at its first strange line, within moments of its download.
+TEST_F(SignedUpdate, AHugeSignatureSectionIsRefusedQuickly) {
+    InstallSigned();
+    PublishSigned("--shutdown terminate --restart", publisher_);
+    const std::string info = updates_ + "\\sample.info";
+    std::string text = ReadWholeFile(info);
+    text = text.substr(0, text.find("[Signature]")) + "[Signature]\r\n";
+    for (int32_t i = 1; i <= 100000; ++i) text += "k" + std::to_string(i) + "=\r\n";
+    ASSERT_TRUE(WriteFileBytes(info, text));
+    StartAgent();
+    ASSERT_TRUE(AgentLogHas("Download END:   ", 60000)) << AgentLog();
+    const ULONGLONG downloaded = GetTickCount64();
+    ASSERT_TRUE(AgentLogHas(
+        "ERROR: Signature check failed: the signature of the update information is malformed",
+        30000))
+        << AgentLog();
+    const ULONGLONG refusedMs = GetTickCount64() - downloaded;
+    std::printf("the 100,000-line section refused %llu ms after its download\n",
+                static_cast<unsigned long long>(refusedMs));
+    EXPECT_LT(refusedMs, 5000u);
+    ASSERT_TRUE(AgentLogHas(kInfoRefused, 10000)) << AgentLog();
+    ExpectNothingHappened();
+}
+
+// Another spelling of the current publication (Sequence=0100 for 100, a key
+// in lower case), served while the package cannot be had: the agent takes it
+// as the same publication, and the honest file installs afterwards.
+TEST_F(SignedUpdate, TheHonestFileInstallsAfterAnotherSpellingOfIt) {
+    InstallSigned();
+    PublishSigned("--shutdown terminate --restart --sequence 100", publisher_);
+    const std::string info = updates_ + "\\sample.info";
+    const std::string package = updates_ + "\\Setup2.exe";
+    const std::string honest = ReadWholeFile(info);
+    const std::string packageBytes = ReadWholeFile(package);
+    std::string variant = honest;
+    variant.replace(variant.find("Sequence=100"), 12, "Sequence=0100");
+    variant.replace(variant.find("KeyId="), 6, "keyid=");
+    ASSERT_TRUE(WriteFileBytes(info, variant));
+    ASSERT_TRUE(DeleteFileA(package.c_str()));
+    StartAgent();
+    // Taken (its signature verifies), but the package is not there.
+    ASSERT_TRUE(AgentLogHas("GetOkToPerformAU = 5", 60000)) << AgentLog();
+    EXPECT_EQ(IniValue(original_, "OriginalSetup", "SignedSequence"), "100");
+    // The honest file first, then its package.
+    ASSERT_TRUE(WriteFileBytes(info, honest));
+    ASSERT_TRUE(WriteFileBytes(package, packageBytes));
+    ASSERT_TRUE(AgentLogHas("PerformAutoUpdate() - END    Result=TRUE", 90000)) << AgentLog();
+    EXPECT_EQ(InstalledVersion(), "2");
+    EXPECT_EQ(AgentLog().find("(a replay)"), std::string::npos) << AgentLog();
     EXPECT_EQ(AgentLog().find("Signature check failed"), std::string::npos) << AgentLog();
 }
 

@@ -233,7 +233,7 @@ const char kKeygenHelp[] =
 
 const char kSignHelp[] =
     "packbuilder sign --key NAME.private [--sequence N] [--expires-days D]\n"
-    "                 [--allow-key-change] INFOFILE PACKAGE\n"
+    "                 [--allow-key-change] [--end-signed-updates] INFOFILE PACKAGE\n"
     "\n"
     "Adds the [Signature] section as the last section of the update information\n"
     "file INFOFILE (an earlier one is replaced). The signature covers every byte\n"
@@ -242,8 +242,12 @@ const char kSignHelp[] =
     "agents were built with), the sequence N (default: now in seconds since\n"
     "1970; agents refuse any other file without a higher one) and the expiry, D\n"
     "days from now (default 90; agents refuse it afterwards). Sign after the last\n"
-    "change. A PACKAGE whose agent does not carry the signing key is refused\n"
-    "unless --allow-key-change (signed as KeyChange=1).\n";
+    "change. A PACKAGE whose agent carries another key than the signing key is\n"
+    "refused unless --allow-key-change (signed as KeyChange=1). A PACKAGE whose\n"
+    "agent carries no key at all is refused unless --end-signed-updates: such\n"
+    "agents accept any update information, signed or not, so whoever can answer\n"
+    "for the update server installs what they like. A PACKAGE of several volumes\n"
+    "is refused: agents take an update as one file.\n";
 
 const char kVerifyHelp[] =
     "packbuilder verify --key PUB INFOFILE PACKAGE\n"

@@ -15,6 +15,11 @@ namespace pd {
 
 namespace {
 
+// Said whenever a publication signed for a package without a key was written.
+constexpr char kEndSignedUpdatesNote[] =
+    "--end-signed-updates: the agents this update installs carry no update key; they will "
+    "accept any later update information without a signature";
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "packbuilder: %s\n", message.c_str());
     return 1;
@@ -25,7 +30,7 @@ int Fail(const std::string& message) {
 struct SignWords {
     std::string value;  // of the named option
     std::string sequence, expiresDays;
-    bool allowKeyChange = false;
+    KeyChangeConsent keyChange;
 };
 
 bool ParseKeyAndFiles(const Words& words, const std::string& option, SignWords* parsed,
@@ -42,7 +47,9 @@ bool ParseKeyAndFiles(const Words& words, const std::string& option, SignWords* 
             }
             *target = words[++i];
         } else if (signing && words[i] == "--allow-key-change") {
-            parsed->allowKeyChange = true;
+            parsed->keyChange.toAnotherKey = true;
+        } else if (signing && words[i] == "--end-signed-updates") {
+            parsed->keyChange.toNoKey = true;
         } else if (words[i].rfind("--", 0) == 0) {
             *error = "unknown option \"" + words[i] + "\" (see --help)";
             return false;
@@ -74,6 +81,13 @@ bool PublishedFileProduct(const std::string& path, std::string* token, std::stri
                           bool* isPackage, std::string* error) {
     const PackageReport report = InspectPackageFile(path);
     if (report.info.Trailer().HasMagic()) {
+        if (report.volumes.size() > 1 || report.info.MoreVolumesFlag() ||
+            report.info.SpanCdFlag()) {
+            *error = "the package \"" + path +
+                     "\" has several volumes: an update is downloaded and checked as one "
+                     "file, so agents refuse it; build the update without --volume-size";
+            return false;
+        }
         *token = report.info.Token();
         *keyElement = report.info.UpdateKeyElement();
         *isPackage = true;
@@ -105,8 +119,8 @@ bool UpdateKeyOption(const std::string& value, std::string* hex, std::string* er
 
 bool ChooseSigning(const std::string& infoFile, const std::string& publishedFile,
                    const std::string& privateKeyHex, const std::string& sequenceText,
-                   const std::string& expiresDaysText, bool allowKeyChange, SigningChoices* choices,
-                   std::string* error) {
+                   const std::string& expiresDaysText, const KeyChangeConsent& consent,
+                   SigningChoices* choices, std::string* error) {
     const int64_t now = NowUtc();
     std::string keyElement;
     bool isPackage = false;
@@ -143,8 +157,21 @@ bool ChooseSigning(const std::string& infoFile, const std::string& publishedFile
         for (const std::string& key : keys) keeps = keeps || KeyIdOf(key) == keyId;
     }
     choices->keyChange = false;
-    if (isPackage && !keeps) {
-        if (!allowKeyChange) {
+    if (isPackage && keyElement.empty()) {
+        // Agents without a key check nothing: once installed, whoever answers
+        // for the update server installs what they like.
+        if (!consent.toNoKey) {
+            *error = "the package \"" + publishedFile +
+                     "\" carries no update key: its agents would accept any update "
+                     "information, signed or not, so anyone who can answer for the update "
+                     "server could install what they like. Build it with --update-key; to end "
+                     "signed updates for good, give --end-signed-updates "
+                     "(--allow-key-change is for a package that carries another key)";
+            return false;
+        }
+        choices->keyChange = true;
+    } else if (isPackage && !keeps) {
+        if (!consent.toAnotherKey) {
             *error = "the package \"" + publishedFile +
                      "\" does not carry the signing key (key id " + keyId +
                      "): its agents would refuse every later update signed with it; give "
@@ -158,12 +185,13 @@ bool ChooseSigning(const std::string& infoFile, const std::string& publishedFile
 
 bool SignPublication(const std::string& infoFile, const std::string& publishedFile,
                      const std::string& keyFile, const std::string& sequenceText,
-                     const std::string& expiresDaysText, bool allowKeyChange, std::string* error) {
+                     const std::string& expiresDaysText, const KeyChangeConsent& consent,
+                     std::string* error) {
     std::string privateKey;
     SigningChoices choices;
     return ReadPrivateKeyFile(keyFile, &privateKey, error) &&
            ChooseSigning(infoFile, publishedFile, privateKey, sequenceText, expiresDaysText,
-                         allowKeyChange, &choices, error) &&
+                         consent, &choices, error) &&
            SignInformationFile(infoFile, publishedFile, privateKey, choices, error);
 }
 
@@ -186,10 +214,11 @@ int SignCommand(const Words& words) {
     if (!ParseKeyAndFiles(words, "--key", &parsed, &files, &error, true)) return Fail(error);
     if (files.size() != 2) return Fail("sign needs INFOFILE and PACKAGE (see --help)");
     if (!SignPublication(files[0], files[1], parsed.value, parsed.sequence, parsed.expiresDays,
-                         parsed.allowKeyChange, &error)) {
+                         parsed.keyChange, &error)) {
         return Fail(error);
     }
     std::printf("signed %s for %s\n", files[0].c_str(), files[1].c_str());
+    if (parsed.keyChange.toNoKey) std::printf("%s\n", kEndSignedUpdatesNote);
     return 0;
 }
 

@@ -25,15 +25,18 @@ constexpr int64_t kDefaultExpiresDays = 90;
 // the product (the file's token, the information file's name), the sequence
 // (`sequenceText`, default the time of signing), the expiry
 // (`expiresDaysText` days from now) and whether the package may drop the
-// signing key (refused without `allowKeyChange`). False with `error`.
+// signing key (refused without the publisher's `consent`: to another key, or
+// to none). A package of several volumes is refused: an agent takes an update
+// as one file. False with `error`.
 bool ChooseSigning(const std::string& infoFile, const std::string& publishedFile,
                    const std::string& privateKeyHex, const std::string& sequenceText,
-                   const std::string& expiresDaysText, bool allowKeyChange, SigningChoices* choices,
-                   std::string* error);
+                   const std::string& expiresDaysText, const KeyChangeConsent& consent,
+                   SigningChoices* choices, std::string* error);
 
 // The signing of `publish --sign` (the private key file `keyFile`).
 bool SignPublication(const std::string& infoFile, const std::string& publishedFile,
                      const std::string& keyFile, const std::string& sequenceText,
-                     const std::string& expiresDaysText, bool allowKeyChange, std::string* error);
+                     const std::string& expiresDaysText, const KeyChangeConsent& consent,
+                     std::string* error);
 
 }  // namespace pd

@@ -10,6 +10,7 @@
 #include "packlauncher/signing/update_info_keys.h"
 #include "packlauncher/signing/update_signature.h"
 #include "packlauncher/support/sub.h"
+#include "tools/packbuilder/package_inspect.h"
 
 namespace pd {
 
@@ -73,6 +74,7 @@ const std::set<std::string> kSwitches = {"--restart",
                                          "--remove-startup-shortcut",
                                          "--remove-check-shortcut",
                                          "--allow-key-change",
+                                         "--end-signed-updates",
                                          "--critical"};
 
 bool Parse(const std::vector<std::string>& words, ParsedWords& parsed, std::string& error) {
@@ -267,9 +269,15 @@ Signing (for agents built with packbuilder build --update-key):
   --expires-days D     the publication expires D days after signing (default
                        90). Agents refuse it afterwards: publish (sign) again
                        before then.
-  --allow-key-change   sign a package whose agents no longer carry the signing
-                       key (without it, such a package is refused: its agents
-                       would refuse every later update signed with this key).
+  --allow-key-change   sign a package whose agents carry another key than the
+                       signing key (without it, such a package is refused: its
+                       agents would refuse every later update signed with this
+                       key).
+  --end-signed-updates sign a package whose agents carry no key at all. Such
+                       agents accept any update information, signed or not:
+                       whoever can answer for the update server installs what
+                       they like. Without this switch such a package is
+                       refused.
 
 Testing before you publish to everyone: on a test machine set, under
 HKEY_CURRENT_USER\Software\Velantis\Instally\AutoUpdate, the text values
@@ -315,6 +323,15 @@ int PublishCommand(const std::vector<std::string>& words, const PublishSigner& s
     } else {
         s.updateFile = FileNameOnly(published);
         s.updateSize = static_cast<int64_t>(size);
+        // An agent downloads and checks an update as one file: the later
+        // volumes of a set would be read unchecked from beside it.
+        const PackageReport report = InspectPackageFile(published);
+        if (report.volumes.size() > 1 || report.info.MoreVolumesFlag() ||
+            report.info.SpanCdFlag()) {
+            return Fail("the package \"" + published +
+                        "\" has several volumes: agents refuse such an update; build the "
+                        "update without --volume-size");
+        }
     }
     s.downloadUrl = value("--url");
     s.stamp = std::chrono::duration_cast<std::chrono::seconds>(
@@ -361,12 +378,16 @@ int PublishCommand(const std::vector<std::string>& words, const PublishSigner& s
     if (!out.flush()) return Fail("cannot write \"" + value("--out") + "\"");
     out.close();
     const bool signingOption = !value("--sequence").empty() || !value("--expires-days").empty() ||
-                               has("--allow-key-change");
+                               has("--allow-key-change") || has("--end-signed-updates");
     if (keyFile.empty() && signingOption) {
-        return Fail("--sequence, --expires-days and --allow-key-change need --sign");
+        return Fail(
+            "--sequence, --expires-days, --allow-key-change and --end-signed-updates need --sign");
     }
+    KeyChangeConsent consent;
+    consent.toAnotherKey = has("--allow-key-change");
+    consent.toNoKey = has("--end-signed-updates");
     if (!keyFile.empty() && !sign(value("--out"), published, keyFile, value("--sequence"),
-                                  value("--expires-days"), has("--allow-key-change"), &error)) {
+                                  value("--expires-days"), consent, &error)) {
         // An unsigned file would be refused by every agent with the key: none
         // is left behind.
         std::error_code ignored;
@@ -377,6 +398,11 @@ int PublishCommand(const std::vector<std::string>& words, const PublishSigner& s
                 static_cast<long long>(s.version), s.autoInform ? "news" : "package",
                 published.c_str(), static_cast<long long>(size), static_cast<long long>(s.stamp));
     if (!keyFile.empty()) std::printf("signed with %s\n", keyFile.c_str());
+    if (!keyFile.empty() && consent.toNoKey) {
+        std::printf(
+            "--end-signed-updates: the agents this update installs carry no update key; "
+            "they will accept any later update information without a signature\n");
+    }
     return 0;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/packbuilder/sign_information.h"
+
 namespace pd {
 
 struct PublishSettings {
@@ -59,10 +61,10 @@ std::string PublishHelpText();
 // Signs the written information file with the private key file `keyFile`
 // for the published package (or inform file), with the sequence and expiry
 // options as given ("" for the defaults); false with `error` on failure.
-using PublishSigner =
-    std::function<bool(const std::string& infoFile, const std::string& publishedFile,
-                       const std::string& keyFile, const std::string& sequence,
-                       const std::string& expiresDays, bool allowKeyChange, std::string* error)>;
+using PublishSigner = std::function<bool(
+    const std::string& infoFile, const std::string& publishedFile, const std::string& keyFile,
+    const std::string& sequence, const std::string& expiresDays, const KeyChangeConsent& keyChange,
+    std::string* error)>;
 
 // The command: the words after "publish"; the result is the exit code.
 // `sign` serves "--sign PRIV" (without one, --sign is refused).

@@ -33,6 +33,16 @@ bool WriteNewKeyPair(const std::string& name, std::string* error);
 bool Sha256OfFile(const std::string& path, Sha256Digest* digest, std::string* error);
 
 // What a publisher chooses when signing.
+// What the publisher allowed for a package whose agents will not carry the
+// signing key: signing with it refuses such a package unless told.
+struct KeyChangeConsent {
+    // --allow-key-change: the package's agents carry another key.
+    bool toAnotherKey = false;
+    // --end-signed-updates: the package's agents carry no key at all and so
+    // accept any update information, signed or not.
+    bool toNoKey = false;
+};
+
 struct SigningChoices {
     uint64_t sequence = 0;       // above every earlier publication of the product
     int64_t expiresUtc = 0;      // seconds since 1970 UTC

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,84 @@ TEST_F(SignInformation, RefusesEveryChangeAfterSigningAndOtherProducts) {
     EXPECT_FALSE(CheckInformationFile(info_, package_, Key("test.public", false), kProduct,
                                       kNow + 86400, &reason));
     EXPECT_NE(reason.find("expired"), std::string::npos) << reason;
+}
+
+// n - s for the 64 hex digits of s: the other signature ECDSA accepts for
+// the same message (P-256's order n).
+std::string OtherS(const std::string& sHex) {
+    const std::string order = "ffffffff00000000ffffffffffffffffbce6faada7179e84f3b9cac2fc632551";
+    std::string result(64, '0');
+    int32_t borrow = 0;
+    for (size_t i = 64; i-- > 0;) {
+        const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+        int32_t value = digit(order[i]) - digit(sHex[i]) - borrow;
+        borrow = value < 0 ? 1 : 0;
+        if (value < 0) value += 16;
+        result[i] = "0123456789abcdef"[value];
+    }
+    return result;
+}
+
+// Every spelling of one signed publication verifies and is the same
+// publication; another field, body or product is another.
+TEST_F(SignInformation, EverySpellingOfAPublicationIsTheSamePublication) {
+    std::string error;
+    ASSERT_TRUE(
+        SignInformationFile(info_, package_, Key("test.private", true), Choices(100), &error))
+        << error;
+    const std::string written = ReadAll(info_);
+    const size_t section = written.find("[Signature]");
+    const std::string body = written.substr(0, section);
+    const std::string value = written.substr(written.find("Value=") + 6, 128);
+    const auto line = [&written](const std::string& key) {
+        const size_t at = written.find("\r\n" + key + "=") + 2;
+        return written.substr(at, written.find("\r\n", at) + 2 - at);
+    };
+    const std::string reordered = body + "[Signature]\r\n" + line("Value") + line("Sequence") +
+                                  line("PackageSHA256") + line("Expires") + line("KeyId") +
+                                  line("Format");
+    std::string upper = written.substr(section);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const struct {
+        const char* what;
+        std::string text;
+    } variants[] = {
+        {"as written", written},
+        {"leading zeros in the sequence", Replaced(written, "Sequence=100", "Sequence=0100")},
+        {"blanks", Replaced(Replaced(written, "Sequence=100", "  Sequence =  100  "), "Format=2",
+                            "Format= 2")},
+        {"blank lines", Replaced(written, "Value=", "\r\n\r\nValue=")},
+        {"upper case", body + upper},
+        {"another order", reordered},
+        {"an explicit KeyChange=0", Replaced(written, "Value=", "KeyChange=0\r\nValue=")},
+        {"the other s", Replaced(written, value, value.substr(0, 64) + OtherS(value.substr(64)))},
+    };
+    const std::vector<std::string> keys = {Key("test.public", false)};
+    std::string identity;
+    for (const auto& v : variants) {
+        SignatureFields fields;
+        std::string reason;
+        ASSERT_TRUE(
+            VerifyPublicationText(v.text, keys, kProduct, &VerifyP256Digest, &fields, &reason))
+            << v.what << ": " << reason;
+        EXPECT_EQ(fields.sequence, 100u) << v.what;
+        EXPECT_TRUE(IsSha256Hex(fields.publicationSha256)) << v.what;
+        if (identity.empty()) identity = fields.publicationSha256;
+        EXPECT_EQ(fields.publicationSha256, identity) << v.what;
+    }
+    // The same fields signed again (a new Value) are the same publication; a
+    // new sequence is another.
+    for (const uint64_t sequence : {100u, 101u}) {
+        ASSERT_TRUE(SignInformationFile(info_, package_, Key("test.private", true),
+                                        Choices(sequence), &error))
+            << error;
+        SignatureFields fields;
+        std::string reason;
+        ASSERT_TRUE(VerifyPublicationText(ReadAll(info_), keys, kProduct, &VerifyP256Digest,
+                                          &fields, &reason))
+            << reason;
+        EXPECT_EQ(fields.publicationSha256 == identity, sequence == 100u) << sequence;
+    }
 }
 
 TEST_F(SignInformation, RefusesAMismatchedPrivateKey) {

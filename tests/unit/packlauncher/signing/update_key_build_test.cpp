@@ -146,6 +146,8 @@ TEST(PublishSigned, APackageThatDropsTheSigningKeyNeedsAllowKeyChange) {
     EXPECT_TRUE(ParseUpdateKeys(info.UpdateKeyElement(), &keys));
     EXPECT_EQ(keys.size(), 2u);
 
+    // A package without a key makes agents that accept anything: only its
+    // own switch signs it, --allow-key-change (another key) does not.
     const struct {
         const char* package;
         const char* options;
@@ -156,20 +158,93 @@ TEST(PublishSigned, APackageThatDropsTheSigningKeyNeedsAllowKeyChange) {
         {"other.exe", "", false, false},
         {"none.exe", "", false, false},
         {"other.exe", " --allow-key-change", true, true},
-        {"none.exe", " --allow-key-change", true, true},
+        {"none.exe", " --allow-key-change", false, false},
+        {"other.exe", " --end-signed-updates", false, false},
+        {"none.exe", " --end-signed-updates", true, true},
+    };
+    const std::string out = (folder / "app.info").string();
+    const std::string said = (folder / "said.txt").string();
+    const auto runSaying = [&said](const std::string& command) {
+        return std::system((command + " > " + said + " 2>&1").c_str());
     };
     for (const auto& c : cases) {
-        const std::string out = (folder / "app.info").string();
+        for (const bool publish : {true, false}) {
+            SCOPED_TRACE(std::string(publish ? "publish " : "sign ") + c.package + c.options);
+            fs::remove(out);
+            int result = 0;
+            if (publish) {
+                result = runSaying(pb + " publish --out " + out + " --package " +
+                                   (folder / c.package).string() +
+                                   " --version 2 --url http://example.invalid --sign " + vectors +
+                                   "/test.private" + c.options);
+                EXPECT_EQ(fs::exists(out), c.signs);
+            } else {
+                ASSERT_EQ(run(pb + " publish --out " + out + " --package " +
+                              (folder / "both.exe").string() +
+                              " --version 2 --url http://example.invalid"),
+                          0);
+                result = runSaying(pb + " sign --key " + vectors + "/test.private" + c.options +
+                                   " " + out + " " + (folder / c.package).string());
+            }
+            EXPECT_EQ(result == 0, c.signs);
+            const std::string text = ReadAll(said);
+            if (c.signs) {
+                EXPECT_EQ(ReadAll(out).find("KeyChange=1") != std::string::npos, c.keyChange);
+            }
+            if (std::string(c.package) == "none.exe") {
+                // Either way the publisher is told what such agents do.
+                EXPECT_NE(text.find(c.signs ? "will accept any later update information"
+                                            : "would accept any update information"),
+                          std::string::npos)
+                    << text;
+                EXPECT_EQ(text.find("refuse every later update"), std::string::npos) << text;
+            }
+        }
+    }
+    fs::remove_all(folder);
+}
+
+// An update of several volumes: its later volumes would be read from beside
+// the agent's download, so publish and sign refuse it.
+TEST(PublishSigned, APackageOfSeveralVolumesIsRefused) {
+    const fs::path folder = FolderWithStub("pd_publish_volumes");
+    const std::string vectors = PD_SIGNING_VECTORS;
+    const std::string pb = PD_PACKBUILDER;
+    const auto run = [](const std::string& command) {
+        return std::system((command + " > /dev/null 2>&1").c_str());
+    };
+    fs::create_directories(folder / "files");
+    std::string noise(60000, '\0');
+    uint32_t seed = 7;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    std::ofstream(folder / "files" / "noise.bin", std::ios::binary) << noise;
+    const std::string out = (folder / "app.info").string();
+    for (const bool volumes : {false, true}) {
+        SCOPED_TRACE(volumes ? "several volumes" : "one file");
+        const std::string package = (folder / (volumes ? "set.exe" : "one.exe")).string();
+        ASSERT_EQ(run(pb + " build --stub " + (folder / "stub.exe").string() + " --dir " +
+                      (folder / "files").string() +
+                      " --start noise.bin --info-file app.info --token T --update-key " + vectors +
+                      "/test.public --out " + package + (volumes ? " --volume-size 20000" : "")),
+                  0);
+        ASSERT_EQ(fs::exists(package + ".002"), volumes);
         fs::remove(out);
-        const int result =
-            run(pb + " publish --out " + out + " --package " + (folder / c.package).string() +
-                " --version 2 --url http://example.invalid --sign " + vectors + "/test.private" +
-                c.options);
-        EXPECT_EQ(result == 0, c.signs) << c.package << c.options;
-        EXPECT_EQ(fs::exists(out), c.signs) << c.package << c.options;
-        if (c.signs) {
-            EXPECT_EQ(ReadAll(out).find("KeyChange=1") != std::string::npos, c.keyChange)
-                << c.package << c.options;
+        EXPECT_EQ(run(pb + " publish --out " + out + " --package " + package +
+                      " --version 2 --url http://example.invalid") == 0,
+                  !volumes);
+        EXPECT_EQ(fs::exists(out), !volumes);
+        ASSERT_EQ(run(pb + " publish --out " + out + " --package " + (folder / "one.exe").string() +
+                      " --version 2 --url http://example.invalid"),
+                  0);
+        EXPECT_EQ(run(pb + " sign --key " + vectors + "/test.private " + out + " " + package) == 0,
+                  !volumes);
+        if (volumes) {
+            EXPECT_NE(run(pb + " sign --key " + vectors + "/test.private " + out + " " + package +
+                          ".001"),
+                      0);
         }
     }
     fs::remove_all(folder);

@@ -70,6 +70,30 @@ TEST(SignatureSection, RefusesAnythingButItsOwnKeysInTheirExactForms) {
     }
 }
 
+// A section of any length costs one pass: reading stops at the first line
+// that is not one of its keys, and no key is read twice.
+TEST(SignatureSection, AHugeSectionIsRefusedAtItsFirstStrangeLine) {
+    std::string lines;
+    for (int32_t i = 1; i <= 100000; ++i) lines += "k" + std::to_string(i) + "=\r\n";
+    std::string repeated;
+    for (int32_t i = 0; i < 100000; ++i) repeated += "Format=2\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"100,000 strange keys", kBody + "[Signature]\r\n" + lines},
+        {"a good section, then strange keys", kBody + kSection + lines},
+        {"one key 100,000 times", kBody + "[Signature]\r\n" + repeated + kSection.substr(13)},
+    };
+    for (const auto& c : cases) {
+        size_t body = 0;
+        SignatureFields fields;
+        std::string reason;
+        EXPECT_FALSE(ReadSignatureSection(c.text, &body, &fields, &reason)) << c.what;
+        EXPECT_NE(reason.find("malformed"), std::string::npos) << c.what << ": " << reason;
+    }
+}
+
 // The strict reading and the reader of the values see the same lines and
 // headers: whatever the line ends, and with a byte-order mark (part of the
 // first line, as Windows reads it).

@@ -27,7 +27,9 @@ protected:
         verifier_.signature.sequence = sequence;
         verifier_.signature.expiresUtc = expires;
         verifier_.signature.keyChange = keyChange;
+        verifier_.signature.publicationSha256 = kPublication;
     }
+    const std::string kPublication = std::string(63, 'c') + "1";
     bool Installed() const { return IndexOf("engine ") >= 0; }
 };
 
@@ -89,16 +91,22 @@ TEST_F(CheckedPublication, SignedFreshness) {
         SetUp();
         host_.events.clear();
         host_.logs.clear();
-        original_.SetSignedPublication(
-            c.lastSequence, c.sameFileAsLast ? ToHex(Sha256Of(host_.server[kInfoUrl])) : "00");
+        // An installation from before kept the SHA-256 of the whole file.
+        ASSERT_TRUE(original_.SetSignedPublication(
+            {c.lastSequence,
+             c.sameFileAsLast ? ToHex(Sha256Of(host_.server[kInfoUrl])) : std::string(64, '0'),
+             0}));
         Signed(11, c.expires);
         ProbeNow();
         EXPECT_EQ(Installed(), c.installs) << Events();
+        SignedPublicationState kept;
+        ASSERT_TRUE(original_.ReadSignedPublication(&kept));
         if (c.installs) {
-            EXPECT_EQ(original_.SignedSequence(), 11u);
-            EXPECT_EQ(original_.SignedInfoSha256(), ToHex(Sha256Of(host_.server[kInfoUrl])));
+            EXPECT_EQ(kept.sequence, 11u);
+            EXPECT_EQ(kept.publicationSha256, kPublication);
+            EXPECT_EQ(kept.expiresUtc, c.expires);
         } else {
-            EXPECT_EQ(original_.SignedSequence(), c.lastSequence);
+            EXPECT_EQ(kept.sequence, c.lastSequence);
             EXPECT_EQ(IndexOf("close"), -1) << Events();
             EXPECT_FALSE(host_.FileExists(kInfoPath));
             bool logged = false;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,13 @@ public:
     std::set<std::string> unwritable;           // files that cannot be written
     std::map<std::string, std::string> keys;    // package content -> key element
     std::set<std::string> held;                 // files the agent holds open
+    std::set<std::string> volumes;              // package contents of several volumes
+    bool quiet = false;                         // the agent runs quiet (/hide)
     // Another process at work while the agent waits on a question.
     std::function<void()> whileAsking;
     std::string engineInfo;  // the information file as the engine found it
+    bool engineInfoHeld = false;  // and whether the agent held it then
+    int32_t trailerReads = 0;     // package trailers read (token or keys)
     // Milliseconds a program needs to end after WM_CLOSE (none: at once; -1:
     // it ignores the message).
     std::map<std::string, int64_t> closeTakesMs;
@@ -42,6 +47,7 @@ public:
     TestModeValues testMode{"0", "", "", "13-DEC-2026"};
     bool abort = false;
     std::string cutDownloadOf;  // a URL whose transfer is cut short
+    std::string throwingDownloadOf;  // a URL whose download throws
 
     void Trace(const std::string& line) override { traces.push_back(line); }
     void AgentLog(const std::string& line) override { logs.push_back(line); }
@@ -60,16 +66,22 @@ public:
     std::string InfoFileName() override { return "app.info"; }
     std::string PackageToken() override { return "TOK"; }
     std::string PackageFileToken(const std::string& path) override {
+        ++trailerReads;
         auto file = files.find(path);
         if (file == files.end()) return "";
         auto token = tokens.find(file->second);
         return token == tokens.end() ? "" : token->second;
     }
     std::string PackageFileKeys(const std::string& path) override {
+        ++trailerReads;
         auto file = files.find(path);
         if (file == files.end()) return "";
         auto key = keys.find(file->second);
         return key == keys.end() ? "" : key->second;
+    }
+    bool PackageFileHasVolumes(const std::string& path) override {
+        auto file = files.find(path);
+        return file != files.end() && volumes.count(file->second) > 0;
     }
     std::string UnscrambleToken(const std::string& scrambled) override {
         return scrambled == "sTOK" ? "TOK" : "other";
@@ -95,6 +107,14 @@ public:
     bool WriteFileReplacing(const std::string& path, const std::string& content) override {
         if (unwritable.count(path) || held.count(path)) return false;  // the old file stays
         files[path] = content;
+        return true;
+    }
+    bool WriteAndHoldFile(const std::string& path, const std::string& content) override {
+        if (unwritable.count(path)) return false;
+        held.erase(path);
+        files[path] = content;
+        held.insert(path);
+        events.push_back("write and hold " + path);
         return true;
     }
     void RemoveFile(const std::string& path) override {
@@ -126,6 +146,7 @@ public:
     std::string HttpDownload(const std::string& url, const std::string& target,
                              std::string* content, bool) override {
         events.push_back("download " + url);
+        if (url == throwingDownloadOf) throw std::runtime_error("download failed inside");
         if (!connected) return kUnableToOpenConnection + url;
         auto body = server.find(url);
         if (body == server.end()) return NotFoundStatusError(url, 404);
@@ -149,6 +170,7 @@ public:
         return text.find("<html>") != std::string::npos ? "404 " + url : fallback;
     }
 
+    bool Quiet() override { return quiet; }
     void ErrorBox(const std::string& text) override { events.push_back("error: " + text); }
     void WarningBox(const std::string& text) override {
         events.push_back("warning: " + text);
@@ -213,6 +235,7 @@ public:
                          (FileExists(package) ? "" : " (missing!)") +
                          (held.count(package) ? "" : " (not held!)"));
         engineInfo = files["C:\\App\\app.info"];
+        engineInfoHeld = held.count("C:\\App\\app.info") > 0;
         return engineConfirms;
     }
 

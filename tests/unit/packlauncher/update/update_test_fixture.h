@@ -39,6 +39,13 @@ public:
                      std::string_view text) override {
         return memory_.WriteString(file, section, key, text);
     }
+    bool WriteStrings(std::string_view file, std::string_view section,
+                      const std::vector<std::pair<std::string, std::string>>& values) override {
+        ++sectionWrites;
+        return memory_.WriteStrings(file, section, values);
+    }
+    void SetReadOnly(std::string_view file) { memory_.SetReadOnly(file); }
+    int32_t sectionWrites = 0;
 
 private:
     static std::vector<std::string> Lines(const std::string& text) {

@@ -99,6 +99,40 @@ TEST_F(IniFileTest, OriginalSettingsOnARealFile) {
               "08-DEC-2026 22:38:16");
 }
 
+// The signed-publication state: one write of the section, the section's
+// other keys kept; a read-only file keeps nothing and says so; a damaged
+// value is not read as the state of a new installation.
+TEST_F(IniFileTest, SignedPublicationStateIsOneCheckedWrite) {
+    TOriginalSettings settings(
+        PrivateProfiles(), [this] { return file; }, ":");
+    ASSERT_TRUE(settings.SetStamp(17));
+    ASSERT_TRUE(WriteIniString(file, "OriginalSetup", "SignedSequence", "7"));
+    ASSERT_TRUE(WriteIniString(file, "Directories", "TargetDir", "C:\\App"));
+    const SignedPublicationState state{100, std::string(64, 'a'), 1'800'000'000};
+    ASSERT_TRUE(settings.SetSignedPublication(state));
+    SignedPublicationState read;
+    ASSERT_TRUE(settings.ReadSignedPublication(&read));
+    EXPECT_EQ(read.sequence, 100u);
+    EXPECT_EQ(read.publicationSha256, state.publicationSha256);
+    EXPECT_EQ(read.expiresUtc, 1'800'000'000);
+    EXPECT_EQ(settings.Stamp(), 17);
+    EXPECT_EQ(ReadIniString(file, "Directories", "TargetDir", ""), "C:\\App");
+
+    // A file that cannot be written (held by another process here: Wine run
+    // as root writes a read-only file all the same).
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());  // flush
+    HANDLE locked =
+        CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(settings.SetSignedPublication({101, std::string(64, 'b'), 1'900'000'000}));
+    CloseHandle(locked);
+    ASSERT_TRUE(settings.ReadSignedPublication(&read));
+    EXPECT_EQ(read.sequence, 100u);
+
+    ASSERT_TRUE(WriteIniString(file, "OriginalSetup", "SignedSequence", "12x"));
+    EXPECT_FALSE(settings.ReadSignedPublication(&read));
+}
+
 TEST(OwnOriginalFileTest, LiesBesideTheRunningExecutable) {
     char exe[MAX_PATH] = {};
     ASSERT_GT(GetModuleFileNameA(nullptr, exe, MAX_PATH), 0u);

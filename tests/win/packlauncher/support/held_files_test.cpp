@@ -101,6 +101,32 @@ TEST_F(HeldFiles, APathThatNamesAnotherFileLaterStillReadsTheHeldOne) {
     EXPECT_EQ(ReadRest(OpenFileForReading(path_, FILE_SHARE_READ, 0)), "the checked package");
 }
 
+// Written and held through one handle: from its first byte nobody else may
+// write, rename or delete it, and a reader (the engine, the private-profile
+// functions) reads what was written.
+TEST_F(HeldFiles, AFileWrittenAndHeldThroughOneHandle) {
+    const std::string info = folder_ + "\\app.info";
+    ASSERT_TRUE(WriteWhole(info, "[NewSetup]\r\nVersionNew=1\r\nRunningProcess=evil.exe\r\n"));
+    ASSERT_TRUE(WriteAndHoldFile(info, "[NewSetup]\r\nVersionNew=2\r\n"));
+    EXPECT_EQ(CreateFileA(info.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(DeleteFileA(info.c_str()));
+    EXPECT_FALSE(MoveFileA(info.c_str(), (folder_ + "\\other.info").c_str()));
+    char value[16] = {};
+    GetPrivateProfileStringA("NewSetup", "VersionNew", "", value, sizeof value, info.c_str());
+    EXPECT_STREQ(value, "2");
+    GetPrivateProfileStringA("NewSetup", "RunningProcess", "none", value, sizeof value,
+                             info.c_str());
+    EXPECT_STREQ(value, "none");  // the old file's rest is gone
+    EXPECT_EQ(ReadRest(OpenFileForReading(info, FILE_SHARE_READ, 0)),
+              "[NewSetup]\r\nVersionNew=2\r\n");
+
+    ReleaseHeldFile(info);
+    EXPECT_TRUE(DeleteFileA(info.c_str()));
+    EXPECT_FALSE(WriteAndHoldFile(folder_ + "\\no such folder\\app.info", "x"));
+}
+
 TEST_F(HeldFiles, AFileNotHeldIsOpenedByItsPath) {
     EXPECT_EQ(ReadRest(OpenFileForReading(path_, FILE_SHARE_READ, 0)), "the checked package");
     EXPECT_EQ(OpenFileForReading(folder_ + "\\missing.exe", FILE_SHARE_READ, 0),
