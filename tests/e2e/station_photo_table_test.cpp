@@ -282,14 +282,18 @@ std::vector<Row> TableRows() {
         {"strong light", "light = 1.4\n", "exposure"},
         {"washed out", "contrast = 0.3\n", "exposure"},
         {"light from one side", "side_light = 0.5\n", "side_light"},
+        {"light from one side, milder", "side_light = 0.6\n", "side_light"},
         {"out of focus", "blur_px = 6\n", "sharpness"},
         {"out of focus and noisy", "blur_px = 6\nnoise_sigma = 3\n", "sharpness"},
         {"soft", "blur_px = 3\n", "sharpness"},
         {"cold lamp on the face", "subject_cast_blue = 1.3\n", "colour_cast"},
+        {"strong warm lamp on the face", "subject_cast_red = 1.25\nsubject_cast_blue = 0.75\n",
+         "colour_cast"},
         {"light-blue wall", "wall_colour = 200, 220, 240\n", "wall_colour"},
         {"busy backdrop", "backdrop = busy\n", "background"},
-        {"shadow on the wall", "shadow_depth = 0.3\nshadow_x_pct = 10\nshadow_y_pct = 3\n",
-         "background"},
+        // At the simulator's default offset (5 % right, 2 % down) the shadow lies
+        // beside the head, where hair may be.
+        {"shadow on the wall", "shadow_depth = 0.4\n", "background"},
     };
     for (int32_t tone : {1, 6}) {
         for (const auto& fault : faults) {
