@@ -82,8 +82,7 @@ protected:
                 5000)) {
             return false;
         }
-        return WaitFor([&] { return CountOf(ReadWholeFile(log_), "VcOpen -> 0") > opens; },
-                       10000);
+        return WaitFor([&] { return CountOf(ReadWholeFile(log_), "VcOpen -> 0") > opens; }, 10000);
     }
 
     const std::string outputFolder_;

@@ -19,9 +19,9 @@
 #include <sstream>
 #include <string>
 
+#include "photo_station_scenario_win.h"
 #include "picture_files_win.h"
 #include "portraitdesk/photocheck/photo_check.h"
-#include "photo_station_scenario_win.h"
 
 namespace e2e {
 namespace {

@@ -196,9 +196,8 @@ TEST(PhotoMeasures, SkinColourFromTheMiddleHalfOfTheBrighterHalf) {
     const struct {
         const char* name;
         double left, right;  // light on each half
-    } cases[] = {{"evenly lit", 1, 1},
-                 {"light from the left", 1, 0.5},
-                 {"light from the right", 0.3, 1}};
+    } cases[] = {
+        {"evenly lit", 1, 1}, {"light from the left", 1, 0.5}, {"light from the right", 0.3, 1}};
     for (const auto& c : cases) {
         TestPicture picture(40, 30, skin);
         for (const auto& [x0, light] : {std::pair{0, c.left}, std::pair{20, c.right}}) {
