@@ -265,6 +265,7 @@ void CheckBackground(const BackgroundStats& stats, const PhotoCheckBands& bands,
     Add(r, "wall_unevenness", stats.unevenness, bands.wallUnevenness);
     Add(r, "wall_edges_pct", stats.edgesPct, bands.wallEdgesPct);
     Add(r, "wall_colour_spread", stats.colourSpread, bands.wallColourSpread);
+    Add(r, "wall_shadow_pct", stats.shadowPct, bands.wallShadowPct);
     Judge(r);
     if (r.Failed()) {
         r.reason = "Shadow, texture or clutter on the wall around the head";
@@ -285,6 +286,16 @@ void CheckWallColour(const BackgroundStats& stats, const PhotoCheckBands& bands,
 // wall lies outside its band was lit too much or too little: the skin is first
 // brought to the light that puts the wall at the tones' white wall, so that the
 // exposure fault is not told twice.
+//
+// A skin channel at the clipping level (a strong warm lamp on a very light face
+// clips the red) reads less than the light gave it: the colour measured is a
+// bound, not the colour. Such a skin fails when it fails both as measured and
+// with its clipped channels raised to kClippedRaise times their reading (what
+// the light could have given them), on the same measure: the cast is then
+// beyond the band whatever the clipped channels held. Otherwise its colour is
+// not judged: the clipped face is the exposure's to tell.
+constexpr double kClippedRaise = 1.5;
+
 void CheckColourCast(const FaceLight& light, const BackgroundStats& wall, bool wallPlain,
                      const PhotoCheckBands& bands, CheckResult& r) {
     double gain = 1;
@@ -292,12 +303,36 @@ void CheckColourCast(const FaceLight& light, const BackgroundStats& wall, bool w
         !bands.wallLuma.Contains(wall.meanLuma)) {
         gain = std::clamp(kToneWhiteWall / wall.meanLuma, 0.25, 4.0);
     }
-    const SkinColour skin =
-        SkinColourOf(gain * light.skinRed, gain * light.skinGreen, gain * light.skinBlue);
-    Add(r, "skin_hue_deg", skin.hueDeg, bands.skinHue);
-    Add(r, "skin_chroma_excess", skin.chromaOverLightness - SkinLocusAt(skin.lightness),
-        bands.skinChromaExcess);
-    Judge(r);
+    const double channels[3] = {light.skinRed, light.skinGreen, light.skinBlue};
+    const auto judged = [&](double raise) {
+        double c[3];
+        for (size_t i = 0; i < 3; ++i) {
+            c[i] = gain * channels[i] * (channels[i] >= kClippedLuma ? raise : 1.0);
+        }
+        CheckResult result;
+        result.id = r.id;
+        const SkinColour skin = SkinColourOf(c[0], c[1], c[2]);
+        Add(result, "skin_hue_deg", skin.hueDeg, bands.skinHue);
+        Add(result, "skin_chroma_excess", skin.chromaOverLightness - SkinLocusAt(skin.lightness),
+            bands.skinChromaExcess);
+        Judge(result);
+        return result;
+    };
+    const CheckResult measured = judged(1.0);
+    const bool clipped = std::max({channels[0], channels[1], channels[2]}) >= kClippedLuma;
+    if (clipped) {
+        if (!measured.Failed()) return;
+        const CheckResult raised = judged(kClippedRaise);
+        bool beyond = false;
+        for (size_t i = 0; i < 2; ++i) {
+            const Measure& a = measured.measures[i];
+            const Measure& b = raised.measures[i];
+            beyond = beyond || (!a.Passes() && !b.Passes() &&
+                                (a.value > a.band.max) == (b.value > b.band.max));
+        }
+        if (!beyond) return;
+    }
+    r = measured;
     if (r.Failed()) {
         r.reason = "Skin colour off the colours of skin in white light";
         r.hint = kColourCast;
@@ -391,9 +426,7 @@ PhotoCheckReport RunPhotoCheck(const PhotoCheckInput& given, const PhotoCheckBan
             const std::string_view key = m.key;
             if (key != "wall_luma" && key != "face_to_wall" && !m.Passes()) faceExposed = false;
         }
-        // A skin channel at the clipping level has lost the light's colour.
-        const double brightest = std::max({light.skinRed, light.skinGreen, light.skinBlue});
-        if (faceExposed && brightest < kClippedLuma) {
+        if (faceExposed) {
             CheckColourCast(light, wall, wallPlain, bands, Slot(report, CheckId::kColourCast));
         }
     }

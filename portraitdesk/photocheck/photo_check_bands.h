@@ -68,6 +68,7 @@ struct PhotoCheckBands {
     Band wallUnevenness{-Band::kNone, 4};    // luminance spread about a smooth fall-off
     Band wallEdgesPct{-Band::kNone, 1};      // neighbouring samples that differ by an edge
     Band wallColourSpread{-Band::kNone, 8};  // of the colour differences
+    Band wallShadowPct{-Band::kNone, 5};     // beside the head, darker than its mirror side
     Band wallChroma{-Band::kNone, 10};       // the wall's tint: neutral by default
     Band skinHue{40, 75};                    // CIELAB hue angle of the face, degrees
     Band skinChromaExcess{-0.15, 0.15};      // C*/L* of the face off the skin locus

@@ -30,6 +30,7 @@ constexpr PhotoCheckBandKey kBandKeys[] = {
     {"Face Edge Margin", PD_BAND(faceEdgeMargin)},
     {"Face To Wall", PD_BAND(faceToWall)},
     {"Wall Colour Spread", PD_BAND(wallColourSpread)},
+    {"Wall Shadow", PD_BAND(wallShadowPct)},
     {"Skin Chroma Excess", PD_BAND(skinChromaExcess)},
     {"Head Height No Cropping", PD_BAND(formats[0].headHeight)},
     {"Eye Line No Cropping", PD_BAND(formats[0].eyeLine)},

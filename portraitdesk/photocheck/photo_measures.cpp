@@ -55,6 +55,7 @@ BackgroundBand BackgroundBandAround(const PixelRegion& faceBox) {
                   faceBox.right + PartOf(w, 80), faceBox.bottom};
     band.inner = {faceBox.left - PartOf(w, 35), faceBox.top - PartOf(h, 30),
                   faceBox.right + PartOf(w, 35), faceBox.bottom};
+    band.face = faceBox;
     return band;
 }
 
@@ -77,9 +78,11 @@ FaceLight MeasureFaceLight(const ImageView& image, const PixelRegion& region, in
     const PixelRegion r = Inside(image, region);
     if (r.Empty() || step < 1) return light;
     const int32_t centreTwice = r.left + r.right;  // centre line, doubled to stay whole
-    // Per luminance: how many samples, and their colour sums.
+    // Per luminance: how many samples; per side of the centre line (left, right,
+    // on it) how many and their colour sums.
     std::array<int32_t, 256> counts{};
-    std::array<std::array<int64_t, 3>, 256> colours{};
+    std::array<std::array<int32_t, 256>, 3> sideCounts{};
+    std::array<std::array<std::array<int64_t, 3>, 256>, 3> colours{};
     int64_t leftSum = 0, rightSum = 0;
     int32_t leftCount = 0, rightCount = 0;
     for (int32_t y = r.top; y < r.bottom; y += step) {
@@ -87,18 +90,22 @@ FaceLight MeasureFaceLight(const ImageView& image, const PixelRegion& region, in
             const uint8_t* p = PixelAt(image, x, y);
             const int32_t luma = LumaOf(p);
             ++counts[static_cast<size_t>(luma)];
-            auto& sums = colours[static_cast<size_t>(luma)];
-            sums[0] += p[0];
-            sums[1] += p[1];
-            sums[2] += p[2];
             // Pixel x covers [x, x + 1): left of the line when 2x + 1 < centreTwice.
+            size_t side = 2;
             if (2 * x + 1 < centreTwice) {
                 leftSum += luma;
                 ++leftCount;
+                side = 0;
             } else if (2 * x + 1 > centreTwice) {
                 rightSum += luma;
                 ++rightCount;
+                side = 1;
             }
+            ++sideCounts[side][static_cast<size_t>(luma)];
+            auto& sums = colours[side][static_cast<size_t>(luma)];
+            sums[0] += p[0];
+            sums[1] += p[1];
+            sums[2] += p[2];
         }
     }
     int64_t count = 0, sum = 0, sumSquares = 0, clipped = 0, crushed = 0;
@@ -120,19 +127,31 @@ FaceLight MeasureFaceLight(const ImageView& image, const PixelRegion& region, in
     light.crushedPct = 100.0 * static_cast<double>(crushed) / n;
     light.leftLuma = leftCount > 0 ? static_cast<double>(leftSum) / leftCount : 0;
     light.rightLuma = rightCount > 0 ? static_cast<double>(rightSum) / rightCount : 0;
-    // The skin: the samples from the first quarter of the count to the third,
-    // darker and brighter features (eyes, brows, lips, highlights) left out.
-    const int64_t from = count / 4;
-    const int64_t to = std::max<int64_t>(count - count / 4, from + 1);
+    // The skin: on the brighter half (the centre column when a region has no
+    // other), the samples from the first quarter of that half's count to the
+    // third, darker and brighter features (eyes, brows, lips, highlights) left
+    // out. Light from one side changes the skin's lightness, not its colour: the
+    // lit half is the one lit as the wall is.
+    size_t lit = 2;
+    if (leftCount > 0 || rightCount > 0) {
+        // Compared as means, without dividing: left / leftCount >= right / rightCount.
+        lit = leftCount > 0 && leftSum * std::max(rightCount, 1) >= rightSum * leftCount ? 0 : 1;
+    }
+    int64_t litCount = 0;
+    for (int32_t n : sideCounts[lit]) litCount += n;
+    const int64_t from = litCount / 4;
+    const int64_t to = std::max<int64_t>(litCount - litCount / 4, from + 1);
     int64_t seen = 0, taken = 0;
     std::array<double, 3> skin{};
     for (size_t v = 0; v < 256; ++v) {
-        const int64_t binCount = counts[v];
+        const int64_t binCount = sideCounts[lit][v];
         if (binCount == 0) continue;
         const int64_t overlap = std::min(seen + binCount, to) - std::max(seen, from);
         if (overlap > 0) {
             const double share = static_cast<double>(overlap) / static_cast<double>(binCount);
-            for (size_t c = 0; c < 3; ++c) skin[c] += share * static_cast<double>(colours[v][c]);
+            for (size_t c = 0; c < 3; ++c) {
+                skin[c] += share * static_cast<double>(colours[lit][v][c]);
+            }
             taken += overlap;
         }
         seen += binCount;
@@ -180,6 +199,44 @@ struct PlaneFit {
         return std::max(0.0, plainVariance - explained / n);
     }
 };
+
+// The head allowance without the face box, right of the face's centre column,
+// paired with its mirror image left of it: the % of pairs (both inside the
+// picture and `limit`) where the brighter is lit like the wall and the darker
+// has kShadowDim of its light or less.
+double MirroredShadowPct(const ImageView& image, const BackgroundBand& band,
+                         const PixelRegion& limit, double wallLuma, int32_t step) {
+    const PixelRegion& face = band.face;
+    if (face.Empty() || wallLuma <= 0) return 0;
+    const PixelRegion area = Intersect(Inside(image, band.inner), limit);
+    // Column x mirrors to mirrorSum - x: the face box's columns turned about its centre.
+    const int64_t mirrorSum = int64_t{face.left} + face.right - 1;
+    // The first column whose mirror lies left of it: 2 x > mirrorSum.
+    const int64_t halfDown = mirrorSum >= 0 ? mirrorSum / 2 : -((1 - mirrorSum) / 2);
+    const auto firstRight = static_cast<int32_t>(halfDown + 1);
+    const PixelRegion right = Intersect(area, {firstRight, area.top, area.right, area.bottom});
+    if (right.Empty()) return 0;
+    step = CappedStep(step, right);
+    const double lit = kShadowDim * wallLuma;
+    int64_t pairs = 0, shadowed = 0;
+    for (int32_t y = right.top; y < right.bottom; y += step) {
+        for (int32_t x = right.left; x < right.right; x += step) {
+            if (face.Contains(x, y)) {
+                const int32_t skip = (face.right - x + step - 1) / step;
+                x += (skip - 1) * step;
+                continue;
+            }
+            const int64_t mirrored = mirrorSum - x;
+            if (mirrored < area.left || mirrored >= area.right) continue;
+            const int32_t a = LumaOf(PixelAt(image, x, y));
+            const int32_t b = LumaOf(PixelAt(image, static_cast<int32_t>(mirrored), y));
+            const int32_t brighter = std::max(a, b), darker = std::min(a, b);
+            ++pairs;
+            shadowed += brighter >= lit && darker <= kShadowDim * brighter;
+        }
+    }
+    return pairs > 0 ? 100.0 * static_cast<double>(shadowed) / static_cast<double>(pairs) : 0;
+}
 
 }  // namespace
 
@@ -237,6 +294,7 @@ BackgroundStats MeasureBackground(const ImageView& image, const BackgroundBand& 
     stats.edgesPct = pairs > 0 ? 100.0 * edges / pairs : 0;
     stats.colourSpread = std::sqrt(variance(sumU, sumUU) + variance(sumV, sumVV));
     stats.meanChroma = std::hypot(sumU / n, sumV / n);
+    stats.shadowPct = MirroredShadowPct(image, band, limit, stats.meanLuma, step);
     return stats;
 }
 

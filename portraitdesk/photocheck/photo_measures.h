@@ -43,9 +43,15 @@ PixelRegion InnerFaceRegion(const PixelRegion& faceBox);
 // (above the shoulders), less the head: the box widened by 35 % of its width on
 // each side (ears and hair beside them) and raised by 30 % of its height (the
 // crown, 10 % above the box, and 20 % of hair above the crown).
+//
+// The wall left out for the hair is not left unjudged: a shadow of the subject
+// falls there first. Hair lies alike on both sides of the face, a shadow on one:
+// that part (the head allowance without the face box) is compared with its
+// mirror image about the face box's centre column.
 struct BackgroundBand {
     PixelRegion outer;
     PixelRegion inner;  // excluded
+    PixelRegion face;   // the face box: the mirror's centre, and not compared
 };
 BackgroundBand BackgroundBandAround(const PixelRegion& faceBox);
 
@@ -63,7 +69,9 @@ struct FaceLight {
     double contrast = 0;    // standard deviation of the luminance over its mean
     double leftLuma = 0;    // mean of the samples left of the region's centre line
     double rightLuma = 0;   // and right of it
-    // Mean colour of the skin: the samples whose luminance lies in the middle half.
+    // Mean colour of the skin on the brighter half of the face (left or right of
+    // the centre line): the samples of that half whose luminance lies in its
+    // middle half. Light from one side leaves that half lit as the wall is.
     double skinRed = 0, skinGreen = 0, skinBlue = 0;
     int32_t samples = 0;  // 0: nothing was measured
 };
@@ -79,9 +87,17 @@ struct BackgroundStats {
     double edgesPct = 0;      // neighbouring samples that differ by kWallEdgeStep or more
     double colourSpread = 0;  // of the colour differences: sqrt(var(B - Y) + var(R - Y))
     double meanChroma = 0;    // length of the mean colour difference: a tint of the wall
+    // Beside and above the head: of the sample pairs mirrored about the face's
+    // centre column, the % where one, lit like the wall, is dimmed to kShadowDim
+    // of it or less in the other: the subject's shadow on one side.
+    double shadowPct = 0;
     int32_t samples = 0;
 };
 constexpr int32_t kWallEdgeStep = 16;
+// A sample is "lit like the wall" from kShadowDim of the wall's mean luminance; its
+// mirror is in shadow at kShadowDim of it or less. A smooth fall-off across the
+// wall changes the light by far less over the head's width.
+constexpr double kShadowDim = 0.8;
 
 // Every `step`-th pixel of every `step`-th row of the band, within `limit` (the
 // crop) and the picture. A smooth light fall-off across the wall is a plane of

@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "station_test_support_win.h"
+#include "photo_station_scenario_win.h"
 
 namespace e2e {
 namespace {
@@ -23,11 +21,6 @@ constexpr int kResultsText = 100;
 constexpr int kDisplayWindow = 77;
 constexpr int kCheckLine = 78;
 const char kOutputFolder[] = "C:\\users\\Public\\pd-e2e-photocheck\\";
-const char kPhotoCheckSection[] = "Photo Check";
-
-void WriteSetting(const char* section, const char* key, const std::string& value) {
-    WritePrivateProfileStringA(section, key, value.c_str(), kStationIni);
-}
 
 // The live line under the picture, "" while none shows.
 std::string LiveLine(HWND window) {
@@ -38,55 +31,26 @@ std::string LiveLine(HWND window) {
     return text;
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++count;
-    }
-    return count;
+void WritePhotoCheckSetting(const char* key, const char* value) {
+    WritePrivateProfileStringA(kPhotoCheckSection, key, value, kStationIni);
 }
 
-class StationPhotoCheck : public StationScenario {
+class StationPhotoCheck : public PhotoStationScenario {
 protected:
+    StationPhotoCheck() : PhotoStationScenario(kOutputFolder) {}
     void SetUp() override {
-        StationScenario::SetUp();
-        CreateDirectoryA(kOutputFolder, nullptr);
+        PhotoStationScenario::SetUp();
         RemoveOutput();
-        // BMP under the fixed name, no review: every CAPTURE saves at once.
-        WriteSetting(kStationIniSection, "Face Vertical Offset", "425");
-        WriteSetting(kStationIniSection, "Path", kOutputFolder);
-        WriteSetting(kStationIniSection, "JPG File Name",
-                     std::string(kOutputFolder) + "subject.JPG");
-        WriteSetting(kStationIniSection, "Capture Type", "2");
-        WriteSetting(kStationIniSection, "Save File Type", "0");
-        WriteSetting(kStationIniSection, "PreviewCapture", "0");
-        WriteSetting(kStationIniSection, "Minimal Zoom Check", "0");
-        // The still's eye distance is then 132, inside the band of the target 130.
-        WriteSetting(kStationIniSection, "Zoom Position", "8857");
     }
     void TearDown() override {
-        RemoveFile(log_);
-        RemoveFile(config_);
-        RemoveFile(plug_);
+        PhotoStationScenario::TearDown();
         RemoveOutput();
     }
     void RemoveOutput() {
         RemoveFile(photo_);
         RemoveFile(report_);
     }
-    void WriteScene(const std::string& text) {
-        std::ofstream(config_, std::ios::binary | std::ios::trunc) << "backdrop = plain\n" << text;
-    }
-    std::map<std::string, std::string> Environment() {
-        return {{"VCSIM_CONFIG", config_},
-                {"VCSIM_UNPLUG_FILE", plug_},
-                {"VCSIM_START_ZOOM", "8857"},
-                {"VCSIM_LOG", log_}};
-    }
 
-    const std::string log_ = TempFileName("camlog");
-    const std::string config_ = TempFileName("scene");
-    const std::string plug_ = TempFileName("unplugged");
     const std::string photo_ = std::string(kOutputFolder) + "subject.BMP";
     const std::string report_ = std::string(kOutputFolder) + "subject.json";
 };
@@ -101,7 +65,7 @@ struct Subject {
 };
 
 TEST_F(StationPhotoCheck, CleanSubjectPassesAndEachFaultFailsItsOwnCheckAlone) {
-    WriteSetting(kPhotoCheckSection, "Enabled", "1");
+    WritePhotoCheckSetting("Enabled", "1");
     const Subject subjects[] = {
         {"clean", "", "", ""},
         {"subject right", "offset_x_pct = 10\n", "centring", "Move left"},
@@ -123,25 +87,9 @@ TEST_F(StationPhotoCheck, CleanSubjectPassesAndEachFaultFailsItsOwnCheckAlone) {
     for (const Subject& subject : subjects) {
         SCOPED_TRACE(subject.name);
         if (subject.scene[0] != '\0') {
-            // Unplugged until the station has tried to reopen the camera; the
-            // open after the replug reads the new scene.
+            // The simulator reads the new scene when the camera comes back.
             WriteScene(subject.scene);
-            const std::string before = ReadWholeFile(log_);
-            const size_t failedOpens = Count(before, "VcOpen -> 1");
-            const size_t opens = Count(before, "VcOpen -> 0");
-            std::ofstream(plug_) << "unplugged\n";
-            ASSERT_TRUE(WaitFor(
-                [&] { return Count(ReadWholeFile(log_), "VcOpen -> 1") > failedOpens; }, 10000));
-            // The simulator looks at the file now and then: it cannot go while it
-            // is open there.
-            ASSERT_TRUE(WaitFor(
-                [&] {
-                    RemoveFile(plug_);
-                    return !FileExists(plug_);
-                },
-                5000));
-            ASSERT_TRUE(
-                WaitFor([&] { return Count(ReadWholeFile(log_), "VcOpen -> 0") > opens; }, 10000));
+            ASSERT_TRUE(Replug());
         }
         EXPECT_TRUE(WaitFor([&] { return LiveLine(window) == subject.hint; }, 10000))
             << "live line: " << LiveLine(window);
@@ -171,8 +119,8 @@ TEST_F(StationPhotoCheck, CleanSubjectPassesAndEachFaultFailsItsOwnCheckAlone) {
 }
 
 TEST_F(StationPhotoCheck, TheReviewShowsEachResultBesideTheMainWindow) {
-    WriteSetting(kPhotoCheckSection, "Enabled", "1");
-    WriteSetting(kStationIniSection, "PreviewCapture", "1");
+    WritePhotoCheckSetting("Enabled", "1");
+    WriteSetting("PreviewCapture", "1");
     WriteScene("side_light = 0.5\n");
     Process station;
     HWND window = StartStation(station, Environment());
@@ -188,7 +136,7 @@ TEST_F(StationPhotoCheck, TheReviewShowsEachResultBesideTheMainWindow) {
     ASSERT_TRUE(WaitVisible(results, 5000));
     const std::string text = ControlText(results, kResultsText);
     EXPECT_EQ(text.rfind("Photo check: 1 failing\r\n", 0), 0u) << text;
-    EXPECT_EQ(Count(text, "\r\n"), 10u) << "a line for each check";
+    EXPECT_EQ(CountOf(text, "\r\n"), 10u) << "a line for each check";
     EXPECT_NE(text.find("side light: fail, Shadow on one side (side_light_ratio 0.49"),
               std::string::npos)
         << text;
@@ -209,8 +157,8 @@ TEST_F(StationPhotoCheck, TheReviewShowsEachResultBesideTheMainWindow) {
 }
 
 TEST_F(StationPhotoCheck, AClipboardSaveWritesNoReport) {
-    WriteSetting(kPhotoCheckSection, "Enabled", "1");
-    WriteSetting(kStationIniSection, "Capture Type", "0");
+    WritePhotoCheckSetting("Enabled", "1");
+    WriteSetting("Capture Type", "0");
     WriteScene("");
     Process station;
     HWND window = StartStation(station, Environment());
@@ -244,7 +192,7 @@ TEST_F(StationPhotoCheck, OffShowsNothingAndWritesNoReportNorSection) {
     EXPECT_EQ(ReadWholeFile(kStationIni).find("Photo Check"), std::string::npos);
     // The camera's face detection is turned on only for the still.
     const std::string log = ReadWholeFile(log_);
-    EXPECT_EQ(Count(log, "VcSetControlValue 173 1"), 1u) << "one capture";
+    EXPECT_EQ(CountOf(log, "VcSetControlValue 173 1"), 1u) << "one capture";
 }
 
 }  // namespace

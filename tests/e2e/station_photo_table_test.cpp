@@ -15,13 +15,13 @@
 // clang-format on
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
 
+#include "photo_station_scenario_win.h"
 #include "picture_files_win.h"
 #include "portraitdesk/photocheck/photo_check.h"
-#include "station_test_support_win.h"
 
 namespace e2e {
 namespace {
@@ -42,7 +42,6 @@ constexpr int kJpg = 1211;
 constexpr int kBmp = 1212;
 constexpr int kFixedName = 1218;
 const char kOutputFolder[] = "C:\\users\\Public\\pd-e2e-phototable\\";
-const char kPhotoCheckSection[] = "Photo Check";
 
 enum class Crop { kCentre, kFace45, kFace23 };
 enum class Save { kBmp, kJpg90, kJpg75 };
@@ -55,14 +54,6 @@ struct Row {
     Save save;
     const char* fails;  // the check that fails alone, "" for none
 };
-
-size_t Count(const std::string& text, const std::string& what) {
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 std::string Describe(const Row& row) {
     static const char* const crops[] = {"centre crop", "face crop 4:5", "face crop 2:3"};
@@ -97,33 +88,17 @@ BOOL CALLBACK FindPageWithMark(HWND child, LPARAM param) {
     return TRUE;
 }
 
-class StationPhotoTable : public StationScenario {
+class StationPhotoTable : public PhotoStationScenario {
 protected:
+    StationPhotoTable() : PhotoStationScenario(kOutputFolder) {}
     void SetUp() override {
-        StationScenario::SetUp();
-        CreateDirectoryA(kOutputFolder, nullptr);
+        PhotoStationScenario::SetUp();
         RemoveOutput();
         WritePrivateProfileStringA(kPhotoCheckSection, "Enabled", "1", kStationIni);
-        // Fixed names, no review: every CAPTURE saves at once.
-        WriteSetting("Face Vertical Offset", "425");
-        WriteSetting("Path", kOutputFolder);
-        WriteSetting("JPG File Name", std::string(kOutputFolder) + "subject.JPG");
-        WriteSetting("Capture Type", "2");
-        WriteSetting("Save File Type", "0");
-        WriteSetting("PreviewCapture", "0");
-        WriteSetting("Minimal Zoom Check", "0");
-        // The still's eye distance is then 132, inside the band of the target 130.
-        WriteSetting("Zoom Position", "8857");
     }
     void TearDown() override {
-        RemoveFile(log_);
-        RemoveFile(config_);
-        RemoveFile(plug_);
+        PhotoStationScenario::TearDown();
         RemoveOutput();
-    }
-
-    void WriteSetting(const char* key, const std::string& value) {
-        WritePrivateProfileStringA(kStationIniSection, key, value.c_str(), kStationIni);
     }
     void RemoveOutput() {
         for (const std::string& name : {bmp_, jpg_, bmpReport_, jpgReport_}) RemoveFile(name);
@@ -131,9 +106,8 @@ protected:
 
     // The row's scene, read by the simulator at the next reopen.
     void WriteScene(const Row& row) {
-        std::ofstream(config_, std::ios::binary | std::ios::trunc)
-            << "backdrop = plain\nskin_tone = " << row.tone << "\n"
-            << row.scene;
+        PhotoStationScenario::WriteScene("skin_tone = " + std::to_string(row.tone) + "\n" +
+                                         row.scene);
     }
 
     // "Adjust" without a password: the sheet shows beside the main window and
@@ -172,37 +146,6 @@ protected:
         SendDlgItemMessageA(capturePage, kCompression, WM_SETTEXT, 0,
                             reinterpret_cast<LPARAM>(factor));
         return autoCrop() == face;
-    }
-
-    // Unplugged until the station has tried to reopen the camera; the open after
-    // the replug reads the new scene and settings.
-    bool Replug() {
-        const std::string before = ReadWholeFile(log_);
-        const size_t failedOpens = Count(before, "VcOpen -> 1");
-        const size_t opens = Count(before, "VcOpen -> 0");
-        std::ofstream(plug_) << "unplugged\n";
-        if (!WaitFor([&] { return Count(ReadWholeFile(log_), "VcOpen -> 1") > failedOpens; },
-                     10000)) {
-            return false;
-        }
-        // The simulator looks at the file now and then: it cannot go while it is
-        // open there.
-        if (!WaitFor(
-                [&] {
-                    RemoveFile(plug_);
-                    return !FileExists(plug_);
-                },
-                5000)) {
-            return false;
-        }
-        return WaitFor([&] { return Count(ReadWholeFile(log_), "VcOpen -> 0") > opens; }, 10000);
-    }
-
-    std::map<std::string, std::string> Environment() {
-        return {{"VCSIM_CONFIG", config_},
-                {"VCSIM_UNPLUG_FILE", plug_},
-                {"VCSIM_START_ZOOM", "8857"},
-                {"VCSIM_LOG", log_}};
     }
 
     // Captures and reads the report saved beside the photo; null when none came.
@@ -246,9 +189,6 @@ protected:
         return sharpness.measureCount > 0 ? sharpness.measures[0].value : std::nan("");
     }
 
-    const std::string log_ = TempFileName("camlog");
-    const std::string config_ = TempFileName("scene");
-    const std::string plug_ = TempFileName("unplugged");
     const std::string bmp_ = std::string(kOutputFolder) + "subject.BMP";
     const std::string bmpReport_ = std::string(kOutputFolder) + "subject.json";
     const std::string jpg_ = std::string(kOutputFolder) + "Orrivex Usb.jpg";
@@ -282,14 +222,18 @@ std::vector<Row> TableRows() {
         {"strong light", "light = 1.4\n", "exposure"},
         {"washed out", "contrast = 0.3\n", "exposure"},
         {"light from one side", "side_light = 0.5\n", "side_light"},
+        {"light from one side, milder", "side_light = 0.6\n", "side_light"},
         {"out of focus", "blur_px = 6\n", "sharpness"},
         {"out of focus and noisy", "blur_px = 6\nnoise_sigma = 3\n", "sharpness"},
         {"soft", "blur_px = 3\n", "sharpness"},
         {"cold lamp on the face", "subject_cast_blue = 1.3\n", "colour_cast"},
+        {"strong warm lamp on the face", "subject_cast_red = 1.25\nsubject_cast_blue = 0.75\n",
+         "colour_cast"},
         {"light-blue wall", "wall_colour = 200, 220, 240\n", "wall_colour"},
         {"busy backdrop", "backdrop = busy\n", "background"},
-        {"shadow on the wall", "shadow_depth = 0.3\nshadow_x_pct = 10\nshadow_y_pct = 3\n",
-         "background"},
+        // At the simulator's default offset (5 % right, 2 % down) the shadow lies
+        // beside the head, where hair may be.
+        {"shadow on the wall", "shadow_depth = 0.4\n", "background"},
     };
     for (int32_t tone : {1, 6}) {
         for (const auto& fault : faults) {

@@ -168,6 +168,55 @@ TEST(PhotoCheckOnTheSimulator, EachFaultFailsItsOwnCheckAlone) {
     }
 }
 
+TEST(PhotoCheckOnTheSimulator, SubjectsOfEveryToneFailOnlyTheirOwnCheck) {
+    // The simulator's subject keys: every tone lit white passes, with ordinary
+    // hair and a wall with a smooth fall-off; light from one side, a strong warm
+    // lamp on the face and the subject's shadow beside the head each fail their
+    // own check alone, on the lightest and the darkest face.
+    struct SubjectCase {
+        const char* name;
+        void (*apply)(SceneFaults&);
+        CheckId fails;  // kFace: nothing fails
+        bool allTones;
+    };
+    const SubjectCase cases[] = {
+        {"lit white", [](SceneFaults&) {}, CheckId::kFace, true},
+        {"a strong warm lamp on the face",
+         [](SceneFaults& f) { f.subjectCastRed = 1.25, f.subjectCastBlue = 0.75; },
+         CheckId::kColourCast, true},
+        {"hair 25 % above, 20 % beside",
+         [](SceneFaults& f) { f.hairAbovePct = 25, f.hairBesidePct = 20; }, CheckId::kFace, false},
+        {"the wall lit 200 to 245",
+         [](SceneFaults& f) { f.wallLightLeft = 200 / 222.0, f.wallLightRight = 245 / 222.0; },
+         CheckId::kFace, false},
+        {"light from one side (0.5)", [](SceneFaults& f) { f.sideLight = 0.5; },
+         CheckId::kSideLight, false},
+        {"light from one side (0.6)", [](SceneFaults& f) { f.sideLight = 0.6; },
+         CheckId::kSideLight, false},
+        {"the subject's shadow at the default offset", [](SceneFaults& f) { f.shadowDepth = 0.4; },
+         CheckId::kBackground, false},
+        {"the subject's shadow 8 % right, 3 % down",
+         [](SceneFaults& f) { f.shadowDepth = 0.4, f.shadowXPct = 8, f.shadowYPct = 3; },
+         CheckId::kBackground, false},
+    };
+    for (const SubjectCase& c : cases) {
+        for (int32_t tone = 1; tone <= camsim::kSkinToneCount; ++tone) {
+            if (!c.allTones && tone != 1 && tone != camsim::kSkinToneCount) continue;
+            for (const Frame& frame : {kPreview, kStill}) {
+                SceneFaults faults = Plain();
+                faults.skinTone = tone;
+                c.apply(faults);
+                const pd::PhotoCheckReport report = CheckScene(frame, faults, 700);
+                for (const pd::CheckResult& result : report.checks) {
+                    EXPECT_EQ(result.Failed(), result.id == c.fails && c.fails != CheckId::kFace)
+                        << c.name << ", tone " << tone << ", " << frame.width << ": "
+                        << pd::DescribeCheck(result);
+                }
+            }
+        }
+    }
+}
+
 TEST(PhotoCheckOnTheSimulator, NoSubjectIsNoFace) {
     camsim::SceneState scene;
     scene.subjectPresent = false;

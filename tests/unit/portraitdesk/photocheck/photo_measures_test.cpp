@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "test_picture.h"
 
@@ -183,6 +184,39 @@ TEST(PhotoMeasures, FaceLightOfTheRegion) {
     }
 }
 
+TEST(PhotoMeasures, SkinColourFromTheMiddleHalfOfTheBrighterHalf) {
+    // A 40 x 30 face region: skin with a dark feature and a bright highlight on
+    // each half; one half in a weaker light. The skin colour is the lit half's
+    // skin, whichever half that is and however dim the other.
+    const Bgr skin{140, 160, 200};
+    const auto dim = [](Bgr c, double by) {
+        return Bgr{static_cast<uint8_t>(c.b * by), static_cast<uint8_t>(c.g * by),
+                   static_cast<uint8_t>(c.r * by)};
+    };
+    const struct {
+        const char* name;
+        double left, right;  // light on each half
+    } cases[] = {
+        {"evenly lit", 1, 1}, {"light from the left", 1, 0.5}, {"light from the right", 0.3, 1}};
+    for (const auto& c : cases) {
+        TestPicture picture(40, 30, skin);
+        for (const auto& [x0, light] : {std::pair{0, c.left}, std::pair{20, c.right}}) {
+            picture.Fill(x0, 0, x0 + 20, 30, dim(skin, light));
+            picture.Fill(x0 + 2, 4, x0 + 8, 10, dim(Grey(30), light));     // an eye, a brow
+            picture.Fill(x0 + 12, 4, x0 + 18, 10, dim(Grey(245), light));  // a highlight
+        }
+        const pd::FaceLight light = pd::MeasureFaceLight(picture.View(), {0, 0, 40, 30}, 1);
+        EXPECT_NEAR(light.skinRed, 200, 1e-9) << c.name;
+        EXPECT_NEAR(light.skinGreen, 160, 1e-9) << c.name;
+        EXPECT_NEAR(light.skinBlue, 140, 1e-9) << c.name;
+    }
+    // A region one column wide has only its centre column: its colour.
+    TestPicture column(40, 30, skin);
+    const pd::FaceLight one = pd::MeasureFaceLight(column.View(), {7, 0, 8, 30}, 1);
+    EXPECT_NEAR(one.skinRed, 200, 1e-9);
+    EXPECT_NEAR(one.skinBlue, 140, 1e-9);
+}
+
 TEST(PhotoMeasures, NothingToMeasureOutsideThePicture) {
     TestPicture picture(40, 30);
     EXPECT_EQ(pd::MeasureFaceLight(picture.View(), {40, 0, 80, 30}, 1).samples, 0);
@@ -196,13 +230,16 @@ TEST(PhotoMeasures, NothingToMeasureOutsideThePicture) {
 }
 
 // A 60 x 60 picture with the face box (20, 20)-(40, 40): the band is (4, 8)-(56, 40)
-// without (13, 14)-(47, 40), symmetric about the column line x = 30.
+// without (13, 14)-(47, 40), symmetric about the column line x = 30. The part
+// left out less the face box is compared with its mirror image: column x with
+// column 59 - x, 242 pairs (columns 30..46 of rows 14..19, 40..46 of rows 20..39).
 struct BackgroundCase {
     const char* name;
     std::function<void(TestPicture&)> paint;
     PixelRegion limit;
     int32_t step;
     double mean, unevenness, edgesPct, colourSpread, chroma;
+    double shadowPct = 0;
 };
 
 TEST(PhotoMeasures, BackgroundAroundTheHead) {
@@ -218,7 +255,41 @@ TEST(PhotoMeasures, BackgroundAroundTheHead) {
     const Bgr warm{180, 200, 220};
     const BackgroundCase cases[] = {
         {"plain", [](TestPicture&) {}, all, 1, 200, 0, 0, 0, 0},
-        {"the head and below it do not count", noisyFace, all, 1, 200, 0, 0, 0, 0},
+        // Not to the wall's measures; but the part left out for the hair differs
+        // from its mirror image in the 122 pairs of columns 30..43 from row 17.
+        {"the head and below it do not count", noisyFace, all, 1, 200, 0, 0, 0, 0,
+         100.0 * 122 / 242},
+        {"hair alike on both sides is no shadow",
+         [](TestPicture& p) {
+             p.Fill(15, 16, 45, 40, Grey(40));
+             p.Fill(17, 18, 43, 40, Grey(120));
+         },
+         all, 1, 200, 0, 0, 0, 0, 0},
+        // 4 columns of 20 rows: 80 of 242 pairs; at 150 it has 0.75 of the wall's
+        // light, at 170 0.85 (not a shadow, as a fall-off is not).
+        {"a shadow close beside the head, where hair may be",
+         [](TestPicture& p) { p.Fill(43, 20, 47, 40, Grey(150)); }, all, 1, 200, 0, 0, 0, 0,
+         100.0 * 80 / 242},
+        {"the same on the left", [](TestPicture& p) { p.Fill(13, 20, 17, 40, Grey(150)); }, all, 1,
+         200, 0, 0, 0, 0, 100.0 * 80 / 242},
+        {"a faint one is none", [](TestPicture& p) { p.Fill(43, 20, 47, 40, Grey(170)); }, all, 1,
+         200, 0, 0, 0, 0, 0},
+        {"a dark side without a lit mirror is none: both dark",
+         [](TestPicture& p) {
+             p.Fill(13, 20, 17, 40, Grey(100));
+             p.Fill(43, 20, 47, 40, Grey(150));
+         },
+         all, 1, 200, 0, 0, 0, 0, 0},
+        {"without its mirror in the crop, nothing is compared",
+         [](TestPicture& p) { p.Fill(43, 20, 47, 40, Grey(150)); },
+         {30, 0, 60, 60},
+         1,
+         200,
+         0,
+         0,
+         0,
+         0,
+         0},
         {"a smooth fall-off across the wall is no unevenness",
          [](TestPicture& p) {
              for (int32_t x = 0; x < 60; ++x) p.Fill(x, 0, x + 1, 60, Grey(150 + x));
@@ -248,11 +319,12 @@ TEST(PhotoMeasures, BackgroundAroundTheHead) {
          0,
          0,
          0},
+        // The mirror of an even column is an odd one: every pair differs.
         {"step 2 samples the even columns",
          [](TestPicture& p) {
              for (int32_t x = 5; x < 60; x += 2) p.Fill(x, 0, x + 1, 60, Grey(0));
          },
-         all, 2, 200, 0, 0, 0, 0},
+         all, 2, 200, 0, 0, 0, 0, 100},
     };
     for (const BackgroundCase& c : cases) {
         TestPicture picture(60, 60, Grey(200));
@@ -276,6 +348,7 @@ TEST(PhotoMeasures, BackgroundAroundTheHead) {
         }
         EXPECT_NEAR(stats.colourSpread, c.colourSpread, 1e-6) << c.name;
         EXPECT_NEAR(stats.meanChroma, c.chroma, 1e-6) << c.name;
+        EXPECT_NEAR(stats.shadowPct, c.shadowPct, 1e-9) << c.name;
     }
 }
 

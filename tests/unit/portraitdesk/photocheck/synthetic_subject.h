@@ -1,7 +1,8 @@
 // A synthetic portrait for the photo check's tests: a wall, hair, a face of one
 // of the skin tones of skin_tones.h, eyes, brows and lips, drawn at a given eye
 // distance, then the faults a review meets (light, a light fall-off, a tinted
-// wall, a shadow beside the head, a colour cast, a washed-out picture, blur,
+// wall, a shadow beside the head, light from one side, a colour cast of the
+// whole picture or of the lamp on the subject, a washed-out picture, blur,
 // noise). The face record is the one the rule of skin_tones.h reads back: the
 // face oval's box, crown 10 % of its height above it, eyes at 47 % of it.
 #pragma once
@@ -29,12 +30,18 @@ struct SubjectOptions {
     double fallOff = 0;  // the wall's left edge darker by this, straight to its right edge
     double tintRed = 1, tintBlue = 1;                 // of the wall only
     double castRed = 1, castGreen = 1, castBlue = 1;  // of the whole picture
-    double hairAbove = 0.25;   // hair above the face box, in parts of its height
-    double shadow = 0;         // a shadow right of the head, dimming the wall by this part
-    double contrast = 1;       // 0.3: washed out (about mid-grey)
-    int32_t blurRadius = 0;    // box blur over 2 r + 1 pixels
-    double noise = 0;          // standard deviation of sensor noise
-    bool clippedWall = false;  // the wall at 255 whatever the light and cast
+    double hairAbove = 0.25;  // hair above the face box, in parts of its height
+    double shadow = 0;        // a shadow right of the head, dimming the wall by this part
+    // The shadow's shape: 0 a block from 0.9 to 1.6 face widths right of the
+    // centre; above 0 the head's outline (hair and face) moved right by this many
+    // face widths and down by a tenth of that many face heights.
+    double shadowShift = 0;
+    double sideLight = 1;  // the subject's left half (as seen) lit by this, its right half by 1
+    double subjectCastRed = 1, subjectCastBlue = 1;  // a lamp's colour on the subject alone
+    double contrast = 1;                             // 0.3: washed out (about mid-grey)
+    int32_t blurRadius = 0;                          // box blur over 2 r + 1 pixels
+    double noise = 0;                                // standard deviation of sensor noise
+    bool clippedWall = false;                        // the wall at 255 whatever the light and cast
 };
 
 class SyntheticSubject {
@@ -77,12 +84,20 @@ private:
         bool wallHere = true;
         const double w = o_.wall - o_.fallOff * (1 - x / o_.width);
         c = {w * o_.tintRed, w, w * o_.tintBlue};
-        if (o_.shadow > 0 && x > cx_ + 0.9 * faceW && x < cx_ + 1.6 * faceW &&
-            y > top_ - 0.2 * faceH && y < top_ + faceH) {
-            c = {c.r * (1 - o_.shadow), c.g * (1 - o_.shadow), c.b * (1 - o_.shadow)};
-        }
         const double hairTop = top_ - o_.hairAbove * faceH;
         const double hairB = (faceCy - hairTop);
+        const auto inHead = [&](double hx, double hy) {
+            return (hy > hairTop && InEllipse(hx, hy, cx_, faceCy, faceW / 2 + 0.08 * e, hairB) &&
+                    hy < faceCy) ||
+                   InEllipse(hx, hy, cx_, faceCy, faceW / 2, faceH / 2);
+        };
+        const bool shadowed = o_.shadowShift > 0 ? inHead(x - o_.shadowShift * faceW,
+                                                          y - 0.1 * o_.shadowShift * faceH)
+                                                 : x > cx_ + 0.9 * faceW && x < cx_ + 1.6 * faceW &&
+                                                       y > top_ - 0.2 * faceH && y < top_ + faceH;
+        if (o_.shadow > 0 && shadowed) {
+            c = {c.r * (1 - o_.shadow), c.g * (1 - o_.shadow), c.b * (1 - o_.shadow)};
+        }
         const Rgb hair{62, 42, 30};
         const Rgb skin{o_.wall * t.red, o_.wall * t.green, o_.wall * t.blue};
         if (y > hairTop && InEllipse(x, y, cx_, faceCy, faceW / 2 + 0.08 * e, hairB) &&
@@ -107,6 +122,10 @@ private:
             if (InEllipse(x, y, cx_, eyeY_ + 0.98 * e, 0.36 * e, 0.08 * e)) {
                 c = {skin.r * 0.75, skin.g * 0.45, skin.b * 0.5};
             }
+        }
+        if (!wallHere) {
+            const double side = x < cx_ ? o_.sideLight : 1.0;
+            c = {c.r * side * o_.subjectCastRed, c.g * side, c.b * side * o_.subjectCastBlue};
         }
         Rgb& out = At(ix, iy);
         out = {c.r * o_.light * o_.castRed, c.g * o_.light * o_.castGreen,
