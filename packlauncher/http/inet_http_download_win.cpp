@@ -22,7 +22,7 @@ constexpr uintptr_t kLowestShownWindow = 10;
 
 // The session's options: the idle time-outs, and no decoding of the body (a
 // download is the bytes the server sent, which a range request continues).
-void SetSessionOptions(HINTERNET session) {
+void SetSessionOptions(HINTERNET session, DWORD timeoutMs) {
     BOOL decode = FALSE;
     inet::SetOption(session, INTERNET_OPTION_HTTP_DECODING, &decode, sizeof decode);
     // Connect, receive, send, receive, send, data receive, data send.
@@ -31,7 +31,7 @@ void SetSessionOptions(HINTERNET session) {
                              INTERNET_OPTION_SEND_TIMEOUT,     INTERNET_OPTION_DATA_RECEIVE_TIMEOUT,
                              INTERNET_OPTION_DATA_SEND_TIMEOUT};
     for (DWORD option : options) {
-        DWORD timeout = kInternetTimeoutMs;
+        DWORD timeout = timeoutMs;
         inet::SetOption(session, option, &timeout, sizeof timeout);
     }
 }
@@ -129,16 +129,54 @@ std::string FailureReason(DWORD code) {
     return reason.empty() ? std::string() : " (" + reason + ")";
 }
 
-// The body of an open request.
+// The end of a download's time: a deadline checked before every wait, each
+// wait bounded by the time left (and by the idle time-out).
+class Deadline {
+public:
+    explicit Deadline(uint32_t ms) : ms_(ms), start_(GetTickCount()) {}
+    bool Set() const { return ms_ != 0; }
+    bool Passed() const { return Set() && GetTickCount() - start_ >= ms_; }
+    // The longest next wait: the idle time-out, or less when the deadline is nearer.
+    DWORD NextWaitMs() const {
+        if (!Set()) return kInternetTimeoutMs;
+        const DWORD spent = GetTickCount() - start_;
+        const DWORD left = spent >= ms_ ? 1 : ms_ - spent;
+        return left < kInternetTimeoutMs ? left : kInternetTimeoutMs;
+    }
+    uint32_t ms() const { return ms_; }
+
+private:
+    const uint32_t ms_;
+    const DWORD start_;
+};
+
+// The body of an open request. Under a deadline every read takes only what
+// has arrived (a trickle never holds a read for a whole chunk), and each wait
+// for more is bounded by the time left.
 class RequestBody : public BodySource {
 public:
-    explicit RequestBody(HINTERNET request) : request_(request) {}
+    RequestBody(HINTERNET request, const Deadline* deadline)
+        : request_(request), deadline_(deadline) {}
 
     uint32_t TickMs() override { return GetTickCount(); }
 
     // Handles the waiting window messages first, as before every wait.
     bool Read(char* buffer, uint32_t size, uint32_t& count) override {
         PumpMessages();
+        count = 0;
+        if (deadline_ != nullptr && deadline_->Set()) {
+            if (deadline_->Passed()) return Expire();
+            DWORD wait = deadline_->NextWaitMs();
+            inet::SetOption(request_, INTERNET_OPTION_RECEIVE_TIMEOUT, &wait, sizeof wait);
+            DWORD available = 0;
+            if (!inet::QueryDataAvailable(request_, &available)) {
+                if (deadline_->Passed()) return Expire();
+                error_ = GetLastError();
+                return false;
+            }
+            if (available == 0) return true;  // the end
+            if (available < size) size = available;
+        }
         DWORD read = 0;
         const bool ok = inet::ReadData(request_, buffer, size, &read) != FALSE;
         if (!ok) error_ = GetLastError();
@@ -148,10 +186,19 @@ public:
 
     // The error of the failed read.
     DWORD error() const { return error_; }
+    bool expired() const { return expired_; }
 
 private:
+    bool Expire() {
+        expired_ = true;
+        error_ = ERROR_INTERNET_TIMEOUT;
+        return false;
+    }
+
     HINTERNET request_;
+    const Deadline* deadline_;
     DWORD error_ = 0;
+    bool expired_ = false;
 };
 
 // Handles the window messages that are waiting, if any. Asking the queue is a
@@ -188,87 +235,8 @@ private:
     std::string pending_;
 };
 
-// Ends a download that overruns its deadline. A thread of its own waits for
-// the deadline and then closes the watched session, which ends a request or a
-// read in progress and every handle below the session; the download then
-// forgets those handles instead of closing them again. The thread touches no
-// window and nothing else.
-class DeadlineWatch {
-public:
-    explicit DeadlineWatch(uint32_t ms) : ms_(ms) {
-        InitializeCriticalSection(&lock_);
-        if (ms_ == 0) return;
-        stop_.Reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
-        if (stop_.IsOpen()) thread_.Reset(CreateThread(nullptr, 0, &Run, this, 0, nullptr));
-    }
-    ~DeadlineWatch() {
-        Stop();
-        DeleteCriticalSection(&lock_);
-    }
-    DeadlineWatch(const DeadlineWatch&) = delete;
-    DeadlineWatch& operator=(const DeadlineWatch&) = delete;
-
-    void Watch(HINTERNET session) {
-        EnterCriticalSection(&lock_);
-        watched_ = session;
-        LeaveCriticalSection(&lock_);
-    }
-    // Stops watching; false when the watch closed the session (its handles
-    // are gone: forget them, do not close them).
-    bool Unwatch() {
-        EnterCriticalSection(&lock_);
-        watched_ = nullptr;
-        const bool open = !passed_;
-        LeaveCriticalSection(&lock_);
-        return open;
-    }
-    bool Passed() {
-        EnterCriticalSection(&lock_);
-        const bool passed = passed_;
-        LeaveCriticalSection(&lock_);
-        return passed;
-    }
-    void Stop() {
-        if (!thread_.IsOpen()) return;
-        SetEvent(stop_.Get());
-        WaitForSingleObject(thread_.Get(), INFINITE);
-        thread_.Close();
-    }
-    uint32_t ms() const { return ms_; }
-
-private:
-    static DWORD WINAPI Run(void* parameter) {
-        auto* self = static_cast<DeadlineWatch*>(parameter);
-        if (WaitForSingleObject(self->stop_.Get(), self->ms_) != WAIT_TIMEOUT) return 0;
-        EnterCriticalSection(&self->lock_);
-        self->passed_ = true;
-        if (self->watched_ != nullptr) inet::CloseInternetHandle(self->watched_);
-        self->watched_ = nullptr;
-        LeaveCriticalSection(&self->lock_);
-        return 0;
-    }
-
-    const uint32_t ms_;
-    CRITICAL_SECTION lock_;
-    KernelHandle stop_;
-    KernelHandle thread_;
-    HINTERNET watched_ = nullptr;
-    bool passed_ = false;
-};
-
-// Opens and closes the URL once, as PrimeUrl does, under the deadline: closing
-// a request can read the rest of its body off the connection, which from an
-// endless body would never end.
-void PrimeUrlWatched(const std::string& url, DeadlineWatch& watch) {
-    inet::InternetHandle session(
-        inet::OpenSession(kPrimeAgent, INTERNET_OPEN_TYPE_PRECONFIG, "", nullptr, 0));
-    if (!session) return;
-    watch.Watch(session.get());
-    inet::InternetHandle request(
-        inet::OpenUrl(session.get(), url.c_str(), nullptr, 0, INTERNET_FLAG_NO_CACHE_WRITE, 0));
-    request.Reset();
-    if (!watch.Unwatch()) session.Release();
-}
+// Stands for the deadline's error text until the download names it.
+constexpr char kDeadlinePassed[] = "\x01" "deadline";
 
 std::string TooLargeError(const std::string& displayName, uint64_t most) {
     return displayName + kErrorDownloadingSuffix + " (more than " + std::to_string(most) +
@@ -289,6 +257,7 @@ std::string ReadChunks(ChunkedBodyReader& reader, const RequestBody& body, uint6
         std::string_view bytes;
         const ChunkedBodyReader::Step step = reader.Next(bytes);
         if (step == ChunkedBodyReader::Step::kFailed) {
+            if (body.expired()) return kDeadlinePassed;
             return displayName + kErrorDownloadingSuffix + FailureReason(body.error());
         }
         if (step == ChunkedBodyReader::Step::kEnd) return std::string();
@@ -312,10 +281,11 @@ std::string ReadChunks(ChunkedBodyReader& reader, const RequestBody& body, uint6
     }
 }
 
-std::string ReadBody(HINTERNET request, uint64_t size, uint64_t received, uint64_t most,
-                     uint32_t chunk, const std::string& displayName, HANDLE partial,
-                     std::string& memory, TProgBar* bar) {
-    RequestBody body(request);
+std::string ReadBody(HINTERNET request, const Deadline& deadline, uint64_t size,
+                     uint64_t received, uint64_t most, uint32_t chunk,
+                     const std::string& displayName, HANDLE partial, std::string& memory,
+                     TProgBar* bar) {
+    RequestBody body(request, &deadline);
     ChunkedBodyReader reader(body, chunk);
     if (partial == INVALID_HANDLE_VALUE) {
         return ReadChunks(reader, body, size, received, most, displayName, nullptr, memory, bar);
@@ -415,7 +385,7 @@ public:
           bar_(bar),
           memory_(memory),
           displayName_(DownloadDisplayName(url)),
-          watch_(options.limits.deadlineMs) {}
+          deadline_(options.limits.deadlineMs) {}
 
     std::string Run(HWND window);
 
@@ -427,7 +397,7 @@ private:
     std::string Finish(const std::string& partialName, uint64_t size, bool lengthKnown);
     std::string DeadlineError() const {
         return displayName_ + kErrorDownloadingSuffix + " (not finished within " +
-               std::to_string(watch_.ms() / 1000) + " seconds)";
+               std::to_string(deadline_.ms() / 1000) + " seconds)";
     }
 
     const std::string& url_;
@@ -440,12 +410,16 @@ private:
     TProgBar* bar_;
     std::string& memory_;
     const std::string displayName_;
-    DeadlineWatch watch_;
+    const Deadline deadline_;
 };
 
 std::string Downloader::Run(HWND window) {
-    PrimeUrlWatched(url_, watch_);
-    if (watch_.Passed()) return DeadlineError();
+    // A bounded download is not primed: the priming request is a second GET
+    // of the whole body (closing it can read all of it off the connection),
+    // which doubles what a resumed download costs and which an endless body
+    // would never end.
+    const bool bounded = limits_.deadlineMs != 0 || limits_.maxBytes != UINT64_MAX;
+    if (!bounded) PrimeUrl(url_);
 
     ResumePoint resume;
     if (resumable_) resume = FindResumePoint(resumeFile_);
@@ -458,8 +432,7 @@ std::string Downloader::Run(HWND window) {
             error = displayName_ + kErrorDownloadingSuffix + " (the server's answer is unusable)";
         }
     }
-    watch_.Stop();
-    if (watch_.Passed()) error = DeadlineError();
+    if (error == kDeadlinePassed || (deadline_.Passed() && !error.empty())) error = DeadlineError();
     if (GetAbortRequested()) error = kDownloadAborted;
     return error;
 }
@@ -512,8 +485,7 @@ Downloader::Outcome Downloader::Attempt(HWND window, ResumePoint* resume, std::s
         *error = kUnableToInitialize;
         return Outcome::kDone;
     }
-    SetSessionOptions(session.get());
-    watch_.Watch(session.get());
+    SetSessionOptions(session.get(), deadline_.NextWaitMs());
     inet::InternetHandle connection;
     inet::InternetHandle request;
     Outcome outcome = Outcome::kDone;
@@ -580,19 +552,12 @@ Downloader::Outcome Downloader::Attempt(HWND window, ResumePoint* resume, std::s
             bar_->Title(displayName_);
         }
         if (error->empty()) {
-            *error = ReadBody(request.get(), size, offset, limits_.maxBytes, chunk, displayName_,
-                              partial.Get(), memory_, bar_);
+            *error = ReadBody(request.get(), deadline_, size, offset, limits_.maxBytes, chunk,
+                              displayName_, partial.Get(), memory_, bar_);
         }
         partial.Close();
     }
 
-    if (!watch_.Unwatch()) {
-        // The deadline closed the session and everything below it.
-        request.Release();
-        connection.Release();
-        session.Release();
-        return Outcome::kDone;
-    }
     request.Reset();
     connection.Reset();
     session.Reset();

@@ -74,6 +74,13 @@ class CountingWriter:
     def flush(self):
         self.inner.flush()
 
+    @property
+    def closed(self):
+        return self.inner.closed
+
+    def close(self):
+        self.inner.close()
+
 
 # With --byte-log, bodies go out in pieces of this size through a send buffer
 # of the same size, so the count is close to what the client took off the
