@@ -29,7 +29,6 @@ constexpr std::string_view kProbeTexts =
     "New version is not higher then old version|\"Valid for version\" mismatch|"
     "Download file size error|OK|";
 
-constexpr int64_t kSizeTolerance = 100;
 
 }  // namespace
 

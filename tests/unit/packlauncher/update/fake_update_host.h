@@ -42,6 +42,7 @@ public:
     TestModeValues testMode{"0", "", "", "13-DEC-2026"};
     bool abort = false;
     std::string cutDownloadOf;  // a URL whose transfer is cut short
+    std::vector<DownloadOptions> downloadOptions;  // of every download, in order
 
     void Trace(const std::string& line) override { traces.push_back(line); }
     void AgentLog(const std::string& line) override { logs.push_back(line); }
@@ -123,9 +124,18 @@ public:
     }
     void SetAbortRequested(bool requested) override { abort = requested; }
     bool AbortRequested() override { return abort; }
+    std::string PartialPackageFile(const std::string& sha256Hex) override {
+        return "C:\\App\\~download\\" + sha256Hex + ".part";
+    }
     std::string HttpDownload(const std::string& url, const std::string& target,
-                             std::string* content, bool) override {
+                             std::string* content, bool,
+                             const DownloadOptions& options) override {
         events.push_back("download " + url);
+        downloadOptions.push_back(options);
+        if (server.count(url) != 0 && server[url].size() > options.limits.maxBytes) {
+            return DownloadDisplayName(url) + kErrorDownloadingSuffix + " (more than " +
+                   std::to_string(options.limits.maxBytes) + " bytes: refused)";
+        }
         if (!connected) return kUnableToOpenConnection + url;
         auto body = server.find(url);
         if (body == server.end()) return NotFoundStatusError(url, 404);
