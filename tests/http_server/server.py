@@ -174,9 +174,10 @@ class Handler(BaseHTTPRequestHandler):
     # --- answering ----------------------------------------------------------
 
     def request_number(self, parts, fault):
-        """How often this path (fault and options aside) was asked for, this
-        request included: a mode can cut the first request and serve the next."""
-        key = "/".join(parts)
+        """How often this file was asked for with this fault (options aside),
+        this request included: a mode can cut the first request and serve the
+        next."""
+        key = fault + "|" + "/".join(parts)
         with self.server.counts_lock:
             self.server.counts[key] = self.server.counts.get(key, 0) + 1
             return self.server.counts[key]
@@ -240,7 +241,8 @@ class Handler(BaseHTTPRequestHandler):
             # The first `runs` requests (default 1) of this path end after
             # `at` bytes of the whole file; later ones are served whole.
             if number <= int(query.get("runs", "1")):
-                fault, query = "close", dict(query, at=str(max(0, int(query["at"]) - first)))
+                at = int(query.get("at", str(len(body) // 2)))
+                fault, query = "close", dict(query, at=str(max(0, at - first)))
             else:
                 fault = ""
         try:
