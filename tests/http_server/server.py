@@ -22,7 +22,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 PATTERN_MTIME = calendar.timegm((2024, 3, 15, 13, 45, 58, 0, 0, 0))
 
 FAULTS = ("close", "wrong-length", "slow", "error-page", "no-length", "not-found", "no-head",
-          "newlines", "endless", "trickle", "ignore-range", "cut")
+          "newlines", "endless", "trickle", "ignore-range", "cut", "cut-ignore-range")
 
 ERROR_PAGE = (
     b"<HTML><HEAD><TITLE>404 Not Found</TITLE></HEAD>\r\n"
@@ -208,7 +208,8 @@ class Handler(BaseHTTPRequestHandler):
         etag = '"%x-%x"' % (len(body), int(mtime))
         last_modified = email.utils.formatdate(mtime, usegmt=True)
         status, first = 200, 0
-        asked = self.headers.get("Range") if fault != "ignore-range" else None
+        ignores_range = fault in ("ignore-range", "cut-ignore-range")
+        asked = None if ignores_range else self.headers.get("Range")
         if asked is not None:
             status, first = self.range_answer(asked, len(body), etag, last_modified)
             if status == 416:
@@ -237,7 +238,7 @@ class Handler(BaseHTTPRequestHandler):
         self.close_connection = True
         if not send_body:
             return
-        if fault == "cut":
+        if fault in ("cut", "cut-ignore-range"):
             # The first `runs` requests (default 1) of this path end after
             # `at` bytes of the whole file; later ones are served whole.
             if number <= int(query.get("runs", "1")):
