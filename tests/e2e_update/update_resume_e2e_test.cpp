@@ -130,17 +130,26 @@ struct CutCase {
 
 class CutDownload : public BoundedUpdate, public ::testing::WithParamInterface<CutCase> {};
 
-// The first transfer of the package breaks off halfway; the next probe asks
-// for the rest under the first answer's validator and installs.
+// The first transfer of the package breaks off halfway; the next attempt asks
+// for the rest under the first answer's validator and installs (or, from a
+// server that ignores the range, takes the whole file again and installs).
 TEST_P(CutDownload, TheNextProbeGoesOnAndInstalls) {
     const CutCase& c = GetParam();
     InstallVersion1("", 2, KeyOption());
     PublishSignedAt(Server() + "/fault/" + c.fault + "/updates");
     const size_t size = ReadWholeFile(updates_ + "\\Setup2.exe").size();
     StartAgent();
-    ASSERT_TRUE(AgentLogHas("PerformAutoUpdate() - END    Result=TRUE", 120000)) << AgentLog();
+    ASSERT_TRUE(AgentLogHas("Setup2.exe --- Error downloading file (" + std::to_string(size / 2) +
+                                " of " + std::to_string(size) + " bytes received)",
+                            60000))
+        << AgentLog();
+    // The probe does not take the same publication again before its re-ask
+    // time; the user asks.
+    CheckNow();
+    Answer("Confirm", {"Check for updates of Sample App now?"}, "Yes");
+    Answer("Confirm", {"Sample App has been updated.", "Start it again?"}, "Yes");
+    ASSERT_TRUE(AgentLogHas("PerformAutoUpdate() - END    Result=TRUE", 60000)) << AgentLog();
     EXPECT_EQ(InstalledVersion(), "2");
-    EXPECT_NE(AgentLog().find("bytes received)"), std::string::npos) << AgentLog();
 
     const std::vector<std::string> requests =
         RequestsEndingIn("/fault/" + std::string(c.fault) + "/updates/Setup2.exe");
