@@ -1,7 +1,7 @@
 // Fuzz entry: what a server and the disk hand to a download that goes on. The
 // first line is a Content-Range answer, the rest a resume record.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "fuzz/fuzz_text.h"

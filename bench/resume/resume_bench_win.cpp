@@ -22,9 +22,8 @@ int main(int argc, char** argv) {
     options.limits = pd::LimitsForSize(std::strtoull(argv[4], nullptr, 10), 100);
     options.resumeFile = argv[3];
     const auto start = std::chrono::steady_clock::now();
-    const std::string error =
-        pd::HTTP_DownloadFile_Incremental(nullptr, argv[1], argv[2], "", "", nullptr, nullptr,
-                                          options);
+    const std::string error = pd::HTTP_DownloadFile_Incremental(nullptr, argv[1], argv[2], "", "",
+                                                                nullptr, nullptr, options);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!error.empty()) {

@@ -1,7 +1,6 @@
 // The download of one URL into a partial file (or into memory), with progress.
-#include <string_view>
-
 #include <algorithm>
+#include <string_view>
 
 #include "packlauncher/http/comm_utils.h"
 #include "packlauncher/http/download_limits.h"
@@ -236,7 +235,9 @@ private:
 };
 
 // Stands for the deadline's error text until the download names it.
-constexpr char kDeadlinePassed[] = "\x01" "deadline";
+constexpr char kDeadlinePassed[] =
+    "\x01"
+    "deadline";
 
 std::string TooLargeError(const std::string& displayName, uint64_t most) {
     return displayName + kErrorDownloadingSuffix + " (more than " + std::to_string(most) +
@@ -281,10 +282,9 @@ std::string ReadChunks(ChunkedBodyReader& reader, const RequestBody& body, uint6
     }
 }
 
-std::string ReadBody(HINTERNET request, const Deadline& deadline, uint64_t size,
-                     uint64_t received, uint64_t most, uint32_t chunk,
-                     const std::string& displayName, HANDLE partial, std::string& memory,
-                     TProgBar* bar) {
+std::string ReadBody(HINTERNET request, const Deadline& deadline, uint64_t size, uint64_t received,
+                     uint64_t most, uint32_t chunk, const std::string& displayName, HANDLE partial,
+                     std::string& memory, TProgBar* bar) {
     RequestBody body(request, &deadline);
     ChunkedBodyReader reader(body, chunk);
     if (partial == INVALID_HANDLE_VALUE) {
@@ -304,8 +304,8 @@ std::string ReadBody(HINTERNET request, const Deadline& deadline, uint64_t size,
 // A small file read whole, at most `most` bytes; false when it is missing,
 // unreadable or longer.
 bool ReadSmallFile(const std::string& path, size_t most, std::string* text) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) return false;
     std::string bytes(most + 1, '\0');
     DWORD read = 0;
@@ -323,8 +323,7 @@ bool WriteSmallFile(const std::string& path, const std::string& text) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return file.IsOpen() &&
-           WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written,
-                     nullptr) &&
+           WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
            written == text.size();
 }
 
@@ -440,8 +439,8 @@ std::string Downloader::Run(HWND window) {
 // The status and lengths of an answer; "" when the body may be read, with
 // `size` the whole file's length and `startOver` set when the answer does not
 // continue the partial file (a range the server did not keep).
-std::string Downloader::CheckAnswer(HINTERNET request, const ResumePoint* resume,
-                                    bool* startOver, uint64_t* size, bool* lengthKnown) {
+std::string Downloader::CheckAnswer(HINTERNET request, const ResumePoint* resume, bool* startOver,
+                                    uint64_t* size, bool* lengthKnown) {
     // A server that answers with an error status sends a page about the
     // error, never the file: it must not be saved under the file's name.
     const uint32_t status = StatusCode(request);
@@ -456,7 +455,8 @@ std::string Downloader::CheckAnswer(HINTERNET request, const ResumePoint* resume
     if (status == 206) {
         // Only the rest of the very file the partial one began.
         ContentRange range;
-        if (!askedRange || !ParseContentRange(HeaderText(request, HTTP_QUERY_CONTENT_RANGE), &range) ||
+        if (!askedRange ||
+            !ParseContentRange(HeaderText(request, HTTP_QUERY_CONTENT_RANGE), &range) ||
             !RangeContinues(range, resume->offset, resume->state.size) || !*lengthKnown ||
             *size != range.total - range.first) {
             *startOver = true;

@@ -9,16 +9,16 @@
 #include "packlauncher/http/inet_http.h"
 #include "packlauncher/http/inet_http_win.h"
 #include "packlauncher/http/zy_prog_bar_win.h"
-#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/package/own_package_win.h"
+#include "packlauncher/process/wait_win.h"
 #include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/support/progress_modes.h"
-#include "packlauncher/process/wait_win.h"
 
 namespace pd {
 
@@ -128,7 +128,8 @@ void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
             error = DescribeHttpErrorPage(package, "", address, false, kBadTokenText);
         }
     }
-    if (error.empty()) RunSetupEngine(run, tempFolder, package, "", !hidden, run.commandTail, &info);
+    if (error.empty())
+        RunSetupEngine(run, tempFolder, package, "", !hidden, run.commandTail, &info);
     if (downloaded) DeleteFileA(package.c_str());
     if (!error.empty() && error != kRefusedMarker) {
         run.exitCode = kExitDownloadFailed;

@@ -344,8 +344,8 @@ DownloadOptions UpdateAgent::DownloadOptionsFor(DownloadKind kind) {
     }
     const bool update = kind == DownloadKind::Update;
     const int64_t expected = update ? info_.SizeOfUpdateFile() : info_.SizeOfInformFile();
-    options.limits = LimitsForSize(expected > 0 ? static_cast<uint64_t>(expected) : 0,
-                                   kSizeTolerance);
+    options.limits =
+        LimitsForSize(expected > 0 ? static_cast<uint64_t>(expected) : 0, kSizeTolerance);
     if (update && signature_.present) {
         options.resumeFile = host_.PartialPackageFile(signature_.packageSha256);
     }

@@ -29,7 +29,6 @@ constexpr std::string_view kProbeTexts =
     "New version is not higher then old version|\"Valid for version\" mismatch|"
     "Download file size error|OK|";
 
-
 }  // namespace
 
 std::string TestModeDateText(int32_t year, int32_t month, int32_t day) {

@@ -126,7 +126,8 @@ TEST_F(WebInstall, ADroppedConnectionGoesOnWhereItStopped) {
     std::vector<std::string> requests;
     std::istringstream lines(ReadWholeFile(log));
     for (std::string line; std::getline(lines, line);) {
-        if (line.find(" GET /fault/cut/MySetup.exe ") != std::string::npos) requests.push_back(line);
+        if (line.find(" GET /fault/cut/MySetup.exe ") != std::string::npos)
+            requests.push_back(line);
     }
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_NE(requests[0].find(" - 200"), std::string::npos) << requests[0];

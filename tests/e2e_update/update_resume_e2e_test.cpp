@@ -90,8 +90,8 @@ protected:
 TEST_F(BoundedUpdate, AnEndlessInformationFileStopsAtItsLimit) {
     InstallVersion1(Server() + "/fault/newlines/updates", 2, KeyOption());
     StartAgent();
-    ASSERT_TRUE(AgentLogHas("sample.info --- Error downloading file (more than 65536 bytes: refused)",
-                            60000))
+    ASSERT_TRUE(AgentLogHas(
+        "sample.info --- Error downloading file (more than 65536 bytes: refused)", 60000))
         << AgentLog();
     const SIZE_T peak = AgentPeakMemory();
     std::printf("agent peak private bytes: %zu KB\n", peak / 1024);

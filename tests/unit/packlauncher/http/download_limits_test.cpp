@@ -1,8 +1,8 @@
+#include "packlauncher/http/download_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "packlauncher/http/download_limits.h"
 
 namespace pd {
 namespace {
@@ -19,12 +19,12 @@ TEST(ContentRange, ReadsOnlyTheExactForm) {
         {"bytes 5-5/6", true, 5, 5, 6},
         {"bytes 9223372036854775806-9223372036854775806/9223372036854775807", true,
          9223372036854775806ull, 9223372036854775806ull, 9223372036854775807ull},
-        {"bytes 0-9223372036854775807/9223372036854775808", false},  // past 2^63 - 1
+        {"bytes 0-9223372036854775807/9223372036854775808", false},    // past 2^63 - 1
         {"bytes 0-18446744073709551616/18446744073709551617", false},  // would wrap
-        {"bytes */1000", false},      // unsatisfied range
-        {"bytes 0-999/*", false},     // unknown total
-        {"bytes 10-5/1000", false},   // first after last
-        {"bytes 0-1000/1000", false}, // last at the total
+        {"bytes */1000", false},                                       // unsatisfied range
+        {"bytes 0-999/*", false},                                      // unknown total
+        {"bytes 10-5/1000", false},                                    // first after last
+        {"bytes 0-1000/1000", false},                                  // last at the total
         {"bytes -5-999/1000", false},
         {"bytes 0600-999/1000", false},  // one number, one spelling
         {"bytes +5-999/1000", false},
@@ -53,8 +53,8 @@ TEST(ContentRange, ReadsOnlyTheExactForm) {
 TEST(ContentRange, ContinuesOnlyFromTheOffsetToTheAnnouncedEnd) {
     const ContentRange rest{600, 999, 1000};
     EXPECT_TRUE(RangeContinues(rest, 600, 1000));
-    EXPECT_FALSE(RangeContinues(rest, 599, 1000));   // another offset
-    EXPECT_FALSE(RangeContinues(rest, 600, 1001));   // another file
+    EXPECT_FALSE(RangeContinues(rest, 599, 1000));              // another offset
+    EXPECT_FALSE(RangeContinues(rest, 600, 1001));              // another file
     EXPECT_FALSE(RangeContinues({600, 998, 1000}, 600, 1000));  // stops short
     EXPECT_FALSE(RangeContinues({0, 0, 1}, 0, 0));
 }
@@ -81,17 +81,17 @@ TEST(ResumeState, RoundTripsAndRefusesAnythingElse) {
     const char* const refused[] = {
         "",
         "size=100\r\n",
-        "validator=\"a\"\r\nsize=100\r\n",                // order
-        "size=100\r\nvalidator=\"a\"\r\nsize=100\r\n",    // more after the record
-        "size=100\r\nvalidator=\"a\"",                    // no line end
-        "size=100\nvalidator=\"a\"\n",                    // bare line feeds
-        "size=0\r\nvalidator=\"a\"\r\n",                  // nothing to go on with
+        "validator=\"a\"\r\nsize=100\r\n",              // order
+        "size=100\r\nvalidator=\"a\"\r\nsize=100\r\n",  // more after the record
+        "size=100\r\nvalidator=\"a\"",                  // no line end
+        "size=100\nvalidator=\"a\"\n",                  // bare line feeds
+        "size=0\r\nvalidator=\"a\"\r\n",                // nothing to go on with
         "size=-1\r\nvalidator=\"a\"\r\n",
         "size=1e3\r\nvalidator=\"a\"\r\n",
-        "size=100\r\nvalidator=\r\n",                     // empty validator
-        "size=100\r\nvalidator=\"a\"\r\r\n",              // a control character
+        "size=100\r\nvalidator=\r\n",         // empty validator
+        "size=100\r\nvalidator=\"a\"\r\r\n",  // a control character
         "size=100\r\nvalidator=\"a\tb\"\r\n",
-        "size=100\r\nvalidator=\"\xE9\"\r\n",             // not ASCII
+        "size=100\r\nvalidator=\"\xE9\"\r\n",  // not ASCII
         "Size=100\r\nvalidator=\"a\"\r\n",
     };
     for (const char* text : refused) {
@@ -102,8 +102,7 @@ TEST(ResumeState, RoundTripsAndRefusesAnythingElse) {
 }
 
 TEST(ResumeRequest, AsksForTheRestUnderTheValidator) {
-    EXPECT_EQ(ResumeRequestHeaders(600, "\"v1\""),
-              "Range: bytes=600-\r\nIf-Range: \"v1\"\r\n");
+    EXPECT_EQ(ResumeRequestHeaders(600, "\"v1\""), "Range: bytes=600-\r\nIf-Range: \"v1\"\r\n");
     EXPECT_EQ(ResumeStateFileOf("C:\\a\\0A1B.part"), "C:\\a\\0A1B.part.resume");
 }
 

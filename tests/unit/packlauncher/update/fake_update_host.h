@@ -41,7 +41,7 @@ public:
     uint32_t tick = 0;
     TestModeValues testMode{"0", "", "", "13-DEC-2026"};
     bool abort = false;
-    std::string cutDownloadOf;  // a URL whose transfer is cut short
+    std::string cutDownloadOf;                     // a URL whose transfer is cut short
     std::vector<DownloadOptions> downloadOptions;  // of every download, in order
 
     void Trace(const std::string& line) override { traces.push_back(line); }
@@ -128,8 +128,7 @@ public:
         return "C:\\App\\~download\\" + sha256Hex + ".part";
     }
     std::string HttpDownload(const std::string& url, const std::string& target,
-                             std::string* content, bool,
-                             const DownloadOptions& options) override {
+                             std::string* content, bool, const DownloadOptions& options) override {
         events.push_back("download " + url);
         downloadOptions.push_back(options);
         if (server.count(url) != 0 && server[url].size() > options.limits.maxBytes) {

@@ -60,18 +60,21 @@ TEST_F(DownloadLimitTest, BodiesWithoutEndStopAtTheirLimit) {
     info.limits.maxBytes = kInfoFileMaxBytes;
     info.limits.deadlineMs = 60000;
     std::string content;
-    std::string error = HTTP_DownloadFile_Incremental(
-        nullptr, ServerUrl("/pattern/1/up.info?fault=newlines"), "", "", "", nullptr, &content, info);
-    EXPECT_EQ(error, "up.info?fault=newlines --- Error downloading file (more than 65536 bytes: "
-                     "refused)");
+    std::string error =
+        HTTP_DownloadFile_Incremental(nullptr, ServerUrl("/pattern/1/up.info?fault=newlines"), "",
+                                      "", "", nullptr, &content, info);
+    EXPECT_EQ(error,
+              "up.info?fault=newlines --- Error downloading file (more than 65536 bytes: "
+              "refused)");
     EXPECT_LE(content.size(), kInfoFileMaxBytes);
 
     const std::string target = PathOf("package.exe");
     DownloadOptions package;
     package.limits = LimitsForSize(300000, 100);
     package.resumeFile = PathOf("0A1B.part");
-    error = HTTP_DownloadFile_Incremental(nullptr, ServerUrl("/pattern/1/package.exe?fault=endless"),
-                                          target, "", "", nullptr, nullptr, package);
+    error =
+        HTTP_DownloadFile_Incremental(nullptr, ServerUrl("/pattern/1/package.exe?fault=endless"),
+                                      target, "", "", nullptr, nullptr, package);
     EXPECT_NE(error.find("(more than 300099 bytes: refused)"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_LE(std::filesystem::file_size(package.resumeFile), 300099u);
@@ -79,8 +82,8 @@ TEST_F(DownloadLimitTest, BodiesWithoutEndStopAtTheirLimit) {
     EXPECT_FALSE(std::filesystem::exists(ResumeStateFileOf(package.resumeFile)));
 
     package.resumeFile = PathOf("0A1C.part");
-    error = HTTP_DownloadFile_Incremental(nullptr, ServerUrl("/pattern/200000/package.exe"),
-                                          target, "", "", nullptr, nullptr, package);
+    error = HTTP_DownloadFile_Incremental(nullptr, ServerUrl("/pattern/200000/package.exe"), target,
+                                          "", "", nullptr, nullptr, package);
     EXPECT_NE(error.find("(the server announces 200000 bytes, 299901 to 300099 expected)"),
               std::string::npos)
         << error;
@@ -94,12 +97,12 @@ TEST_F(DownloadLimitTest, ATrickleEndsAtTheDeadline) {
     options.limits.deadlineMs = 2000;
     std::string content;
     const auto start = std::chrono::steady_clock::now();
-    const std::string error =
-        HTTP_DownloadFile_Incremental(nullptr, ServerUrl("/pattern/1/slow.info?fault=trickle&delay=300"),
-                                      "", "", "", nullptr, &content, options);
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::steady_clock::now() - start)
-                             .count();
+    const std::string error = HTTP_DownloadFile_Incremental(
+        nullptr, ServerUrl("/pattern/1/slow.info?fault=trickle&delay=300"), "", "", "", nullptr,
+        &content, options);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+            .count();
     EXPECT_NE(error.find("(not finished within 2 seconds)"), std::string::npos) << error;
     EXPECT_LT(seconds, 10);
 }
@@ -127,9 +130,9 @@ TEST_F(DownloadLimitTest, ACutTransferGoesOnWhereItStopped) {
         options.resumeFile = PathOf(std::string(c.name) + ".part");
         const std::string path = std::string("/pattern/200000/") + c.name;
 
-        std::string error = HTTP_DownloadFile_Incremental(
-            nullptr, ServerUrl(path + "?fault=cut&at=120000"), target, "", "", nullptr, nullptr,
-            options);
+        std::string error =
+            HTTP_DownloadFile_Incremental(nullptr, ServerUrl(path + "?fault=cut&at=120000"), target,
+                                          "", "", nullptr, nullptr, options);
         EXPECT_NE(error.find("(120000 of 200000 bytes received)"), std::string::npos) << error;
         EXPECT_EQ(std::filesystem::file_size(options.resumeFile), 120000u);
         ResumeState state;
@@ -161,9 +164,9 @@ TEST_F(DownloadLimitTest, ARecordThatNoLongerFitsStartsFromZero) {
         size_t partialBytes;
     };
     const Case cases[] = {
-        {"stale.exe", {50000, "\"another-file\""}, 20000},   // If-Range fails: 200
-        {"past.exe", {90000, "\"c350-65f45116\""}, 60000},   // past the end: 416
-        {"nonsense.exe", {50000, "\"x\""}, 50000},           // not shorter than the record
+        {"stale.exe", {50000, "\"another-file\""}, 20000},  // If-Range fails: 200
+        {"past.exe", {90000, "\"c350-65f45116\""}, 60000},  // past the end: 416
+        {"nonsense.exe", {50000, "\"x\""}, 50000},          // not shorter than the record
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
