@@ -465,13 +465,26 @@ std::string Downloader::CheckAnswer(HINTERNET request, const ResumePoint* resume
         *size = range.total;
     }
     if (*lengthKnown && (*size > limits_.maxBytes || *size < limits_.lowestLength)) {
-        return displayName_ + kErrorDownloadingSuffix + " (the server announces " +
-               std::to_string(*size) + " bytes, " +
-               (limits_.lowestLength == limits_.maxBytes || limits_.lowestLength == 0
-                    ? "at most " + std::to_string(limits_.maxBytes)
-                    : std::to_string(limits_.lowestLength) + " to " +
-                          std::to_string(limits_.maxBytes)) +
-               " expected)";
+        const std::string expected =
+            limits_.lowestLength == limits_.maxBytes ? std::to_string(limits_.maxBytes)
+            : limits_.lowestLength == 0
+                ? "at most " + std::to_string(limits_.maxBytes)
+                : std::to_string(limits_.lowestLength) + " to " + std::to_string(limits_.maxBytes);
+        const std::string refusal = displayName_ + kErrorDownloadingSuffix +
+                                    " (the server announces " + std::to_string(*size) + " bytes, " +
+                                    expected + " expected)";
+        // A short answer in the file's place is often a page about an error:
+        // its first bytes say so better than its length.
+        if (*size <= kErrorPageProbeBytes) {
+            std::string page(static_cast<size_t>(*size), '\0');
+            RequestBody body(request, &deadline_);
+            uint32_t count = 0;
+            if (body.Read(page.data(), static_cast<uint32_t>(page.size()), count)) {
+                page.resize(count);
+                return DescribeHttpErrorPage("", page, url_, false, refusal);
+            }
+        }
+        return refusal;
     }
     if (*size == 0) return url_ + kFileNotFoundSuffix;
     return {};

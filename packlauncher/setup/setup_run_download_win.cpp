@@ -35,6 +35,10 @@ std::string WithTrailingBackslash(const std::string& folder) {
 // time going on from the bytes already received.
 constexpr int32_t kDownloadRetries = 3;
 constexpr uint32_t kRetryPauseMs = 2000;
+// The downloaded package may differ from the size the stub was built with by
+// less than this (as in the agent's size check): the token check, not the
+// size, names a package that was swapped.
+constexpr uint64_t kSizeSlack = 100;
 // A package of unknown size is cut off here.
 constexpr uint64_t kUnknownPackageMaxBytes = 4ull << 30;
 
@@ -48,8 +52,8 @@ bool WorthRetrying(const SetupContext& run, const std::string& error) {
            error.find("announces") == std::string::npos;
 }
 
-// The package's download, bounded by the size the stub was built with (exactly
-// that many bytes, within a deadline from it), and tried again after a dropped
+// The package's download, bounded by the size the stub was built with (within
+// kSizeSlack, and a deadline from it), and tried again after a dropped
 // connection from where it stopped (Range), up to kDownloadRetries times. The
 // partial file and its record never outlive the run.
 std::string DownloadWithRetries(SetupContext& run, bool hidden, const std::string& address,
@@ -57,7 +61,7 @@ std::string DownloadWithRetries(SetupContext& run, bool hidden, const std::strin
     DownloadOptions options;
     const int64_t announced = run.ownPackage.SetupFileSize();
     if (announced > 0) {
-        options.limits = LimitsForSize(static_cast<uint64_t>(announced), 1);
+        options.limits = LimitsForSize(static_cast<uint64_t>(announced), kSizeSlack);
     } else {
         options.limits.maxBytes = kUnknownPackageMaxBytes;
         options.limits.deadlineMs = DownloadDeadlineMs(kUnknownPackageMaxBytes);
