@@ -62,7 +62,10 @@ bool QueryContentLength(HINTERNET request, uint64_t* length);
 // stay after a failure, with a record of the answer beside them; the next
 // download of the same file asks only for the rest (Range and If-Range) and
 // takes only a 206 answer that continues it exactly, else it starts from zero.
-// The body is never decoded: it is the bytes the server sent.
+// The body is never decoded: it is the bytes the server sent. A bounded
+// download (a byte limit or a deadline) is not primed with PrimeUrl, and under
+// a deadline each read takes only what has arrived, each wait for more lasting
+// at most the time left.
 std::string HTTP_DownloadFile_Incremental(HWND window, const std::string& url,
                                           const std::string& target, const std::string& user,
                                           const std::string& password, TProgBar* bar,
