@@ -51,6 +51,7 @@ run "$base/package.exe" "$work/whole.exe" "$work/whole.part" >"$work/whole.out" 
   { echo "run.sh: the whole download failed: $(cat "$work/whole.out")" >&2; exit 1; }
 cmp -s "$work/whole.exe" "$work/root/package.exe" || { echo "run.sh: the whole copy differs" >&2; exit 1; }
 read -r whole_bytes whole_ms _ _ <<<"$(request 1)"
+read -r _ whole_client_s <"$work/whole.out"
 
 url="$base/fault/cut/package.exe?at=$cut"
 run "$url" "$work/resumed.exe" "$work/resumed.part" >"$work/first.out"
@@ -61,10 +62,10 @@ cmp -s "$work/resumed.exe" "$work/root/package.exe" || { echo "run.sh: the resum
 read -r first_bytes first_ms _ _ <<<"$(request 2)"
 read -r second_bytes second_ms second_range second_status <<<"$(request 3)"
 
-awk -v size="$bytes" -v wb="$whole_bytes" -v wm="$whole_ms" -v fb="$first_bytes" -v fm="$first_ms" \
+awk -v size="$bytes" -v wc="$whole_client_s" -v wb="$whole_bytes" -v wm="$whole_ms" -v fb="$first_bytes" -v fm="$first_ms" \
     -v sb="$second_bytes" -v sm="$second_ms" -v range="$second_range" -v status="$second_status" 'BEGIN {
   printf "package:        %d bytes, cut at 60 %%\n", size
-  printf "whole download: %d bytes sent, %d ms\n", wb, wm
+  printf "whole download: %d bytes sent, %d ms (the whole call under Wine: %.3f s, %.1f MB/s)\n", wb, wm, wc, size / wc / 1e6
   printf "cut attempt:    %d bytes sent, %d ms\n", fb, fm
   printf "second attempt: %d bytes sent, %d ms (Range %s, status %s)\n", sb, sm, range, status
   ratio = sb / wb

@@ -165,8 +165,14 @@ public:
         count = 0;
         if (deadline_ != nullptr && deadline_->Set()) {
             if (deadline_->Passed()) return Expire();
+            // The session's time-out holds until the deadline is nearer than it;
+            // from then on each wait is cut to the time left (set again at
+            // most once a second: setting it costs as much as a read).
             DWORD wait = deadline_->NextWaitMs();
-            inet::SetOption(request_, INTERNET_OPTION_RECEIVE_TIMEOUT, &wait, sizeof wait);
+            if (wait < kInternetTimeoutMs && wait + 1000 < waitSet_) {
+                inet::SetOption(request_, INTERNET_OPTION_RECEIVE_TIMEOUT, &wait, sizeof wait);
+                waitSet_ = wait;
+            }
             DWORD available = 0;
             if (!inet::QueryDataAvailable(request_, &available)) {
                 if (deadline_->Passed()) return Expire();
@@ -196,6 +202,7 @@ private:
 
     HINTERNET request_;
     const Deadline* deadline_;
+    DWORD waitSet_ = kInternetTimeoutMs;  // the request's receive time-out
     DWORD error_ = 0;
     bool expired_ = false;
 };
