@@ -11,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$root/build/fuzz"
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g -O1"
-all_targets=(unpack inform msgbox http_page sub_list command_line engine_script tasklist macros signature
+all_targets=(unpack inform msgbox http_page download_resume sub_list command_line engine_script tasklist macros signature
   delta_reader delta_apply)
 
 seconds=""

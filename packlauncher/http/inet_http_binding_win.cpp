@@ -19,12 +19,13 @@ using ConnectFn = HINTERNET(WINAPI*)(HINTERNET, LPCSTR, INTERNET_PORT, LPCSTR, L
 using OpenRequestFn = HINTERNET(WINAPI*)(HINTERNET, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR*, DWORD,
                                          DWORD_PTR);
 using SendRequestFn = BOOL(WINAPI*)(HINTERNET, LPCSTR, DWORD, LPVOID, DWORD);
+using QueryDataAvailableFn = BOOL(WINAPI*)(HINTERNET, LPDWORD, DWORD, DWORD_PTR);
 
 struct Binding {
     HMODULE module = nullptr;
     bool loadTried = false;
-    FARPROC cached[11] = {};
-    bool looked[11] = {};
+    FARPROC cached[12] = {};
+    bool looked[12] = {};
 };
 
 Binding g_binding;
@@ -40,14 +41,15 @@ enum Entry {
     kSetOption,
     kConnect,
     kOpenRequest,
-    kSendRequest
+    kSendRequest,
+    kQueryDataAvailable
 };
 constexpr const char* kEntryNames[] = {
     "InternetOpenA",       "InternetOpenUrlA",          "HttpQueryInfoA",
     "InternetReadFile",    "InternetCloseHandle",       "InternetGetConnectedState",
     "InternetGetLastResponseInfoA", "InternetSetOptionA", "InternetConnectA",
-    "HttpOpenRequestA",    "HttpSendRequestA"};
-static_assert(sizeof kEntryNames / sizeof kEntryNames[0] == kSendRequest + 1);
+    "HttpOpenRequestA",    "HttpSendRequestA",          "InternetQueryDataAvailable"};
+static_assert(sizeof kEntryNames / sizeof kEntryNames[0] == kQueryDataAvailable + 1);
 
 // The entry point, looked up once; nullptr when the module or the name is missing.
 template <typename Fn>
@@ -89,6 +91,15 @@ BOOL ReadData(HINTERNET request, LPVOID buffer, DWORD toRead, LPDWORD read) {
         return FALSE;
     }
     return fn(request, buffer, toRead, read);
+}
+
+BOOL QueryDataAvailable(HINTERNET request, LPDWORD available) {
+    auto fn = Lookup<QueryDataAvailableFn>(kQueryDataAvailable);
+    if (fn == nullptr) {
+        if (available != nullptr) *available = 0;
+        return FALSE;
+    }
+    return fn(request, available, 0, 0);
 }
 
 BOOL CloseInternetHandle(HINTERNET handle) {

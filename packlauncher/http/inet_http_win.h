@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "packlauncher/http/download_limits.h"
 #include "packlauncher/http/inet_http.h"
 #include "packlauncher/http/zy_prog_bar.h"
 
@@ -53,10 +54,23 @@ bool QueryContentLength(HINTERNET request, uint64_t* length);
 // became set (the partial file then holds the reported chunks). With a `user`, the request goes to
 // the URL's host on port 80 with that user and `password`. Returns the error text,
 // "" on success (a short transfer is no error: the caller checks the file).
+//
+// `options` bound the download: a body longer than its limit is refused (an
+// in-memory body never grows past it), an announced length outside the limits
+// is refused before the body is read, and after the deadline the request is
+// closed and the download fails. With a `resumeFile` the bytes go there and
+// stay after a failure, with a record of the answer beside them; the next
+// download of the same file asks only for the rest (Range and If-Range) and
+// takes only a 206 answer that continues it exactly, else it starts from zero.
+// The body is never decoded: it is the bytes the server sent. A bounded
+// download (a byte limit or a deadline) is not primed with PrimeUrl, and under
+// a deadline each read takes only what has arrived, each wait for more lasting
+// at most the time left.
 std::string HTTP_DownloadFile_Incremental(HWND window, const std::string& url,
                                           const std::string& target, const std::string& user,
                                           const std::string& password, TProgBar* bar,
-                                          std::string* content);
+                                          std::string* content,
+                                          const DownloadOptions& options = {});
 
 // The system's text for an error code (internet errors included), without the
 // line break at its end; "" when there is none.

@@ -5,10 +5,12 @@
 #include <string>
 
 #include "packlauncher/http/comm_utils.h"
+#include "packlauncher/http/download_limits.h"
+#include "packlauncher/http/inet_http.h"
 #include "packlauncher/http/inet_http_win.h"
 #include "packlauncher/http/zy_prog_bar_win.h"
-#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/package/own_package_win.h"
+#include "packlauncher/process/wait_win.h"
 #include "packlauncher/setup/pinned_package_win.h"
 #include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
@@ -16,9 +18,9 @@
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/support/held_files_win.h"
 #include "packlauncher/support/progress_modes.h"
-#include "packlauncher/process/wait_win.h"
 
 namespace pd {
 
@@ -31,6 +33,59 @@ constexpr char kOtherPackageText[] =
 std::string WithTrailingBackslash(const std::string& folder) {
     if (!folder.empty() && folder.back() == '\\') return folder;
     return folder + "\\";
+}
+
+// A dropped connection is tried again this often, after this pause, each
+// time going on from the bytes already received.
+constexpr int32_t kDownloadRetries = 3;
+constexpr uint32_t kRetryPauseMs = 2000;
+// The downloaded package may differ from the size the stub was built with by
+// less than this (as in the agent's size check): the token check, not the
+// size, names a package that was swapped.
+constexpr uint64_t kSizeSlack = 100;
+// A package of unknown size is cut off here.
+constexpr uint64_t kUnknownPackageMaxBytes = 4ull << 30;
+
+// A failure that another attempt may mend: the transfer broke off or the
+// server could not be reached; not a refusal, a missing file or an abort.
+bool WorthRetrying(const SetupContext& run, const std::string& error) {
+    if (run.abortRequested || GetAbortRequested()) return false;
+    if (error.rfind(kUnableToOpenConnection, 0) == 0) return true;
+    return error.find(kErrorDownloadingSuffix) != std::string::npos &&
+           error.find("refused") == std::string::npos &&
+           error.find("announces") == std::string::npos;
+}
+
+// The package's download, bounded by the size the stub was built with (within
+// kSizeSlack, and a deadline from it), and tried again after a dropped
+// connection from where it stopped (Range), up to kDownloadRetries times. The
+// partial file and its record never outlive the run.
+std::string DownloadWithRetries(SetupContext& run, bool hidden, const std::string& address,
+                                const std::string& package) {
+    DownloadOptions options;
+    const int64_t announced = run.ownPackage.SetupFileSize();
+    if (announced > 0) {
+        options.limits = LimitsForSize(static_cast<uint64_t>(announced), kSizeSlack);
+    } else {
+        options.limits.maxBytes = kUnknownPackageMaxBytes;
+        options.limits.deadlineMs = DownloadDeadlineMs(kUnknownPackageMaxBytes);
+    }
+    options.resumeFile = package + ".part";
+    const std::string record = ResumeStateFileOf(options.resumeFile);
+    DeleteFileA(options.resumeFile.c_str());
+    DeleteFileA(record.c_str());
+
+    TProgBar& bar = StubProgBar(&StubProgressCallback, &run.window);
+    std::string error;
+    for (int32_t attempt = 0;; ++attempt) {
+        error = HTTP_DownloadFile_Incremental(hidden ? nullptr : run.window.main, address, package,
+                                              "", "", &bar, nullptr, options);
+        if (error.empty() || attempt == kDownloadRetries || !WorthRetrying(run, error)) break;
+        Wait(kRetryPauseMs);
+    }
+    DeleteFileA(options.resumeFile.c_str());
+    DeleteFileA(record.c_str());
+    return error;
 }
 
 }  // namespace
@@ -64,9 +119,7 @@ void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
         ClearAbortRequest(run);
         package = UserTempFolder() + "\\" + fileName;
         if (error.empty()) {
-            TProgBar& bar = StubProgBar(&StubProgressCallback, &run.window);
-            error = HTTP_DownloadFile_Incremental(hidden ? nullptr : run.window.main, address, package,
-                                                  "", "", &bar, nullptr);
+            error = DownloadWithRetries(run, hidden, address, package);
             downloaded = error.empty();
             // A download the user stopped ends the run without a box.
             if (!error.empty() && run.abortRequested) error = kRefusedMarker;

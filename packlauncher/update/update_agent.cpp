@@ -396,6 +396,27 @@ bool UpdateAgent::WriteEngineInformation() {
     return true;
 }
 
+// What a download may take: the information file at most 64 KB; a package or
+// inform file its announced size (within the size check's tolerance), a signed
+// package kept between attempts under its hash; each with a deadline from its
+// size.
+DownloadOptions UpdateAgent::DownloadOptionsFor(DownloadKind kind) {
+    DownloadOptions options;
+    if (kind == DownloadKind::Info) {
+        options.limits.maxBytes = kInfoFileMaxBytes;
+        options.limits.deadlineMs = DownloadDeadlineMs(kInfoFileMaxBytes);
+        return options;
+    }
+    const bool update = kind == DownloadKind::Update;
+    const int64_t expected = update ? info_.SizeOfUpdateFile() : info_.SizeOfInformFile();
+    options.limits =
+        LimitsForSize(expected > 0 ? static_cast<uint64_t>(expected) : 0, kSizeTolerance);
+    if (update && signature_.present) {
+        options.resumeFile = host_.PartialPackageFile(signature_.packageSha256);
+    }
+    return options;
+}
+
 bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fileName,
                                  DownloadKind kind, std::string* errorOut) {
     std::string error;
@@ -446,7 +467,7 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
             host_.RemoveFile(local);
         }
         error = host_.HttpDownload(source, local, packageOrInform ? nullptr : &content,
-                                   state_.checkNowMode == 1);
+                                   state_.checkNowMode == 1, DownloadOptionsFor(kind));
         host_.Wait(kInternetSettleMs);
     }
     if (visible) host_.ShowAgentWindow(false);
@@ -456,6 +477,13 @@ bool UpdateAgent::DownloadFileAU(const std::string& base, const std::string& fil
     if (!packageOrInform) {
         // A server that answers "not found" is named as an error page is.
         if (IsNotFoundStatusError(error)) error = HttpNotFoundText(source);
+        if (error.empty() && content.size() > kInfoFileMaxBytes) {
+            // From a folder: the same cap as from a server.
+            error = source + kErrorDownloadingSuffix + " (more than " +
+                    std::to_string(kInfoFileMaxBytes) + " bytes: refused)";
+            content.clear();
+        }
+        if (!error.empty()) host_.AgentLog("ERROR: " + error);
         if (error.empty() && !content.empty()) {
             error = host_.DescribeHttpErrorPage("", content, source, "");
         }

@@ -54,6 +54,7 @@ public:
     // `error` receives the error text ("" when none).
     bool DownloadFileAU(const std::string& base, const std::string& name, DownloadKind kind,
                         std::string* error);
+    DownloadOptions DownloadOptionsFor(DownloadKind kind);
 
     bool PerformAutoInform();
     bool PerformAutoUpdate();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "packlauncher/http/download_limits.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/update/update_rules.h"
 
@@ -82,9 +83,16 @@ public:
     virtual void SetAbortRequested(bool requested) = 0;
     virtual bool AbortRequested() = 0;
     // With an empty `target` the body arrives in `content`. Returns the error
-    // text ("" on success; a short transfer leaves no target).
+    // text ("" on success; a short transfer leaves no target). `options` bound
+    // the download and name the partial file kept between attempts.
     virtual std::string HttpDownload(const std::string& url, const std::string& target,
-                                     std::string* content, bool ownedByAgentWindow) = 0;
+                                     std::string* content, bool ownedByAgentWindow,
+                                     const DownloadOptions& options) = 0;
+    // The file a package with this signed SHA-256 (hex) is downloaded into
+    // until it is complete, in the agent's owner-only download folder, where
+    // the partial files of other packages are deleted; "" when there is no
+    // such folder (the download then starts from zero each time).
+    virtual std::string PartialPackageFile(const std::string& sha256Hex) = 0;
     virtual int64_t HttpGetFileSize(const std::string& url) = 0;  // -1 when unknown
     // The not-found text for an error page in `file` or `content`, else `fallback`.
     virtual std::string DescribeHttpErrorPage(const std::string& file, const std::string& content,

@@ -22,6 +22,7 @@
 #include "packlauncher/process/wait_win.h"
 #include "packlauncher/settings/setup_settings_win.h"
 #include "packlauncher/settings/utils_win.h"
+#include "packlauncher/setup/private_folder_win.h"
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
@@ -330,12 +331,50 @@ void Win32UpdateHost::SetAbortRequested(bool requested) {
 bool Win32UpdateHost::AbortRequested() { return pd::GetAbortRequested(); }
 
 std::string Win32UpdateHost::HttpDownload(const std::string& url, const std::string& target,
-                                          std::string* content, bool ownedByAgentWindow) {
+                                          std::string* content, bool ownedByAgentWindow,
+                                          const DownloadOptions& options) {
     TProgBar& bar = StubProgBar(&StubProgressCallback, &context_.run.window);
-    const std::string error = HTTP_DownloadFile_Incremental(
-        ownedByAgentWindow ? context_.run.window.main : nullptr, url, target, "", "", &bar, content);
+    const std::string error =
+        HTTP_DownloadFile_Incremental(ownedByAgentWindow ? context_.run.window.main : nullptr, url,
+                                      target, "", "", &bar, content, options);
     if (!target.empty() && !FileExists(target)) RemovePartialFiles(target);
     return error;
+}
+
+// The agent's download folder "~download" beside the agent: made owner-only
+// (the user, SYSTEM and Administrators) at its creation. One that exists
+// already was made so by an agent of this folder: whoever could have made it
+// otherwise can write the agent's own folder, and so replace the agent itself.
+// A partial file is named by the signed hash of the package it becomes, so
+// the bytes of one package never continue another's; the whole file is
+// checked against that hash once complete.
+std::string Win32UpdateHost::PartialPackageFile(const std::string& sha256Hex) {
+    if (sha256Hex.size() != 64 ||
+        sha256Hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        return "";
+    }
+    const std::string folder = AgentFolder() + "\\~download";
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (!CreatePrivateFolder(folder)) return "";
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+               (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return "";  // a file or a link in its place: no partial files there
+    }
+    const std::string name = SUB::Lower(sha256Hex) + ".part";
+    const std::string keep[] = {name, ResumeStateFileOf(name)};
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string entry = found.cFileName;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+            if (SUB::SameText(entry, keep[0]) || SUB::SameText(entry, keep[1])) continue;
+            DeleteFileA((folder + "\\" + entry).c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    return folder + "\\" + name;
 }
 
 int64_t Win32UpdateHost::HttpGetFileSize(const std::string& url) { return HTTP_GetFileSize(url); }

@@ -63,7 +63,9 @@ public:
     void SetAbortRequested(bool requested) override;
     bool AbortRequested() override;
     std::string HttpDownload(const std::string& url, const std::string& target,
-                             std::string* content, bool ownedByAgentWindow) override;
+                             std::string* content, bool ownedByAgentWindow,
+                             const DownloadOptions& options) override;
+    std::string PartialPackageFile(const std::string& sha256Hex) override;
     int64_t HttpGetFileSize(const std::string& url) override;
     std::string DescribeHttpErrorPage(const std::string& file, const std::string& content,
                                       const std::string& url, const std::string& fallback) override;

@@ -29,8 +29,6 @@ constexpr std::string_view kProbeTexts =
     "New version is not higher then old version|\"Valid for version\" mismatch|"
     "Download file size error|OK|";
 
-constexpr int64_t kSizeTolerance = 100;
-
 }  // namespace
 
 std::string TestModeDateText(int32_t year, int32_t month, int32_t day) {

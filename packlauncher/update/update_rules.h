@@ -76,6 +76,8 @@ bool IsValidForVersion(std::string_view validVersions, int64_t versionOriginal);
 // The announced and the real size differ by less than 100 bytes; false when
 // either is negative (-1: the file is missing or its size unknown).
 bool SizeWithinTolerance(int64_t actual, int64_t expected);
+// A downloaded file's size may differ from the announced one by less than this.
+inline constexpr int64_t kSizeTolerance = 100;
 
 // The probe result of GetOkToPerformAU.
 inline constexpr int32_t kProbeOk = 6;

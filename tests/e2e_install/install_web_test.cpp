@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "install_e2e_support_win.h"
 #include "packlauncher/setup/setup_exit_codes.h"
@@ -105,6 +108,30 @@ TEST_F(WebInstall, HiddenRunAsksNothingEvenWithConfirmation) {
     EXPECT_FALSE(ShowedAnythingUntilTheEnd(setup));
     EXPECT_EQ(setup.Wait(), 0);
     EXPECT_TRUE(Installed());
+}
+
+// The server drops the first connection halfway: the stub asks for the rest
+// (Range from where it stopped), gets only the rest, and installs.
+TEST_F(WebInstall, ADroppedConnectionGoesOnWhereItStopped) {
+    const std::string stub = WebStub("WebSetup.exe", "/fault/cut", "MySetup.exe");
+    EXPECT_EQ(RunAndWait(stub, "/TargetDir=\"" + target_ + "\""), 0);
+    EXPECT_TRUE(Installed());
+    EXPECT_FALSE(FileExists(downloaded_));
+    EXPECT_FALSE(FileExists(downloaded_ + ".part"));
+
+    const char* log = std::getenv("PD_E2E_REQUEST_LOG");
+    ASSERT_NE(log, nullptr);
+    const std::string half =
+        std::to_string(ReadWholeFile(ServerRoot() + "\\MySetup.exe").size() / 2);
+    std::vector<std::string> requests;
+    std::istringstream lines(ReadWholeFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" GET /fault/cut/MySetup.exe ") != std::string::npos)
+            requests.push_back(line);
+    }
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].find(" - 200"), std::string::npos) << requests[0];
+    EXPECT_NE(requests[1].find(" bytes=" + half + "- 206"), std::string::npos) << requests[1];
 }
 
 struct ServerFault {

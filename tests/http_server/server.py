@@ -21,7 +21,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 # Last-Modified of every generated pattern file.
 PATTERN_MTIME = calendar.timegm((2024, 3, 15, 13, 45, 58, 0, 0, 0))
 
-FAULTS = ("close", "wrong-length", "slow", "error-page", "no-length", "not-found", "no-head")
+FAULTS = ("close", "wrong-length", "slow", "error-page", "no-length", "not-found", "no-head",
+          "newlines", "endless", "trickle", "ignore-range", "cut", "cut-ignore-range")
 
 ERROR_PAGE = (
     b"<HTML><HEAD><TITLE>404 Not Found</TITLE></HEAD>\r\n"
@@ -73,6 +74,13 @@ class CountingWriter:
     def flush(self):
         self.inner.flush()
 
+    @property
+    def closed(self):
+        return self.inner.closed
+
+    def close(self):
+        self.inner.close()
+
 
 # With --byte-log, bodies go out in pieces of this size through a send buffer
 # of the same size, so the count is close to what the client took off the
@@ -85,7 +93,7 @@ class Handler(BaseHTTPRequestHandler):
     server_version = "PdTestServer/1"
 
     def setup(self):
-        if self.server.byte_log:
+        if self.server.counted_pieces:
             self.request.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, COUNTED_PIECE)
         super().setup()
         if self.server.byte_log:
@@ -96,6 +104,7 @@ class Handler(BaseHTTPRequestHandler):
             super().handle_one_request()
             return
         self.command = None
+        self.status = 0
         self.wfile.count = 0
         started = time.time()
         try:
@@ -104,13 +113,20 @@ class Handler(BaseHTTPRequestHandler):
             if self.command is not None:
                 self.log_bytes(started)
 
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
     def log_bytes(self, started):
         """One line per request: start and end (ms since the epoch), method,
-        path, user agent and the bytes sent (headers and body)."""
-        agent = (self.headers.get("User-Agent", "-") if self.headers else "-").replace(" ", "_")
-        line = "%d %d %s %s %s %d\n" % (
-            int(started * 1000), int(time.time() * 1000), self.command, self.path, agent,
-            self.wfile.count)
+        path, user agent, the bytes sent (headers and body), the Range header
+        ("-" when none) and the status; blanks inside fields become "_"."""
+        def field(name):
+            value = self.headers.get(name) if self.headers else None
+            return (value or "-").replace(" ", "_")
+        line = "%d %d %s %s %s %d %s %d\n" % (
+            int(started * 1000), int(time.time() * 1000), self.command, self.path,
+            field("User-Agent"), self.wfile.count, field("Range"), self.status)
         with self.server.byte_log_lock:
             with open(self.server.byte_log, "a") as f:
                 f.write(line)
@@ -157,8 +173,20 @@ class Handler(BaseHTTPRequestHandler):
 
     # --- answering ----------------------------------------------------------
 
+    def request_number(self, parts, fault):
+        """How often this file was asked for with this fault (options aside),
+        this request included: a mode can cut the first request and serve the
+        next."""
+        key = fault + "|" + "/".join(parts)
+        with self.server.counts_lock:
+            self.server.counts[key] = self.server.counts.get(key, 0) + 1
+            return self.server.counts[key]
+
     def respond(self, send_body):
         parts, fault, query = self.parse_request_path()
+        if fault in ("newlines", "endless", "trickle") and send_body:
+            self.send_endless(fault, query)
+            return
         if fault and fault not in FAULTS:
             self.send_plain(400, b"unknown fault\r\n", send_body)
             return
@@ -176,12 +204,33 @@ class Handler(BaseHTTPRequestHandler):
             self.send_plain(200, ERROR_PAGE, send_body, content_type="text/html")
             return
 
-        announced = len(body)
+        number = self.request_number(parts, fault) if send_body else 0
+        etag = '"%x-%x"' % (len(body), int(mtime))
+        last_modified = email.utils.formatdate(mtime, usegmt=True)
+        status, first = 200, 0
+        ignores_range = fault in ("ignore-range", "cut-ignore-range")
+        asked = None if ignores_range else self.headers.get("Range")
+        if asked is not None:
+            status, first = self.range_answer(asked, len(body), etag, last_modified)
+            if status == 416:
+                self.send_response(416)
+                self.send_header("Content-Range", "bytes */%d" % len(body))
+                self.send_header("Content-Length", "0")
+                self.send_header("Connection", "close")
+                self.end_headers()
+                self.close_connection = True
+                return
+        body_view = memoryview(body)[first:] if send_body else SizedNothing(len(body) - first)
+        announced = len(body_view)
         if fault == "wrong-length":
             announced = max(0, len(body) + int(query.get("delta", "1000")))
-        self.send_response(200)
+        self.send_response(status)
         self.send_header("Content-Type", "application/octet-stream")
-        self.send_header("Last-Modified", email.utils.formatdate(mtime, usegmt=True))
+        self.send_header("Last-Modified", last_modified)
+        self.send_header("ETag", etag)
+        self.send_header("Accept-Ranges", "bytes")
+        if status == 206:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (first, len(body) - 1, len(body)))
         if fault != "no-length":
             self.send_header("Content-Length", str(announced))
         self.send_header("Connection", "close")
@@ -189,9 +238,56 @@ class Handler(BaseHTTPRequestHandler):
         self.close_connection = True
         if not send_body:
             return
+        if fault in ("cut", "cut-ignore-range"):
+            # The first `runs` requests (default 1) of this path end after
+            # `at` bytes of the whole file; later ones are served whole.
+            if number <= int(query.get("runs", "1")):
+                at = int(query.get("at", str(len(body) // 2)))
+                fault, query = "close", dict(query, at=str(max(0, at - first)))
+            else:
+                fault = ""
         try:
-            self.send_body(body, fault, query)
+            self.send_body(body_view, fault, query)
         except (BrokenPipeError, ConnectionResetError):
+            pass  # the client stopped reading
+
+    def range_answer(self, asked, size, etag, last_modified):
+        """(status, first byte) for a Range header: 206 from the first byte
+        when the range is "bytes=N-" with N inside the file and If-Range (if
+        any) names this file, 200 from zero when If-Range names another, 416
+        when N lies at or past the end."""
+        validator = self.headers.get("If-Range")
+        if validator is not None and validator not in (etag, last_modified):
+            return 200, 0
+        if not asked.startswith("bytes=") or not asked.endswith("-"):
+            return 200, 0
+        digits = asked[len("bytes="):-1]
+        if not digits.isdigit():
+            return 200, 0
+        first = int(digits)
+        if first >= size:
+            return 416, 0
+        return (206, first) if first > 0 else (200, 0)
+
+    def send_endless(self, fault, query):
+        """A body without Content-Length that never ends: line feeds, pattern
+        bytes, or one byte every `delay` ms (a trickle)."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        piece = b"\n" * 65536 if fault == "newlines" else pattern_bytes(65536)
+        delay = int(query.get("delay", "500")) / 1000.0
+        try:
+            while True:
+                if fault == "trickle":
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(delay)
+                else:
+                    self.wfile.write(piece)
+        except (BrokenPipeError, ConnectionResetError, OSError):
             pass  # the client stopped reading
 
     def send_plain(self, status, body, send_body, content_type="text/plain"):
@@ -219,7 +315,7 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.flush()
                 time.sleep(delay)
             return
-        if self.server.byte_log:
+        if self.server.counted_pieces:
             for start in range(0, len(body), COUNTED_PIECE):
                 self.wfile.write(body[start:start + COUNTED_PIECE])
             return
@@ -234,14 +330,20 @@ def main():
     parser.add_argument("--verbose", action="store_true", help="log every request")
     parser.add_argument("--byte-log", help="file that receives a line per request with the "
                         "bytes sent (for benchmarks)")
+    parser.add_argument("--request-log", help="the same lines as --byte-log, bodies sent as "
+                        "usual (for tests)")
     args = parser.parse_args()
 
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.root = os.path.abspath(args.root)
     server.verbose = args.verbose
-    server.byte_log = os.path.abspath(args.byte_log) if args.byte_log else None
+    log = args.byte_log or args.request_log
+    server.byte_log = os.path.abspath(log) if log else None
+    server.counted_pieces = bool(args.byte_log)
     server.byte_log_lock = threading.Lock()
+    server.counts = {}
+    server.counts_lock = threading.Lock()
     port = server.server_address[1]
     if args.port_file:
         temporary = args.port_file + ".tmp"

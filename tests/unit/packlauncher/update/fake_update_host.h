@@ -46,8 +46,9 @@ public:
     uint32_t tick = 0;
     TestModeValues testMode{"0", "", "", "13-DEC-2026"};
     bool abort = false;
-    std::string cutDownloadOf;  // a URL whose transfer is cut short
-    std::string throwingDownloadOf;  // a URL whose download throws
+    std::string cutDownloadOf;                     // a URL whose transfer is cut short
+    std::string throwingDownloadOf;                // a URL whose download throws
+    std::vector<DownloadOptions> downloadOptions;  // of every download, in order
 
     void Trace(const std::string& line) override { traces.push_back(line); }
     void AgentLog(const std::string& line) override { logs.push_back(line); }
@@ -143,10 +144,18 @@ public:
     }
     void SetAbortRequested(bool requested) override { abort = requested; }
     bool AbortRequested() override { return abort; }
+    std::string PartialPackageFile(const std::string& sha256Hex) override {
+        return "C:\\App\\~download\\" + sha256Hex + ".part";
+    }
     std::string HttpDownload(const std::string& url, const std::string& target,
-                             std::string* content, bool) override {
+                             std::string* content, bool, const DownloadOptions& options) override {
         events.push_back("download " + url);
         if (url == throwingDownloadOf) throw std::runtime_error("download failed inside");
+        downloadOptions.push_back(options);
+        if (server.count(url) != 0 && server[url].size() > options.limits.maxBytes) {
+            return DownloadDisplayName(url) + kErrorDownloadingSuffix + " (more than " +
+                   std::to_string(options.limits.maxBytes) + " bytes: refused)";
+        }
         if (!connected) return kUnableToOpenConnection + url;
         auto body = server.find(url);
         if (body == server.end()) return NotFoundStatusError(url, 404);

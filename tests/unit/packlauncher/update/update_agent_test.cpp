@@ -203,8 +203,9 @@ TEST_F(PackageDownload, BadFilesAreDeletedAndRefused) {
         {"other token", otherPackage_, false, "error: Bad Secret Token!"},
         {"error page", "<html>" + std::string(4994, ' '), false,
          "error: 404 http://srv/pub/app_v2.exe"},
+        // A body longer than announced is stopped by the download itself.
         {"wrong size", package_ + std::string(200, 'P'), false,
-         "error: http://srv/pub/app_v2.exe<P><P>Download file size error"},
+         "warning: http://srv/pub/app_v2.exe<P><P>Unable to Download File!"},
         {"cut short", package_, true, ""},
     };
     for (const auto& c : cases) {
@@ -226,6 +227,48 @@ TEST_F(PackageDownload, BadFilesAreDeletedAndRefused) {
             EXPECT_EQ(error, std::string(kPackageUrl) + kErrorDownloadingSuffix);
         }
     }
+}
+
+// Every download is bounded: the information file by 64 KB, a package by its
+// announced size, each by a deadline from its size; a signed package is kept
+// between attempts under its signed hash.
+TEST_F(PackageDownload, EveryDownloadIsBoundedAndASignedPackageResumesUnderItsHash) {
+    host_.server[kPackageUrl] = package_;
+    Publish("");
+    for (const bool isSigned : {false, true}) {
+        SCOPED_TRACE(isSigned);
+        verifier_.signature.present = isSigned;
+        verifier_.signature.expiresUtc = host_.utcNow + 3600;
+        verifier_.signature.sequence = 7;
+        host_.downloadOptions.clear();
+        agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, nullptr);
+        agent_.DownloadFileAU("http://srv/pub", "app_v2.exe", DownloadKind::Update, nullptr);
+        ASSERT_EQ(host_.downloadOptions.size(), 2u);
+        const DownloadOptions& info = host_.downloadOptions[0];
+        EXPECT_EQ(info.limits.maxBytes, 65536u);
+        EXPECT_EQ(info.limits.deadlineMs, DownloadDeadlineMs(65536));
+        EXPECT_EQ(info.resumeFile, "");
+        const DownloadOptions& package = host_.downloadOptions[1];
+        EXPECT_EQ(package.limits.lowestLength, 4901u);  // 5000 within the size check's tolerance
+        EXPECT_EQ(package.limits.maxBytes, 5099u);
+        EXPECT_EQ(package.limits.deadlineMs, DownloadDeadlineMs(5099));
+        EXPECT_EQ(package.resumeFile, isSigned ? "C:\\App\\~download\\5a5a.part" : "");
+    }
+}
+
+TEST_F(PackageDownload, AnInformationFileOverItsCapIsRefused) {
+    Publish("");
+    host_.server[kInfoUrl] += std::string(70000, '\n');
+    std::string error;
+    EXPECT_FALSE(agent_.DownloadFileAU("http://srv/pub", "app.info", DownloadKind::Info, &error));
+    EXPECT_EQ(error, "app.info --- Error downloading file (more than 65536 bytes: refused)");
+    EXPECT_TRUE(Logged("ERROR: " + error)) << Events();
+    EXPECT_FALSE(host_.FileExists("C:\\App\\app.info"));
+
+    // From a folder as from a server.
+    host_.files["\\\\srv\\pub\\app.info"] = std::string(70000, '\n');
+    EXPECT_FALSE(agent_.DownloadFileAU("\\\\srv\\pub", "app.info", DownloadKind::Info, &error));
+    EXPECT_NE(error.find("(more than 65536 bytes: refused)"), std::string::npos) << error;
 }
 
 TEST_F(PackageDownload, LocalSourceIsCopiedBesideTheAgent) {
