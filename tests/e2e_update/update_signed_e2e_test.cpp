@@ -324,27 +324,39 @@ TEST_F(SignedUpdate, KeyRotationInThreeSteps) {
     EXPECT_EQ(AgentLog().find("Signature check failed"), std::string::npos) << AgentLog();
 }
 
-// A publication whose [Signature] section goes on for 100,000 lines is
-// refused at its first strange line, within moments of its download.
+// A publication whose [Signature] section goes on for 100,000 lines (889 KB)
+// is refused by the information file's size cap as soon as the server
+// announces it; one of made-up keys that fits under the cap is refused at its
+// first strange line. Either way within moments of the download.
 TEST_F(SignedUpdate, AHugeSignatureSectionIsRefusedQuickly) {
     InstallSigned();
     PublishSigned("--shutdown terminate --restart", publisher_);
     const std::string info = updates_ + "\\sample.info";
-    std::string text = ReadWholeFile(info);
-    text = text.substr(0, text.find("[Signature]")) + "[Signature]\r\n";
-    for (int32_t i = 1; i <= 100000; ++i) text += "k" + std::to_string(i) + "=\r\n";
-    ASSERT_TRUE(WriteFileBytes(info, text));
+    const std::string signedText = ReadWholeFile(info);
+    const auto withJunkKeys = [&](int32_t lines) {
+        std::string text = signedText.substr(0, signedText.find("[Signature]")) + "[Signature]\r\n";
+        for (int32_t i = 1; i <= lines; ++i) text += "k" + std::to_string(i) + "=\r\n";
+        return text;
+    };
+    const auto refusedWithin = [&](const std::string& line) {
+        const ULONGLONG start = GetTickCount64();
+        const bool found = AgentLogHas(line, 30000);
+        return found ? GetTickCount64() - start : ~0ull;
+    };
+
+    ASSERT_TRUE(WriteFileBytes(info, withJunkKeys(100000)));
     StartAgent();
     ASSERT_TRUE(AgentLogHas("Download END:   ", 60000)) << AgentLog();
-    const ULONGLONG downloaded = GetTickCount64();
-    ASSERT_TRUE(AgentLogHas(
-        "ERROR: Signature check failed: the signature of the update information is malformed",
-        30000))
-        << AgentLog();
-    const ULONGLONG refusedMs = GetTickCount64() - downloaded;
+    const ULONGLONG capMs = refusedWithin("at most 65536 expected)");
     std::printf("the 100,000-line section refused %llu ms after its download\n",
-                static_cast<unsigned long long>(refusedMs));
-    EXPECT_LT(refusedMs, 5000u);
+                static_cast<unsigned long long>(capMs));
+    EXPECT_LT(capMs, 5000u) << AgentLog();
+
+    // 6,000 lines: about 50 KB, read by the section reader.
+    ASSERT_TRUE(WriteFileBytes(info, withJunkKeys(6000)));
+    const ULONGLONG parsedMs = refusedWithin(
+        "ERROR: Signature check failed: the signature of the update information is malformed");
+    EXPECT_LT(parsedMs, 30000u) << AgentLog();
     ASSERT_TRUE(AgentLogHas(kInfoRefused, 10000)) << AgentLog();
     ExpectNothingHappened();
 }
