@@ -15,6 +15,12 @@ void FileSetHasher::Add(std::string_view path, uint64_t size, const Sha256Digest
     hash_.Update(fields, sizeof fields);
 }
 
+void FileSetHasher::BeginDescription(uint32_t size) {
+    uint8_t length[4];
+    StoreLe(length, size, 4);
+    hash_.Update(length, sizeof length);
+}
+
 bool DeltaPathBefore(std::string_view a, std::string_view b) {
     const auto fold = [](char c) {
         return static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
@@ -36,6 +42,10 @@ const char* ReadDeltaHeader(const PackageBytes& delta, DeltaHeader& header) {
     std::memcpy(header.targetPackage.data(), bytes + 48, 32);
     header.targetSize = LoadLe(bytes + 80, 8);
     std::memcpy(header.fileSet.data(), bytes + 88, 32);
+    header.descriptionLength = static_cast<uint32_t>(LoadLe(bytes + 120, 4));
+    if (header.descriptionLength > kMaxDeltaDescription ||
+        header.descriptionLength > delta.Size() - kDeltaHeaderSize)
+        return "the delta is damaged";
     return nullptr;
 }
 
@@ -76,6 +86,18 @@ const char* ReadDeltaRecord(const PackageBytes& delta, uint64_t offset, DeltaRec
         offset += record.streamLength[i];
     }
     record.end = offset;
+    return nullptr;
+}
+
+const char* ReadDeltaDescription(const PackageBytes& delta, const DeltaHeader& header,
+                                 std::string& startEntry, std::vector<uint8_t>& image) {
+    std::vector<uint8_t> bytes(header.descriptionLength);
+    if (bytes.size() < 2 || !delta.ReadAt(kDeltaHeaderSize, bytes.data(), bytes.size()))
+        return "the delta has no description";
+    const size_t length = static_cast<size_t>(LoadLe(bytes.data(), 2));
+    if (length > kMaxDeltaPath || length > bytes.size() - 2) return "the delta is damaged";
+    startEntry.assign(reinterpret_cast<const char*>(bytes.data()) + 2, length);
+    image.assign(bytes.begin() + 2 + static_cast<ptrdiff_t>(length), bytes.end());
     return nullptr;
 }
 
