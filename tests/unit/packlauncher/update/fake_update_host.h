@@ -239,13 +239,47 @@ public:
         return true;
     }
     bool RunSetupEngine(const std::string& package, bool foreground, const std::string& extra,
-                        const ShortcutRemoval& /*shortcuts*/) override {
+                        const ShortcutRemoval& /*shortcuts*/,
+                        const std::string& keepBaseAs) override {
         events.push_back("engine " + package + (foreground ? " fg " : " bg ") + extra +
                          (FileExists(package) ? "" : " (missing!)") +
                          (held.count(package) ? "" : " (not held!)"));
         engineInfo = files["C:\\App\\app.info"];
         engineInfoHeld = held.count("C:\\App\\app.info") > 0;
+        if (engineConfirms && !keepBaseAs.empty()) keptBase = keepBaseAs;
         return engineConfirms;
+    }
+
+    // Delta updates: the kept base's package hash, and what a rebuild answers
+    // ("" rebuilt; else the reason) for the delta file's content.
+    std::string keptBase;
+    std::map<std::string, std::string> rebuildAnswers;  // delta content -> reason
+    bool rebuilt = false;
+    std::string KeptBasePackage() override { return keptBase; }
+    std::string RebuildFromDelta(const std::string& delta, const std::string& basePackage,
+                                 const std::string& fileSet, const std::string& targetPackage,
+                                 uint64_t targetSize) override {
+        events.push_back("rebuild " + delta + " from " + basePackage.substr(0, 4) + " to " +
+                         targetPackage.substr(0, 4) + " " + std::to_string(targetSize) +
+                         (held.count(delta) ? "" : " (not held!)"));
+        const auto answer = rebuildAnswers.find(files[delta]);
+        const std::string reason =
+            answer == rebuildAnswers.end() ? "unknown delta" : answer->second;
+        rebuilt = reason.empty() && basePackage == keptBase && !fileSet.empty();
+        return reason;
+    }
+    bool RunRebuiltSetup(bool foreground, const std::string& extra, const ShortcutRemoval&,
+                         const std::string& keepBaseAs) override {
+        events.push_back(std::string("engine of the rebuilt set") + (foreground ? " fg " : " bg ") +
+                         extra + (rebuilt ? "" : " (nothing rebuilt!)"));
+        engineInfo = files["C:\\App\\app.info"];
+        engineInfoHeld = held.count("C:\\App\\app.info") > 0;
+        if (engineConfirms && !keepBaseAs.empty()) keptBase = keepBaseAs;
+        return engineConfirms;
+    }
+    void DropRebuiltSetup() override {
+        if (rebuilt) events.push_back("drop the rebuilt set");
+        rebuilt = false;
     }
 
     std::string status;
