@@ -472,12 +472,16 @@ bool Win32UpdateHost::StartHidden(const std::string& exe, const std::string& arg
 
 bool Win32UpdateHost::RunSetupEngine(const std::string& package, bool foreground,
                                      const std::string& extraParams,
-                                     const ShortcutRemoval& shortcuts) {
+                                     const ShortcutRemoval& shortcuts,
+                                     const std::string& keepBaseAs) {
     const std::string folder = GetSetupTempDir();
     CreateDirectoryA(folder.c_str(), nullptr);  // gone after an earlier update of this run
     const bool confirmed =
         pd::RunSetupEngine(context_.run, folder, package, context_.agentName, foreground,
                            extraParams, &DescriptionOf(package), shortcuts);
+    // The unpacked set, as the next delta's base (its files are checked
+    // against the delta's hashes whenever they are used).
+    if (confirmed && !keepBaseAs.empty()) KeepBase(folder, keepBaseAs);
     DeleteSetupTempDirIfMade();
     return confirmed;
 }
