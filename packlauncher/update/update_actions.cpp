@@ -231,7 +231,8 @@ bool UpdateAgent::TryDelta() {
         return false;
     }
     std::string local;
-    std::string reason = DownloadDelta(*chosen, &local);
+    bool interrupted = false;
+    std::string reason = DownloadDelta(*chosen, &local, &interrupted);
     if (reason.empty()) {
         reason = host_.RebuildFromDelta(local, kept, chosen->fileSetSha256,
                                         signature_.packageSha256,
@@ -240,6 +241,11 @@ bool UpdateAgent::TryDelta() {
     if (!local.empty()) {
         host_.ReleaseFile(local);
         host_.RemoveFile(local);
+    }
+    if (!reason.empty() && interrupted) {
+        host_.AgentLog("Delta: " + chosen->file + ": " + reason +
+                       " (to go on at the next check); the full package is used");
+        return false;
     }
     if (!reason.empty()) {
         host_.AgentLog("Delta: " + chosen->file + ": " + reason + "; the full package is used");
@@ -253,7 +259,8 @@ bool UpdateAgent::TryDelta() {
     return true;
 }
 
-std::string UpdateAgent::DownloadDelta(const DeltaListing& delta, std::string* local) {
+std::string UpdateAgent::DownloadDelta(const DeltaListing& delta, std::string* local,
+                                       bool* interrupted) {
     const std::string folder = SourceBase(info_.DownloadUrlUpdate());
     std::string source = folder + "\\" + delta.file;
     const std::string target = host_.AgentFolder() + "\\" + delta.file;
@@ -271,9 +278,16 @@ std::string UpdateAgent::DownloadDelta(const DeltaListing& delta, std::string* l
         host_.RemoveFile(target);
         DownloadOptions options;
         options.limits = LimitsForSize(delta.size, 0);
-        options.resumeFile = host_.PartialPackageFile(delta.sha256);
+        options.resumeFile = host_.PartialDeltaFile(delta.sha256);
         error = host_.HttpDownload(source, target, nullptr, state_.checkNowMode == 1, options);
-        if (IsNotFoundStatusError(error)) error = HttpNotFoundText(source);
+        if (error.empty() && !host_.FileExists(target)) error = source + kErrorDownloadingSuffix;
+        if (IsNotFoundStatusError(error)) {
+            error = HttpNotFoundText(source);
+        } else if (!error.empty() && !options.resumeFile.empty() &&
+                   host_.FileExists(options.resumeFile)) {
+            // A transfer cut short goes on at the next probe: no failure yet.
+            *interrupted = true;
+        }
     } else {
         error = source + kFileNotFoundSuffix;
     }

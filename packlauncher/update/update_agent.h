@@ -95,8 +95,9 @@ private:
     // day and is no refusal. Check-now and Critical=1 never wait.
     bool RolloutWaits();
     // Downloads the listed delta into the agent's folder and holds it once its
-    // size and signed SHA-256 are right; "" or why not.
-    std::string DownloadDelta(const DeltaListing& delta, std::string* local);
+    // size and signed SHA-256 are right; "" or why not. `interrupted`: the
+    // transfer broke off with its partial file kept for the next probe.
+    std::string DownloadDelta(const DeltaListing& delta, std::string* local, bool* interrupted);
     void ShutDownProgram(const std::string& program, bool* shutDownByUs);
     std::string InformAddress();
 

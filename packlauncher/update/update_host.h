@@ -93,6 +93,10 @@ public:
     // the partial files of other packages are deleted; "" when there is no
     // such folder (the download then starts from zero each time).
     virtual std::string PartialPackageFile(const std::string& sha256Hex) = 0;
+    // The same for a delta with this signed SHA-256, in a folder of their own
+    // below it (the package's clean-up leaves it alone; the partial files of
+    // other deltas there are deleted).
+    virtual std::string PartialDeltaFile(const std::string& sha256Hex) = 0;
     virtual int64_t HttpGetFileSize(const std::string& url) = 0;  // -1 when unknown
     // The not-found text for an error page in `file` or `content`, else `fallback`.
     virtual std::string DescribeHttpErrorPage(const std::string& file, const std::string& content,

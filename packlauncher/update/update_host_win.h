@@ -68,6 +68,7 @@ public:
                              std::string* content, bool ownedByAgentWindow,
                              const DownloadOptions& options) override;
     std::string PartialPackageFile(const std::string& sha256Hex) override;
+    std::string PartialDeltaFile(const std::string& sha256Hex) override;
     int64_t HttpGetFileSize(const std::string& url) override;
     std::string DescribeHttpErrorPage(const std::string& file, const std::string& content,
                                       const std::string& url, const std::string& fallback) override;
@@ -112,6 +113,9 @@ private:
     // The kept base: "<agent folder>\\<agent name>.base", owner-only; its
     // files below "files", its package's SHA-256 in "package.sha256".
     std::string BaseFolder();
+    // The partial file of `sha256Hex` in `folder` (made owner-only when
+    // missing), the other partial files there deleted; "" when it cannot be.
+    std::string PartialFileIn(const std::string& folder, const std::string& sha256Hex);
     // Copies the file set in `folder` as the base of package `packageSha256`.
     void KeepBase(const std::string& folder, const std::string& packageSha256);
 

@@ -63,7 +63,7 @@ TEST_F(DeltaUpdate, TheDeltaFromTheKeptBaseInstallsAndRecordsWhatAFullInstallRec
     EXPECT_LT(rebuild, IndexOf(std::string("close ") + kProgram));  // rebuilt before the program closes
     ASSERT_EQ(host_.downloadOptions.size(), 2u);  // the information file, the delta
     EXPECT_EQ(host_.downloadOptions[1].resumeFile,
-              "C:\\App\\~download\\" + std::string(64, 'd') + ".part");
+              "C:\\App\\~download\\deltas\\" + std::string(64, 'd') + ".part");
     EXPECT_EQ(host_.downloadOptions[1].limits.maxBytes, LimitsForSize(delta_.size(), 0).maxBytes);
     EXPECT_EQ(host_.engineInfo, host_.server[kInfoUrl]);
     EXPECT_FALSE(host_.files.count(kLocalDelta));
@@ -73,7 +73,7 @@ TEST_F(DeltaUpdate, TheDeltaFromTheKeptBaseInstallsAndRecordsWhatAFullInstallRec
     EXPECT_EQ(original_.DeltaFailedVersion(), 0);
 }
 
-enum class Obstacle { NoBase, OtherBase, Malformed, NotFound, OtherSize, WrongRebuild, NoDisk };
+enum class Obstacle { NoBase, OtherBase, Malformed, NotFound, Cut, OtherSize, WrongRebuild, NoDisk };
 
 struct FallbackCase {
     const char* name;
@@ -90,6 +90,7 @@ protected:
             case Obstacle::OtherBase: host_.keptBase = std::string(64, '9'); break;
             case Obstacle::Malformed: List(kBase + ",x.delta,12"); break;
             case Obstacle::NotFound: host_.server.erase(kDeltaUrl); break;
+            case Obstacle::Cut: host_.cutDownloadOf = kDeltaUrl; break;
             case Obstacle::OtherSize: host_.server[kDeltaUrl] += "x"; break;
             case Obstacle::WrongRebuild: host_.rebuildAnswers[delta_] = "a rebuilt file is wrong"; break;
             case Obstacle::NoDisk: host_.rebuildAnswers[delta_] = "too little disk space"; break;
@@ -121,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "none is made from the kept package", false},
         FallbackCase{"MalformedLine", Obstacle::Malformed, "malformed", false},
         FallbackCase{"DeltaAnswers404", Obstacle::NotFound, "404", true},
+        // Cut short: tried again (resumed) at the next probe.
+        FallbackCase{"TransferCutShort", Obstacle::Cut, "to go on at the next check", false},
         FallbackCase{"DeltaOfAnotherSize", Obstacle::OtherSize, "bytes: refused", true},
         FallbackCase{"PatchRebuildsOtherBytes", Obstacle::WrongRebuild, "a rebuilt file is wrong",
                      true},

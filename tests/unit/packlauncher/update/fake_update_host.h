@@ -147,6 +147,9 @@ public:
     std::string PartialPackageFile(const std::string& sha256Hex) override {
         return "C:\\App\\~download\\" + sha256Hex + ".part";
     }
+    std::string PartialDeltaFile(const std::string& sha256Hex) override {
+        return "C:\\App\\~download\\deltas\\" + sha256Hex + ".part";
+    }
     std::string HttpDownload(const std::string& url, const std::string& target,
                              std::string* content, bool, const DownloadOptions& options) override {
         events.push_back("download " + url);
@@ -159,7 +162,12 @@ public:
         if (!connected) return kUnableToOpenConnection + url;
         auto body = server.find(url);
         if (body == server.end()) return NotFoundStatusError(url, 404);
-        if (url == cutDownloadOf) return "";  // short: no target written
+        if (url == cutDownloadOf) {
+            // Short: no target written; what came is kept for the next attempt.
+            if (!options.resumeFile.empty())
+                files[options.resumeFile] = body->second.substr(0, body->second.size() / 2);
+            return "";
+        }
         if (target.empty()) {
             *content = body->second;
         } else {
