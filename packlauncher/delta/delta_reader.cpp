@@ -91,13 +91,17 @@ const char* ReadDeltaRecord(const PackageBytes& delta, uint64_t offset, DeltaRec
 
 const char* ReadDeltaDescription(const PackageBytes& delta, const DeltaHeader& header,
                                  std::string& startEntry, std::vector<uint8_t>& image) {
-    std::vector<uint8_t> bytes(header.descriptionLength);
-    if (bytes.size() < 2 || !delta.ReadAt(kDeltaHeaderSize, bytes.data(), bytes.size()))
-        return "the delta has no description";
-    const size_t length = static_cast<size_t>(LoadLe(bytes.data(), 2));
-    if (length > kMaxDeltaPath || length > bytes.size() - 2) return "the delta is damaged";
-    startEntry.assign(reinterpret_cast<const char*>(bytes.data()) + 2, length);
-    image.assign(bytes.begin() + 2 + static_cast<ptrdiff_t>(length), bytes.end());
+    // Read in place: the start entry's length, the entry, then the image.
+    uint8_t length[2];
+    const uint32_t total = header.descriptionLength;
+    if (total < 2 || !delta.ReadAt(kDeltaHeaderSize, length, 2)) return "the delta is damaged";
+    const size_t entry = length[0] | length[1] << 8;
+    if (entry > kMaxDeltaPath || entry > total - 2) return "the delta is damaged";
+    startEntry.resize(entry);
+    image.resize(total - 2 - entry);
+    if (!delta.ReadAt(kDeltaHeaderSize + 2, reinterpret_cast<uint8_t*>(startEntry.data()), entry) ||
+        !delta.ReadAt(kDeltaHeaderSize + 2 + entry, image.data(), image.size()))
+        return "the delta is damaged";
     return nullptr;
 }
 
