@@ -60,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ApplyDelta(MemoryPackageBytes(std::vector<uint8_t>(data, data + size)), basePackage, host);
     if (error) return 0;
     FileSetHasher set;
+    const uint32_t description = static_cast<uint32_t>(LoadLe(data + 120, 4));
+    set.AddDescription(data + kDeltaHeaderSize, description);
     for (const auto& [path, content] : host.rebuilt) {
         Sha256 hash;
         hash.Update(content.data(), content.size());

@@ -29,6 +29,8 @@ pd::PackageFiles Package(const pd::fuzz::FuzzFiles& files, const char* name) {
     for (const auto& [path, content] : files) package.files[path] = content;
     package.sha = pd::Sha256Of(name);
     package.size = 4321;
+    pd::TGFileInfo info;
+    package.description = pd::DeltaDescription("setup.exe*/quiet", info);
     return package;
 }
 

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const MemoryPackageBytes bytes(std::vector<uint8_t>(data, data + size));
     DeltaHeader header;
     if (!ReadDeltaHeader(bytes, header)) {
-        uint64_t offset = kDeltaHeaderSize;
+        if (kDeltaHeaderSize + header.descriptionLength > size) std::abort();
+        uint64_t offset = kDeltaHeaderSize + header.descriptionLength;
         for (uint32_t i = 0; i < header.records; ++i) {
             DeltaRecord record;
             if (ReadDeltaRecord(bytes, offset, record)) break;

@@ -157,7 +157,18 @@ const char* ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackag
     const char* error = ReadDeltaHeader(delta, header);
     if (!error && header.basePackage != basePackage) error = "the delta is for another package";
     FileSetHasher set;
-    uint64_t offset = kDeltaHeaderSize;
+    uint64_t offset = kDeltaHeaderSize + (error ? 0 : header.descriptionLength);
+    if (!error) {
+        // The description is hashed in pieces (it may be up to a megabyte).
+        set.BeginDescription(header.descriptionLength);
+        uint8_t piece[4096];
+        for (uint64_t at = kDeltaHeaderSize; at < offset && !error;) {
+            const size_t count = static_cast<size_t>(std::min<uint64_t>(sizeof piece, offset - at));
+            if (!delta.ReadAt(at, piece, count)) error = "the delta is damaged";
+            set.DescriptionBytes(piece, count);
+            at += count;
+        }
+    }
     // Two records in turn: the one before is kept to check the order.
     DeltaRecord records[2];
     for (uint32_t i = 0; i < header.records && !error; ++i) {

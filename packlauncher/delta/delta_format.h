@@ -1,14 +1,23 @@
 // The delta file: what takes one exact earlier package to a newer one, file by
 // file. The byte layout (all integers little-endian):
 //
-//   header, 120 bytes
+//   header, 124 bytes
 //     0    8  magic "PLDELTA" 0x1A
-//     8    4  version (1)
+//     8    4  version (2)
 //    12    4  number of records
 //    16   32  SHA-256 of the base package (the setup file the delta starts from)
 //    48   32  SHA-256 of the target package
 //    80    8  size of the target package
 //    88   32  SHA-256 of the rebuilt file set (see FileSetHasher)
+//   120    4  length d of the target's description (0..kMaxDeltaDescription)
+//   then the target's description, d bytes: what the setup run reads from a
+//   package besides its files, so the rebuilt set runs as the unpacked package
+//     0    2  length m of the start entry (0..kMaxDeltaPath)
+//     2    m  the start entry as the package's file record holds it (the
+//             engine's name, the start mark and its parameters)
+//     +0      the package's header strings as the package writes them (each a
+//             4-byte length and its bytes) and its 74-byte trailer with
+//             DataStart 0: read as a package, it is one without files
 //   then one record per file of the target package, paths in strictly rising
 //   order under ASCII case folding (so no two records name one Windows file):
 //     0    2  path length n (1..kMaxDeltaPath)
@@ -45,8 +54,10 @@
 namespace pd {
 
 inline constexpr char kDeltaMagic[8] = {'P', 'L', 'D', 'E', 'L', 'T', 'A', 0x1A};
-inline constexpr uint32_t kDeltaVersion = 1;
-inline constexpr size_t kDeltaHeaderSize = 120;
+inline constexpr uint32_t kDeltaVersion = 2;
+inline constexpr size_t kDeltaHeaderSize = 124;
+// The description is a few header strings and a trailer.
+inline constexpr uint32_t kMaxDeltaDescription = 1u << 20;
 inline constexpr size_t kMaxDeltaPath = 1024;
 inline constexpr size_t kDeltaControlEntry = 24;
 // A patched file is rebuilt in memory beside its base file: neither may be
@@ -62,6 +73,7 @@ struct DeltaHeader {
     Sha256Digest targetPackage{};
     uint64_t targetSize = 0;
     Sha256Digest fileSet{};
+    uint32_t descriptionLength = 0;  // the description starts at kDeltaHeaderSize
 };
 
 struct DeltaRecord {
@@ -76,11 +88,20 @@ struct DeltaRecord {
     uint64_t end = 0;                      // where the next record starts
 };
 
-// "What the rebuilt file set must hash to": SHA-256 over the records in their
-// order, each as its path, a NUL byte, its size (8 bytes little-endian) and
-// its SHA-256. The delta's header carries it; the publication lists it.
+// "What the rebuilt file set must hash to": SHA-256 over the description's
+// length (4 bytes little-endian) and bytes, then the records in their order,
+// each as its path, a NUL byte, its size (8 bytes little-endian) and its
+// SHA-256. The delta's header carries it; the publication lists it. The
+// description comes first, once, before any record.
 class FileSetHasher {
 public:
+    void AddDescription(const uint8_t* data, size_t size) {
+        BeginDescription(static_cast<uint32_t>(size));
+        DescriptionBytes(data, size);
+    }
+    // The same in pieces: the length, then the bytes.
+    void BeginDescription(uint32_t size);
+    void DescriptionBytes(const uint8_t* data, size_t size) { hash_.Update(data, size); }
     void Add(std::string_view path, uint64_t size, const Sha256Digest& sha);
     Sha256Digest Finish() { return hash_.Finish(); }
 

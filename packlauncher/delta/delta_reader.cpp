@@ -15,6 +15,12 @@ void FileSetHasher::Add(std::string_view path, uint64_t size, const Sha256Digest
     hash_.Update(fields, sizeof fields);
 }
 
+void FileSetHasher::BeginDescription(uint32_t size) {
+    uint8_t length[4];
+    StoreLe(length, size, 4);
+    hash_.Update(length, sizeof length);
+}
+
 bool DeltaPathBefore(std::string_view a, std::string_view b) {
     const auto fold = [](char c) {
         return static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
@@ -36,6 +42,10 @@ const char* ReadDeltaHeader(const PackageBytes& delta, DeltaHeader& header) {
     std::memcpy(header.targetPackage.data(), bytes + 48, 32);
     header.targetSize = LoadLe(bytes + 80, 8);
     std::memcpy(header.fileSet.data(), bytes + 88, 32);
+    header.descriptionLength = static_cast<uint32_t>(LoadLe(bytes + 120, 4));
+    if (header.descriptionLength > kMaxDeltaDescription ||
+        header.descriptionLength > delta.Size() - kDeltaHeaderSize)
+        return "the delta is damaged";
     return nullptr;
 }
 
@@ -76,6 +86,22 @@ const char* ReadDeltaRecord(const PackageBytes& delta, uint64_t offset, DeltaRec
         offset += record.streamLength[i];
     }
     record.end = offset;
+    return nullptr;
+}
+
+const char* ReadDeltaDescription(const PackageBytes& delta, const DeltaHeader& header,
+                                 std::string& startEntry, std::vector<uint8_t>& image) {
+    // Read in place: the start entry's length, the entry, then the image.
+    uint8_t length[2];
+    const uint32_t total = header.descriptionLength;
+    if (total < 2 || !delta.ReadAt(kDeltaHeaderSize, length, 2)) return "the delta is damaged";
+    const size_t entry = length[0] | length[1] << 8;
+    if (entry > kMaxDeltaPath || entry > total - 2) return "the delta is damaged";
+    startEntry.resize(entry);
+    image.resize(total - 2 - entry);
+    if (!delta.ReadAt(kDeltaHeaderSize + 2, reinterpret_cast<uint8_t*>(startEntry.data()), entry) ||
+        !delta.ReadAt(kDeltaHeaderSize + 2 + entry, image.data(), image.size()))
+        return "the delta is damaged";
     return nullptr;
 }
 

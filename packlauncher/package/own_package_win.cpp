@@ -19,9 +19,9 @@ class FilePackageBytes : public PackageBytes {
 public:
     static constexpr size_t kReadAhead = 64 * 1024;
 
-    explicit FilePackageBytes(const std::string& path)
-        : file_(
-              OpenFileForReading(path, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_ATTRIBUTE_NORMAL)) {
+    explicit FilePackageBytes(const std::string& path,
+                              DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE)
+        : file_(OpenFileForReading(path, share, FILE_ATTRIBUTE_NORMAL)) {
         LARGE_INTEGER size = {};
         if (IsOpen() && GetFileSizeEx(file_, &size)) size_ = static_cast<uint64_t>(size.QuadPart);
     }
@@ -75,6 +75,12 @@ private:
 
 std::unique_ptr<PackageBytes> OpenPackageFile(const std::string& path) {
     auto file = std::make_unique<FilePackageBytes>(path);
+    if (!file->IsOpen()) return nullptr;
+    return file;
+}
+
+std::unique_ptr<PackageBytes> OpenHeldFileBytes(const std::string& path) {
+    auto file = std::make_unique<FilePackageBytes>(path, FILE_SHARE_READ);
     if (!file->IsOpen()) return nullptr;
     return file;
 }

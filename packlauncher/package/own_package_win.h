@@ -17,4 +17,8 @@ void LoadPackageFile(const std::string& path, TGFileInfo& info);
 // opened.
 std::unique_ptr<PackageBytes> OpenPackageFile(const std::string& path);
 
+// The same, but no one may write, rename or delete the file while the bytes
+// are open (nullptr when it is open for writing elsewhere).
+std::unique_ptr<PackageBytes> OpenHeldFileBytes(const std::string& path);
+
 }  // namespace pd

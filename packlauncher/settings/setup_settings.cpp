@@ -163,6 +163,12 @@ bool TOriginalSettings::SetExpiryNoticeLast(int64_t utcSeconds) {
     return SetInt(kSignedExpiryNotice, utcSeconds);
 }
 
+int64_t TOriginalSettings::DeltaFailedVersion() { return Int("DeltaFailedVersion"); }
+
+bool TOriginalSettings::SetDeltaFailedVersion(int64_t version) {
+    return SetInt("DeltaFailedVersion", version);
+}
+
 std::string TOriginalSettings::InstallId() { return Text("OriginalSetup", "InstallId", ""); }
 
 bool TOriginalSettings::SetInstallId(const std::string& id) {

@@ -98,6 +98,9 @@ public:
     int64_t ExpiryNoticeLast();
     bool SetExpiryNoticeLast(int64_t utcSeconds);
     // The installation's random id (phased rollouts), "" when it has none yet.
+    // The version whose delta failed (0: none): that version comes whole.
+    int64_t DeltaFailedVersion();
+    bool SetDeltaFailedVersion(int64_t version);
     std::string InstallId();
     bool SetInstallId(const std::string& id);
 

@@ -207,6 +207,20 @@ bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std:
     return confirmed;
 }
 
+bool RunSetupEngineOfFiles(SetupContext& run, const std::string& folder,
+                           const std::string& startEntry, const TGFileInfo& description,
+                           bool foreground, const std::string& extraParams,
+                           const ShortcutRemoval& shortcuts, HeldUnpackFiles& held) {
+    if (description.ActivityBarFlag()) ShowActivityBar(run.window);
+    ShowMainWindow(run, foreground);
+    if (startEntry.empty()) {
+        run.exitCode = kExitEngineNotStarted;
+        SetupErrorBox(run, std::string(kNoStartFileText));
+        return false;
+    }
+    return StartEngine(run, folder, startEntry, extraParams, foreground, shortcuts, held);
+}
+
 void ReportNoPrivateFolder(SetupContext& run) {
     run.exitCode = kExitWriteFailed;
     const std::string reason = ErrorCodeText(SetupTempDirError());

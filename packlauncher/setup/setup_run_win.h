@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "packlauncher/setup/held_unpack_files_win.h"
 #include "packlauncher/setup/setup_context_win.h"
 #include "packlauncher/setup/setup_run.h"
 
@@ -28,6 +29,14 @@ bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std:
                     const std::string& agentName, bool foreground, const std::string& extraParams,
                     const TGFileInfo* description = nullptr,
                     std::optional<ShortcutRemoval> shortcuts = std::nullopt);
+
+// Runs the engine of a file set already written into `folder` and held by
+// `held` (rebuilt from a delta) exactly as RunSetupEngine runs it after its
+// unpacking: `startEntry` and `description` are the package's.
+bool RunSetupEngineOfFiles(SetupContext& run, const std::string& folder,
+                           const std::string& startEntry, const TGFileInfo& description,
+                           bool foreground, const std::string& extraParams,
+                           const ShortcutRemoval& shortcuts, HeldUnpackFiles& held);
 
 // The internet package: uses `source`\`fileName` when that file exists, else
 // downloads `source`/`fileName` into the user's temporary folder; checks its

@@ -6,6 +6,7 @@
 //                   how it closes the running program, the phased rollout
 //   [General]       AutoInform=1 publishes a news file instead of an update
 //   [AutoInform]    the news file and the size of its window
+//   [Deltas]        the deltas from earlier packages (delta_listing.h)
 //   [Signature]     the signature of everything before it (last section)
 //
 // Names compare ignoring case, as the private-profile functions compare them.
@@ -47,6 +48,9 @@ inline constexpr std::string_view kNameOfInformFile = "NameOfInformFile";
 inline constexpr std::string_view kSizeOfInformFile = "SizeOfInformFile";
 inline constexpr std::string_view kAutoInformWidth = "AutoInformW";
 inline constexpr std::string_view kAutoInformHeight = "AutoInformH";
+
+inline constexpr std::string_view kDeltas = "Deltas";
+inline constexpr std::string_view kDeltaKeyPrefix = "Delta";  // Delta1 .. Delta8
 
 // The keys of [Signature], in the order they are written (update_signature.h).
 inline constexpr std::string_view kSignature = "Signature";

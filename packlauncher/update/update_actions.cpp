@@ -1,5 +1,7 @@
 // The two actions of the update cycle (news window, update) and the agent's
 // restart after a confirmed update.
+#include "packlauncher/http/comm_utils.h"
+#include "packlauncher/http/inet_http.h"
 #include "packlauncher/msgbox/inform_file_text.h"
 #include "packlauncher/support/sub.h"
 #include "packlauncher/update/update_agent.h"
@@ -121,10 +123,13 @@ bool UpdateAgent::PerformAutoUpdate() {
 
     // The package, checked (size, token, signature) before anything of the
     // installation is touched.
+    // A delta from the kept base first; the full package whenever it does not
+    // serve, in this same probe.
     state_.agentActivity = kActivityDownload;
     host_.Notify(kNotifyDownload, 1);
     std::string error;
-    const bool ok = DownloadFileAU(base, updateName, DownloadKind::Update, &error);
+    const bool viaDelta = TryDelta();
+    const bool ok = viaDelta || DownloadFileAU(base, updateName, DownloadKind::Update, &error);
     host_.Notify(kNotifyDownload, 2);
     const bool installForced = Flag(UpdateFlag::RequestConfirmationBeforeInstallForce);
     const std::string installQuestion =
@@ -138,6 +143,7 @@ bool UpdateAgent::PerformAutoUpdate() {
         if (installForced) {
             host_.WarningBox(installQuestion);
         } else if (!host_.AskYesNo(installQuestion)) {
+            if (viaDelta) host_.DropRebuiltSetup();
             host_.ReleaseFile(package);
             host_.RemoveFile(package);
             host_.AgentLog("PerformAutoUpdate() - END    Result=FALSE");
@@ -161,14 +167,23 @@ bool UpdateAgent::PerformAutoUpdate() {
     host_.Notify(kNotifyInstall, 1);
     const ShortcutRemoval shortcuts{info_.RemoveStartUpShortcut(),
                                     info_.RemoveCheckForNewUpdateShortcut()};
+    // A signed publication names the package: its file set is kept as the
+    // base of the next delta, whichever way it came.
+    const std::string keepBaseAs = signature_.present ? signature_.packageSha256 : std::string();
+    const bool foreground = !Flag(UpdateFlag::BackgroundUpdate);
     const bool result =
         WriteEngineInformation() &&
-        host_.RunSetupEngine(package, !Flag(UpdateFlag::BackgroundUpdate), extra, shortcuts);
+        (viaDelta ? host_.RunRebuiltSetup(foreground, extra, shortcuts, keepBaseAs)
+                  : host_.RunSetupEngine(package, foreground, extra, shortcuts, keepBaseAs));
     host_.Notify(kNotifyInstall, 2);
     host_.ReleaseFile(InfoFilePath());
     if (result) original_.SetVersionOriginal(info_.VersionNew());
-    host_.ReleaseFile(package);
-    host_.RemoveFile(package);
+    if (viaDelta) {
+        host_.DropRebuiltSetup();
+    } else {
+        host_.ReleaseFile(package);
+        host_.RemoveFile(package);
+    }
 
     // Tell the user, and bring back the program the agent closed (also after
     // a failed update).
@@ -186,6 +201,114 @@ bool UpdateAgent::PerformAutoUpdate() {
     if (restart && answer) host_.StartProgram(program);
     host_.AgentLog(std::string("PerformAutoUpdate() - END    Result=") + TrueFalse(result));
     return result;
+}
+
+bool UpdateAgent::TryDelta() {
+    // Only a signed publication names the package a delta must rebuild.
+    if (!signature_.present) return false;
+    std::vector<DeltaListing> deltas;
+    if (!info_.Deltas(&deltas)) {
+        host_.AgentLog("Delta: a line of [Deltas] is malformed; the full package is used");
+        return false;
+    }
+    if (deltas.empty()) return false;
+    const std::string kept = host_.KeptBasePackage();
+    const DeltaListing* chosen = nullptr;
+    for (const DeltaListing& delta : deltas) {
+        if (!kept.empty() && delta.baseSha256 == kept) chosen = &delta;
+    }
+    const int64_t version = info_.VersionNew();
+    std::string why;
+    if (kept.empty()) {
+        why = "no installed package is kept";
+    } else if (chosen == nullptr) {
+        why = "none is made from the kept package " + kept;
+    } else if (original_.DeltaFailedVersion() == version) {
+        why = "the delta to version " + std::to_string(version) + " failed before";
+    }
+    if (!why.empty()) {
+        host_.AgentLog("Delta: " + why + "; the full package is used");
+        return false;
+    }
+    std::string local;
+    bool interrupted = false;
+    std::string reason = DownloadDelta(*chosen, &local, &interrupted);
+    if (reason.empty()) {
+        reason = host_.RebuildFromDelta(local, kept, chosen->fileSetSha256,
+                                        signature_.packageSha256,
+                                        static_cast<uint64_t>(info_.SizeOfUpdateFile()));
+    }
+    if (!local.empty()) {
+        host_.ReleaseFile(local);
+        host_.RemoveFile(local);
+    }
+    if (!reason.empty() && interrupted) {
+        host_.AgentLog("Delta: " + chosen->file + ": " + reason +
+                       " (to go on at the next check); the full package is used");
+        return false;
+    }
+    if (!reason.empty()) {
+        host_.AgentLog("Delta: " + chosen->file + ": " + reason + "; the full package is used");
+        if (!original_.SetDeltaFailedVersion(version)) {
+            host_.AgentLog("ERROR: the failed delta cannot be noted in " + original_.FilePath());
+        }
+        return false;
+    }
+    host_.AgentLog("Delta: version " + std::to_string(version) + " rebuilt from " + chosen->file +
+                   " (" + std::to_string(chosen->size) + " bytes)");
+    return true;
+}
+
+std::string UpdateAgent::DownloadDelta(const DeltaListing& delta, std::string* local,
+                                       bool* interrupted) {
+    const std::string folder = SourceBase(info_.DownloadUrlUpdate());
+    std::string source = folder + "\\" + delta.file;
+    const std::string target = host_.AgentFolder() + "\\" + delta.file;
+    host_.AgentLog("Download START: " + source);
+    std::string error;
+    if (host_.FileExists(source)) {
+        std::string content;
+        if (host_.FileSize(source) != static_cast<int64_t>(delta.size) ||
+            !host_.ReadWholeFile(source, content) || !host_.WriteFileReplacing(target, content)) {
+            error = source + kErrorDownloadingSuffix;
+        }
+    } else if (!testMode_.On() && host_.IsInternetConnected()) {
+        source = folder + "/" + delta.file;
+        host_.SetAbortRequested(false);
+        host_.RemoveFile(target);
+        DownloadOptions options;
+        options.limits = LimitsForSize(delta.size, 0);
+        options.resumeFile = host_.PartialDeltaFile(delta.sha256);
+        error = host_.HttpDownload(source, target, nullptr, state_.checkNowMode == 1, options);
+        if (error.empty() && !host_.FileExists(target)) error = source + kErrorDownloadingSuffix;
+        if (IsNotFoundStatusError(error)) {
+            error = HttpNotFoundText(source);
+        } else if (!error.empty() && !options.resumeFile.empty() &&
+                   host_.FileExists(options.resumeFile)) {
+            // A transfer cut short goes on at the next probe: no failure yet.
+            *interrupted = true;
+        }
+    } else {
+        error = source + kFileNotFoundSuffix;
+    }
+    host_.AgentLog("Download END:   " + source);
+    if (error.empty() && !host_.FileExists(target)) error = source + kErrorDownloadingSuffix;
+    if (!error.empty()) {
+        host_.RemoveFile(target);
+        return error;
+    }
+    if (!host_.HoldFile(target)) {
+        host_.RemoveFile(target);
+        return target + " cannot be held open for its checks";
+    }
+    *local = target;
+    std::string reason;
+    if (host_.FileSize(target) != static_cast<int64_t>(delta.size)) {
+        return "its size is " + std::to_string(host_.FileSize(target)) + ", not the listed " +
+               std::to_string(delta.size);
+    }
+    if (!verifier_.VerifyFile(target, delta.sha256, &reason)) return "its SHA-256: " + reason;
+    return "";
 }
 
 void UpdateAgent::ReStartAutoUpdateExe() {

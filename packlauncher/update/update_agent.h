@@ -56,6 +56,12 @@ public:
                         std::string* error);
     DownloadOptions DownloadOptionsFor(DownloadKind kind);
 
+    // The delta of the accepted publication from the kept base: downloaded,
+    // checked and rebuilt into the held setup folder. False (with the reason
+    // logged, and the version remembered when a delta was tried and failed)
+    // when the full package is to be used.
+    bool TryDelta();
+
     bool PerformAutoInform();
     bool PerformAutoUpdate();
     void ReStartAutoUpdateExe();
@@ -88,6 +94,10 @@ private:
     // A phased rollout whose day for this installation has not come: logs the
     // day and is no refusal. Check-now and Critical=1 never wait.
     bool RolloutWaits();
+    // Downloads the listed delta into the agent's folder and holds it once its
+    // size and signed SHA-256 are right; "" or why not. `interrupted`: the
+    // transfer broke off with its partial file kept for the next probe.
+    std::string DownloadDelta(const DeltaListing& delta, std::string* local, bool* interrupted);
     void ShutDownProgram(const std::string& program, bool* shutDownByUs);
     std::string InformAddress();
 

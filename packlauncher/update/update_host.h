@@ -93,6 +93,10 @@ public:
     // the partial files of other packages are deleted; "" when there is no
     // such folder (the download then starts from zero each time).
     virtual std::string PartialPackageFile(const std::string& sha256Hex) = 0;
+    // The same for a delta with this signed SHA-256, in a folder of their own
+    // below it (the package's clean-up leaves it alone; the partial files of
+    // other deltas there are deleted).
+    virtual std::string PartialDeltaFile(const std::string& sha256Hex) = 0;
     virtual int64_t HttpGetFileSize(const std::string& url) = 0;  // -1 when unknown
     // The not-found text for an error page in `file` or `content`, else `fallback`.
     virtual std::string DescribeHttpErrorPage(const std::string& file, const std::string& content,
@@ -129,10 +133,35 @@ public:
     // Unpacks `package` into the setup temporary folder, runs its engine and
     // deletes the folder; true when the engine confirmed the installation.
     // After a confirmed installation the `shortcuts` the checked information
-    // names are removed.
+    // names are removed, and, when `keepBaseAs` (a package SHA-256 in hex) is
+    // not empty, the unpacked file set is kept as the agent's base for that
+    // package (replacing the one kept before).
     virtual bool RunSetupEngine(const std::string& package, bool foreground,
-                                const std::string& extraParams,
-                                const ShortcutRemoval& shortcuts) = 0;
+                                const std::string& extraParams, const ShortcutRemoval& shortcuts,
+                                const std::string& keepBaseAs) = 0;
+
+    // Delta updates. The SHA-256 (hex) of the package whose file set the agent
+    // keeps as its base; "" when it keeps none or its record does not read
+    // back whole.
+    virtual std::string KeptBasePackage() = 0;
+    // Rebuilds, from the kept base of package `basePackage`, the file set of
+    // the delta held open at `delta` (its signed SHA-256 already checked) into
+    // the held setup folder, every file checked as it is written. "" when the
+    // set rebuilt and the delta's file set, target package and size are
+    // `fileSet`, `targetPackage` and `targetSize`; else why not, and nothing
+    // of it is left.
+    virtual std::string RebuildFromDelta(const std::string& delta, const std::string& basePackage,
+                                         const std::string& fileSet,
+                                         const std::string& targetPackage,
+                                         uint64_t targetSize) = 0;
+    // Runs the engine of the rebuilt set exactly as RunSetupEngine runs an
+    // unpacked package's (and keeps the set as the base after a confirmed
+    // installation, as there), then deletes the folder.
+    virtual bool RunRebuiltSetup(bool foreground, const std::string& extraParams,
+                                 const ShortcutRemoval& shortcuts,
+                                 const std::string& keepBaseAs) = 0;
+    // Drops a rebuilt set that is not to run.
+    virtual void DropRebuiltSetup() = 0;
 };
 
 // What a verified publication's [Signature] section holds; `present` is false

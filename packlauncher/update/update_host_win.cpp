@@ -349,11 +349,28 @@ std::string Win32UpdateHost::HttpDownload(const std::string& url, const std::str
 // the bytes of one package never continue another's; the whole file is
 // checked against that hash once complete.
 std::string Win32UpdateHost::PartialPackageFile(const std::string& sha256Hex) {
+    return PartialFileIn(AgentFolder() + "\\~download", sha256Hex);
+}
+
+std::string Win32UpdateHost::PartialDeltaFile(const std::string& sha256Hex) {
+    const std::string downloads = AgentFolder() + "\\~download";
+    DWORD attributes = GetFileAttributesA(downloads.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES && CreatePrivateFolder(downloads)) {
+        attributes = FILE_ATTRIBUTE_DIRECTORY;
+    }
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return "";
+    }
+    return PartialFileIn(downloads + "\\deltas", sha256Hex);
+}
+
+std::string Win32UpdateHost::PartialFileIn(const std::string& folder,
+                                           const std::string& sha256Hex) {
     if (sha256Hex.size() != 64 ||
         sha256Hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
         return "";
     }
-    const std::string folder = AgentFolder() + "\\~download";
     const DWORD attributes = GetFileAttributesA(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         if (!CreatePrivateFolder(folder)) return "";
@@ -472,12 +489,16 @@ bool Win32UpdateHost::StartHidden(const std::string& exe, const std::string& arg
 
 bool Win32UpdateHost::RunSetupEngine(const std::string& package, bool foreground,
                                      const std::string& extraParams,
-                                     const ShortcutRemoval& shortcuts) {
+                                     const ShortcutRemoval& shortcuts,
+                                     const std::string& keepBaseAs) {
     const std::string folder = GetSetupTempDir();
     CreateDirectoryA(folder.c_str(), nullptr);  // gone after an earlier update of this run
     const bool confirmed =
         pd::RunSetupEngine(context_.run, folder, package, context_.agentName, foreground,
                            extraParams, &DescriptionOf(package), shortcuts);
+    // The unpacked set, as the next delta's base (its files are checked
+    // against the delta's hashes whenever they are used).
+    if (confirmed && !keepBaseAs.empty()) KeepBase(folder, keepBaseAs);
     DeleteSetupTempDirIfMade();
     return confirmed;
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "packlauncher/settings/setup_settings_win.h"
 #include "packlauncher/update/agent_context_win.h"
+#include "packlauncher/setup/held_unpack_files_win.h"
 #include "packlauncher/update/update_host.h"
 
 namespace pd {
@@ -66,6 +68,7 @@ public:
                              std::string* content, bool ownedByAgentWindow,
                              const DownloadOptions& options) override;
     std::string PartialPackageFile(const std::string& sha256Hex) override;
+    std::string PartialDeltaFile(const std::string& sha256Hex) override;
     int64_t HttpGetFileSize(const std::string& url) override;
     std::string DescribeHttpErrorPage(const std::string& file, const std::string& content,
                                       const std::string& url, const std::string& fallback) override;
@@ -88,7 +91,15 @@ public:
     bool StartProgram(const std::string& path) override;
     bool StartHidden(const std::string& exe, const std::string& arguments) override;
     bool RunSetupEngine(const std::string& package, bool foreground,
-                        const std::string& extraParams, const ShortcutRemoval& shortcuts) override;
+                        const std::string& extraParams, const ShortcutRemoval& shortcuts,
+                        const std::string& keepBaseAs) override;
+    std::string KeptBasePackage() override;
+    std::string RebuildFromDelta(const std::string& delta, const std::string& basePackage,
+                                 const std::string& fileSet, const std::string& targetPackage,
+                                 uint64_t targetSize) override;
+    bool RunRebuiltSetup(bool foreground, const std::string& extraParams,
+                         const ShortcutRemoval& shortcuts, const std::string& keepBaseAs) override;
+    void DropRebuiltSetup() override;
 
 private:
     // The package description of `path`, loaded once while the file is held
@@ -99,6 +110,20 @@ private:
 
     AgentContext& context_;
     TOwnOriginalSettings original_;
+    // The kept base: "<agent folder>\\<agent name>.base", owner-only; its
+    // files below "files", its package's SHA-256 in "package.sha256".
+    std::string BaseFolder();
+    // The partial file of `sha256Hex` in `folder` (made owner-only when
+    // missing), the other partial files there deleted; "" when it cannot be.
+    std::string PartialFileIn(const std::string& folder, const std::string& sha256Hex);
+    // Copies the file set in `folder` as the base of package `packageSha256`.
+    void KeepBase(const std::string& folder, const std::string& packageSha256);
+
+    // A set rebuilt from a delta, held until it has run or is dropped.
+    std::shared_ptr<HeldUnpackFiles> rebuilt_;
+    std::string rebuiltFolder_;
+    std::string rebuiltStart_;
+    TGFileInfo rebuiltDescription_;
     std::string describedPath_;  // empty: nothing loaded
     TGFileInfo described_;
 };

@@ -85,6 +85,21 @@ bool UpdateInfoFile::Flag(UpdateFlag flag, const TransientState& transient) {
     return FileFlag(flag);
 }
 
+bool UpdateInfoFile::Deltas(std::vector<DeltaListing>* deltas) {
+    deltas->clear();
+    for (size_t i = 0; i < kMaxListedDeltas; ++i) {
+        const std::string value = Text(info_keys::kDeltas, DeltaListingKey(i));
+        if (value.empty()) continue;
+        DeltaListing listing;
+        if (!ParseDeltaListing(value, &listing)) {
+            deltas->clear();
+            return false;
+        }
+        deltas->push_back(std::move(listing));
+    }
+    return true;
+}
+
 int64_t UpdateInfoFile::AutoInform() { return Int(kGeneral, kAutoInform, 0); }
 std::string UpdateInfoFile::DownloadUrlInform() {
     return Text(kAutoInformSection, kDownloadUrlInform);

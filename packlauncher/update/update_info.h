@@ -26,8 +26,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "packlauncher/settings/utils.h"
+#include "packlauncher/signing/delta_listing.h"
 #include "packlauncher/support/ini_text.h"
 #include "packlauncher/update/transient_state.h"
 
@@ -85,6 +87,10 @@ public:
     // The flag with the transient state's item over it: 255 lets the file
     // decide, any other value counts as set when it is 1.
     bool Flag(UpdateFlag flag, const TransientState& transient);
+
+    // [Deltas]: the deltas listed, in their order (at most kMaxListedDeltas);
+    // false when a listed line is malformed (then none is to be used).
+    bool Deltas(std::vector<DeltaListing>* deltas);
 
     int64_t AutoInform();  // [General]
     std::string DownloadUrlInform();

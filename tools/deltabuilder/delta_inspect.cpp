@@ -23,9 +23,18 @@ bool DescribeDelta(const PackageBytes& delta, std::string& text) {
     text += "target package sha256 " + ToHex(header.targetPackage) + " size " +
             std::to_string(header.targetSize) + "\n";
     text += "file set sha256 " + ToHex(header.fileSet) + "\n";
+    std::string startEntry;
+    std::vector<uint8_t> image;
+    error = ReadDeltaDescription(delta, header, startEntry, image);
+    if (error) {
+        text += std::string("error: ") + error + "\n";
+        return false;
+    }
+    text += "description " + std::to_string(header.descriptionLength) + " bytes, start entry \"" +
+            startEntry + "\"\n";
     text += "records " + std::to_string(header.records) + "\n";
     static const char* const kinds[] = {"unchanged", "patch", "whole"};
-    uint64_t offset = kDeltaHeaderSize;
+    uint64_t offset = kDeltaHeaderSize + header.descriptionLength;
     for (uint32_t i = 0; i < header.records; ++i) {
         DeltaRecord record;
         error = ReadDeltaRecord(delta, offset, record);

@@ -107,11 +107,14 @@ bool ReadPackageFiles(const std::string& path, PackageFiles& out, std::string& e
                                      std::istreambuf_iterator<char>());
     out.sha = HashOf(bytes);
     out.size = bytes.size();
+    TGFileInfo info;
+    info.Load(MemoryPackageBytes(bytes));
     MemoryFiles files;
     QuietUi ui;
     UnpackRequest request;
     request.packagePath = path;
     request.targetFolder = "T";
+    request.agentName = info.AgentName();
     const UnpackResult result = UnpackPackage(request, files, ui);
     if (result.error != UnpackError::None || !result.checksumGood) {
         error = path + ": " +
@@ -120,7 +123,28 @@ bool ReadPackageFiles(const std::string& path, PackageFiles& out, std::string& e
     }
     out.files.clear();
     for (auto& [name, content] : files.written) out.files[name.substr(2)] = std::move(content);
+    out.description = DeltaDescription(result.startEntry, info);
     return true;
+}
+
+std::vector<uint8_t> DeltaDescription(const std::string& startEntry, const TGFileInfo& info) {
+    std::vector<uint8_t> out;
+    Put(out, startEntry.size(), 2);
+    out.insert(out.end(), startEntry.begin(), startEntry.end());
+    const int32_t count = info.Trailer().headerCount > 2 ? 3 : 2;
+    for (int32_t i = 1; i <= count; ++i) {
+        const std::string& text = info.HeaderString(i);
+        Put(out, text.size(), 4);
+        out.insert(out.end(), text.begin(), text.end());
+    }
+    PackageTrailer trailer = info.Trailer();
+    trailer.dataStart = 0;
+    trailer.integrityMarker = 0;
+    trailer.integrityCrc = 0;
+    trailer.trailerSize = kTrailerSize;
+    const auto raw = EncodeTrailer(trailer);
+    out.insert(out.end(), raw.begin(), raw.end());
+    return out;
 }
 
 std::vector<uint8_t> WriteDelta(const PackageFiles& base, const PackageFiles& target,
@@ -133,6 +157,7 @@ std::vector<uint8_t> WriteDelta(const PackageFiles& base, const PackageFiles& ta
     Put(out, target.sha);
     Put(out, target.size, 8);
     FileSetHasher set;
+    set.AddDescription(target.description.data(), target.description.size());
     std::vector<uint8_t> records;
     for (const auto& [path, content] : target.files) {
         const Sha256Digest sha = HashOf(content);
@@ -181,6 +206,8 @@ std::vector<uint8_t> WriteDelta(const PackageFiles& base, const PackageFiles& ta
         }
     }
     Put(out, set.Finish());
+    Put(out, target.description.size(), 4);
+    out.insert(out.end(), target.description.begin(), target.description.end());
     out.insert(out.end(), records.begin(), records.end());
     if (counts) *counts = tally;
     return out;

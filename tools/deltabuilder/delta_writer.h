@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "packlauncher/delta/delta_format.h"
+#include "packlauncher/package/g_file_info.h"
 #include "tools/deltabuilder/suffix_sort.h"
 
 namespace pd {
@@ -25,10 +26,19 @@ struct PackageFiles {
     FileSet files;
     Sha256Digest sha{};  // of the whole setup file
     uint64_t size = 0;
+    // The delta's description of this package (delta_format.h): its start
+    // entry, header strings and trailer.
+    std::vector<uint8_t> description;
 };
 
-// Unpacks the package at `path` (a built setup file) into memory; false with
-// `error` set when it cannot be read or does not unpack.
+// The description of a package with this start entry and this description
+// (header strings and trailer).
+std::vector<uint8_t> DeltaDescription(const std::string& startEntry, const TGFileInfo& info);
+
+// Unpacks the package at `path` (a built setup file) into memory, as the
+// update agent unpacks it: with the copy of the agent that the package names
+// (so the agent's kept file set and a delta's agree); false with `error` set
+// when it cannot be read or does not unpack.
 bool ReadPackageFiles(const std::string& path, PackageFiles& out, std::string& error);
 
 struct DeltaCounts {

@@ -11,6 +11,7 @@
 #include "packlauncher/signing/update_signature.h"
 #include "packlauncher/support/sub.h"
 #include "tools/packbuilder/package_inspect.h"
+#include "tools/packbuilder/publish_deltas.h"
 
 namespace pd {
 
@@ -45,6 +46,7 @@ std::string FileNameOnly(const std::string& path) {
 struct ParsedWords {
     std::map<std::string, std::string> values;
     std::set<std::string> switches;
+    std::vector<std::string> deltaFrom;  // --delta-from, any number of times
 };
 
 const std::set<std::string> kValued = {"--out",
@@ -79,7 +81,13 @@ const std::set<std::string> kSwitches = {"--restart",
 
 bool Parse(const std::vector<std::string>& words, ParsedWords& parsed, std::string& error) {
     for (size_t i = 0; i < words.size(); ++i) {
-        if (kValued.count(words[i]) != 0) {
+        if (words[i] == "--delta-from") {
+            if (i + 1 >= words.size()) {
+                error = "option \"--delta-from\" needs a value";
+                return false;
+            }
+            parsed.deltaFrom.push_back(words[++i]);
+        } else if (kValued.count(words[i]) != 0) {
             if (i + 1 >= words.size()) {
                 error = "option \"" + words[i] + "\" needs a value";
                 return false;
@@ -180,6 +188,12 @@ std::string UpdateInformationText(const PublishSettings& s) {
     Line(text, keys::kSizeOfInformFile, std::to_string(s.informSize));
     Line(text, keys::kAutoInformWidth, std::to_string(s.informWidth));
     Line(text, keys::kAutoInformHeight, std::to_string(s.informHeight));
+    if (!s.deltas.empty()) {
+        text += "\r\n";
+        Header(text, keys::kDeltas);
+        for (size_t i = 0; i < s.deltas.size(); ++i)
+            Line(text, DeltaListingKey(i), DeltaListingText(s.deltas[i]));
+    }
     return text;
 }
 
@@ -251,6 +265,16 @@ The news window (with --inform):
   --inform-url URL     the address the window's button opens. With an empty
                        message the address is opened directly.
   --inform-width N, --inform-height N   the window's size (default 360 x 360).
+
+Deltas (with --package):
+  --delta-from OLD.exe  an earlier package (may be given up to 8 times): a delta
+                       from it is written beside the written file, named
+                       <package stem>.from-<16 hex of OLD's SHA-256>.delta,
+                       checked (it must rebuild this package's files exactly)
+                       and listed in [Deltas]. Put the deltas beside the
+                       package; an agent whose installed package is OLD
+                       downloads the delta instead and falls back to the
+                       package whenever the delta does not serve.
 
 Signing (for agents built with packbuilder build --update-key):
   --sign PRIV          sign the written file with the private key file PRIV
@@ -372,6 +396,17 @@ int PublishCommand(const std::vector<std::string>& words, const PublishSigner& s
     const std::string keyFile = value("--sign");
     if (!keyFile.empty() && !sign) return Fail("--sign is not available in this build");
 
+    if (!parsed.deltaFrom.empty()) {
+        if (s.autoInform) return Fail("--delta-from needs --package");
+        std::string folder = fs::u8path(value("--out")).parent_path().string();
+        if (folder.empty()) folder = ".";
+        if (!MakePublishedDeltas(published, parsed.deltaFrom, folder, &s.deltas, &error))
+            return Fail(error);
+        for (const DeltaListing& delta : s.deltas)
+            std::printf("delta %s: %llu bytes from the package with SHA-256 %s\n",
+                        delta.file.c_str(), static_cast<unsigned long long>(delta.size),
+                        delta.baseSha256.c_str());
+    }
     const std::string text = UpdateInformationText(s);
     std::ofstream out(fs::u8path(value("--out")), std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

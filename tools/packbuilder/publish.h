@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "packlauncher/signing/delta_listing.h"
 #include "tools/packbuilder/sign_information.h"
 
 namespace pd {
@@ -41,6 +42,8 @@ struct PublishSettings {
     int64_t rolloutDays = 0;
     int64_t rolloutStart = 0;
     bool critical = false;
+    // [Deltas]: from earlier packages to this one.
+    std::vector<DeltaListing> deltas;
 };
 
 // The exact texts the agent knows for ShutDownMethod, and short names for them

@@ -10,7 +10,10 @@
 #include <string>
 
 #include "packlauncher/delta/delta_apply.h"
+#include "packlauncher/delta/delta_reader.h"
 #include "packlauncher/package/unpack_files_std.h"
+#include "packlauncher/signing/delta_listing.h"
+#include "packlauncher/support/ini_text.h"
 #include "tests/unit/packlauncher/delta/delta_test_host.h"
 #include "tests/unit/packlauncher/package/package_test_bytes.h"
 #include "tools/deltabuilder/delta_writer.h"
@@ -130,6 +133,75 @@ TEST_F(PackbuilderDelta, WrongUseAndUnreadablePackagesFailWithoutADelta) {
     }
     EXPECT_EQ(Run("delta --help"), 0);
     EXPECT_NE(Output().find("--base OLD --new NEW --out DELTA"), std::string::npos) << Output();
+}
+
+// publish --delta-from: the delta beside the information file, listed with
+// the base's hash, its size and hash and the file set's hash; the same base
+// twice is one delta; the package itself as a base is refused with no file.
+TEST_F(PackbuilderDelta, PublishWritesChecksAndListsOneDeltaPerEarlierPackage) {
+    const std::string publish = "publish --package " + Path("v2.exe") + " --version 2 --url " +
+                                "http://example.com/u --out " + Path("v2.info");
+    ASSERT_EQ(Run(publish + " --delta-from " + Path("v1.exe") + " --delta-from " + Path("v1.exe")),
+              0)
+        << Output();
+    PackageFiles base, target;
+    std::string error;
+    ASSERT_TRUE(ReadPackageFiles(Path("v1.exe"), base, error)) << error;
+    ASSERT_TRUE(ReadPackageFiles(Path("v2.exe"), target, error)) << error;
+    const IniText info(ReadText(Path("v2.info")));
+    DeltaListing listing;
+    ASSERT_TRUE(ParseDeltaListing(info.Text("Deltas", "Delta1"), &listing)) << ReadText(Path("v2.info"));
+    EXPECT_TRUE(info.Text("Deltas", "Delta2").empty());
+    EXPECT_EQ(listing.baseSha256, ToHex(base.sha));
+    EXPECT_EQ(listing.file, "v2.from-" + ToHex(base.sha).substr(0, 16) + ".delta");
+    const std::string delta = ReadText(folder_ / listing.file);
+    EXPECT_EQ(listing.size, delta.size());
+    EXPECT_EQ(listing.sha256, ToHex(Sha256Of(delta)));
+
+    test::MemoryDeltaHost host;
+    for (const auto& [path, content] : base.files) host.base[path] = content;
+    const MemoryPackageBytes bytes(std::vector<uint8_t>(delta.begin(), delta.end()));
+    ASSERT_EQ(ApplyDelta(bytes, base.sha, host), nullptr);
+    DeltaHeader header;
+    ASSERT_EQ(ReadDeltaHeader(bytes, header), nullptr);
+    EXPECT_EQ(listing.fileSetSha256, ToHex(header.fileSet));
+    EXPECT_EQ(header.targetPackage, target.sha);
+    std::string startEntry;
+    std::vector<uint8_t> image;
+    ASSERT_EQ(ReadDeltaDescription(bytes, header, startEntry, image), nullptr);
+    EXPECT_EQ(startEntry, "setup.exe*");  // as the record holds it
+    TGFileInfo described;
+    described.Load(MemoryPackageBytes(image));
+    TGFileInfo real;
+    const std::string v2 = ReadText(Path("v2.exe"));
+    real.Load(MemoryPackageBytes(std::vector<uint8_t>(v2.begin(), v2.end())));
+    EXPECT_TRUE(described.Trailer().HasMagic());
+    EXPECT_EQ(described.FilesCount(), real.FilesCount());
+    EXPECT_EQ(described.HeaderString(2), real.HeaderString(2));
+
+    fs::remove(Path("v2.info"));
+    EXPECT_NE(Run(publish + " --delta-from " + Path("v2.exe")), 0);
+    EXPECT_NE(Output().find("is the published package itself"), std::string::npos) << Output();
+    EXPECT_FALSE(fs::exists(Path("v2.info")));
+}
+
+TEST(DeltaListingTest, MalformedLinesAreRefusedWhole) {
+    const std::string hash(64, 'a');
+    const std::string good = hash + ",app.from-1.delta,1234," + hash + "," + hash;
+    DeltaListing listing;
+    ASSERT_TRUE(ParseDeltaListing(good, &listing));
+    EXPECT_EQ(DeltaListingText(listing), good);
+    for (const std::string& bad :
+         {hash + ",app.delta,1234," + hash,                        // four fields
+          good + ",x",                                              // six
+          hash.substr(1) + ",app.delta,1234," + hash + "," + hash,  // short hash
+          hash + ",..\\x.delta,1234," + hash + "," + hash,          // a folder
+          hash + ",a/b.delta,1234," + hash + "," + hash,
+          hash + ",app.delta,0," + hash + "," + hash,  // no bytes
+          hash + ",app.delta,12x," + hash + "," + hash,
+          hash + ",app.delta,-1," + hash + "," + hash, std::string()}) {
+        EXPECT_FALSE(ParseDeltaListing(bad, &listing)) << bad;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "packlauncher/delta/delta_format.h"
+#include "packlauncher/delta/delta_reader.h"
 #include "tests/unit/packlauncher/delta/delta_test_host.h"
 
 namespace pd {
@@ -72,6 +73,8 @@ Bytes Delta(const std::vector<Record>& records, const Sha256Digest& basePackage 
     Put(out, HashOf(Text("target package")));
     Put(out, 1234, 8);
     FileSetHasher set;
+    const Bytes description{5, 0, 'a', '.', 'e', 'x', 'e'};
+    set.AddDescription(description.data(), description.size());
     Bytes body;
     for (const Record& record : records) {
         const uint64_t size =
@@ -97,6 +100,8 @@ Bytes Delta(const std::vector<Record>& records, const Sha256Digest& basePackage 
             body.insert(body.end(), packed[i].begin(), packed[i].end());
     }
     Put(out, set.Finish());
+    Put(out, description.size(), 4);
+    out.insert(out.end(), description.begin(), description.end());
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
@@ -295,8 +300,28 @@ TEST(DeltaApplyTest, AFileSetOtherThanTheHeaderSaysAndTrailingBytesAreRefused) {
     EXPECT_STREQ(Apply(longer).error, "the delta is damaged");
 
     Bytes version = Delta({Whole("a.txt", "a")});
-    version[8] = 2;
+    version[8] = 1;  // the first version carried no description
     EXPECT_STREQ(Apply(version).error, "a delta of another version");
+
+    // The description is part of the file set: a changed start entry is caught.
+    Bytes description = Delta({Whole("a.txt", "a")});
+    description[kDeltaHeaderSize + 2] ^= 1;
+    EXPECT_STREQ(Apply(description).error, "a rebuilt file is wrong");
+    Bytes overlong = Delta({Whole("a.txt", "a")});
+    overlong[120] = 0xFF;
+    overlong[121] = 0xFF;  // a description past the delta's end
+    EXPECT_STREQ(Apply(overlong).error, "the delta is damaged");
+}
+
+TEST(DeltaApplyTest, TheDescriptionReadsBackItsStartEntryAndImage) {
+    const MemoryPackageBytes delta(Delta({Whole("a.txt", "a")}));
+    DeltaHeader header;
+    ASSERT_EQ(ReadDeltaHeader(delta, header), nullptr);
+    std::string startEntry;
+    std::vector<uint8_t> image{1};
+    ASSERT_EQ(ReadDeltaDescription(delta, header, startEntry, image), nullptr);
+    EXPECT_EQ(startEntry, "a.exe");
+    EXPECT_TRUE(image.empty());
 }
 
 TEST(DeltaApplyTest, AWriteThatFailsStopsTheRun) {

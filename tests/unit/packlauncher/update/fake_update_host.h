@@ -147,6 +147,9 @@ public:
     std::string PartialPackageFile(const std::string& sha256Hex) override {
         return "C:\\App\\~download\\" + sha256Hex + ".part";
     }
+    std::string PartialDeltaFile(const std::string& sha256Hex) override {
+        return "C:\\App\\~download\\deltas\\" + sha256Hex + ".part";
+    }
     std::string HttpDownload(const std::string& url, const std::string& target,
                              std::string* content, bool, const DownloadOptions& options) override {
         events.push_back("download " + url);
@@ -159,7 +162,12 @@ public:
         if (!connected) return kUnableToOpenConnection + url;
         auto body = server.find(url);
         if (body == server.end()) return NotFoundStatusError(url, 404);
-        if (url == cutDownloadOf) return "";  // short: no target written
+        if (url == cutDownloadOf) {
+            // Short: no target written; what came is kept for the next attempt.
+            if (!options.resumeFile.empty())
+                files[options.resumeFile] = body->second.substr(0, body->second.size() / 2);
+            return "";
+        }
         if (target.empty()) {
             *content = body->second;
         } else {
@@ -239,13 +247,47 @@ public:
         return true;
     }
     bool RunSetupEngine(const std::string& package, bool foreground, const std::string& extra,
-                        const ShortcutRemoval& /*shortcuts*/) override {
+                        const ShortcutRemoval& /*shortcuts*/,
+                        const std::string& keepBaseAs) override {
         events.push_back("engine " + package + (foreground ? " fg " : " bg ") + extra +
                          (FileExists(package) ? "" : " (missing!)") +
                          (held.count(package) ? "" : " (not held!)"));
         engineInfo = files["C:\\App\\app.info"];
         engineInfoHeld = held.count("C:\\App\\app.info") > 0;
+        if (engineConfirms && !keepBaseAs.empty()) keptBase = keepBaseAs;
         return engineConfirms;
+    }
+
+    // Delta updates: the kept base's package hash, and what a rebuild answers
+    // ("" rebuilt; else the reason) for the delta file's content.
+    std::string keptBase;
+    std::map<std::string, std::string> rebuildAnswers;  // delta content -> reason
+    bool rebuilt = false;
+    std::string KeptBasePackage() override { return keptBase; }
+    std::string RebuildFromDelta(const std::string& delta, const std::string& basePackage,
+                                 const std::string& fileSet, const std::string& targetPackage,
+                                 uint64_t targetSize) override {
+        events.push_back("rebuild " + delta + " from " + basePackage.substr(0, 4) + " to " +
+                         targetPackage.substr(0, 4) + " " + std::to_string(targetSize) +
+                         (held.count(delta) ? "" : " (not held!)"));
+        const auto answer = rebuildAnswers.find(files[delta]);
+        const std::string reason =
+            answer == rebuildAnswers.end() ? "unknown delta" : answer->second;
+        rebuilt = reason.empty() && basePackage == keptBase && !fileSet.empty();
+        return reason;
+    }
+    bool RunRebuiltSetup(bool foreground, const std::string& extra, const ShortcutRemoval&,
+                         const std::string& keepBaseAs) override {
+        events.push_back(std::string("engine of the rebuilt set") + (foreground ? " fg " : " bg ") +
+                         extra + (rebuilt ? "" : " (nothing rebuilt!)"));
+        engineInfo = files["C:\\App\\app.info"];
+        engineInfoHeld = held.count("C:\\App\\app.info") > 0;
+        if (engineConfirms && !keepBaseAs.empty()) keptBase = keepBaseAs;
+        return engineConfirms;
+    }
+    void DropRebuiltSetup() override {
+        if (rebuilt) events.push_back("drop the rebuilt set");
+        rebuilt = false;
     }
 
     std::string status;
