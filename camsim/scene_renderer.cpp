@@ -42,7 +42,7 @@ namespace camsim {
 //                 A subject cast is the colour of the light on the subject alone.
 //   picture       the contrast pulls each colour towards the wall's grey (before the
 //                 light and gains); sensor noise is added last, after the blur:
-//                 Gaussian, its value a function of the seed, the pixel, the channel
+//                 Gaussian, its value a function of noise_seed, the pixel, the channel
 //                 and the frame time, so a frame renders the same every time.
 //
 // Preview frames use the same geometry at half scale.

@@ -144,9 +144,9 @@ void ApplyFaultValues(const std::map<std::string, std::string>& values, SceneFau
     SetDoubleWithin(values, "noise_sigma", 0, kNoiseSigmaMax, faults.noiseSigma);
     if (auto it = values.find("noise_seed"); it != values.end()) {
         char* end = nullptr;
-        const unsigned long long seed = std::strtoull(it->second.c_str(), &end, 10);
-        if (!it->second.empty() && *end == '\0' && it->second[0] != '-' && seed <= UINT32_MAX) {
-            faults.noiseSeed = static_cast<uint32_t>(seed);
+        const unsigned long long start = std::strtoull(it->second.c_str(), &end, 10);
+        if (!it->second.empty() && *end == '\0' && it->second[0] != '-' && start <= UINT32_MAX) {
+            faults.noiseSeed = static_cast<uint32_t>(start);
         }
     }
 }
