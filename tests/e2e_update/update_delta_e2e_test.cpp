@@ -16,22 +16,8 @@
 namespace pd::e2e {
 namespace {
 
-class DeltaUpdate : public AgentUpdate {
+class DeltaUpdate : public SignedAgentUpdate {
 protected:
-    void SetUp() override {
-        AgentUpdate::SetUp();
-        if (HasFatalFailure()) return;
-        const std::string shared = SharedBuilds::Get().File("publisher");
-        std::string log;
-        if (!FileExists(shared + ".private")) {
-            ASSERT_TRUE(RunPackbuilder("keygen --out \"" + shared + "\"", &log)) << log;
-        }
-        for (const char* part : {".private", ".public"}) {
-            ASSERT_TRUE(CopyFileA((shared + part).c_str(), (publisher_ + part).c_str(), FALSE));
-        }
-    }
-
-    std::string KeyOption() const { return "--update-key \"" + publisher_ + ".public\""; }
     std::string Package(int32_t version) const {
         return updates_ + "\\Setup" + std::to_string(version) + ".exe";
     }
@@ -52,14 +38,13 @@ protected:
         std::string deltas;
         for (const int32_t old : from) deltas += " --delta-from \"" + Package(old) + "\"";
         std::string log;
-        ASSERT_TRUE(RunPackbuilder("publish --out \"" + stage + "\\sample.info\" --package \"" +
-                                       Package(version) + "\" --version " +
-                                       std::to_string(version) + " --url \"" +
-                                       (url.empty() ? base_ : url) +
-                                       "\" --program-name \"Sample App\" --running-process \"" +
-                                       app_ + "\" --shutdown terminate --restart --sign \"" +
-                                       publisher_ + ".private\"" + deltas,
-                                   &log))
+        ASSERT_TRUE(RunPackbuilder(
+            "publish --out \"" + stage + "\\sample.info\" --package \"" + Package(version) +
+                "\" --version " + std::to_string(version) + " --url \"" +
+                (url.empty() ? base_ : url) +
+                "\" --program-name \"Sample App\" --running-process \"" + app_ +
+                "\" --shutdown terminate --restart --sign \"" + publisher_ + ".private\"" + deltas,
+            &log))
             << log;
         for (const int32_t old : from) {
             const std::string name = DeltaName(version, old);
@@ -93,8 +78,9 @@ protected:
     }
 
     bool WaitForUpdates(size_t count) {
-        return WaitFor([&] { return Count(AgentLog(), "PerformAutoUpdate() - END    Result=TRUE") >= count; },
-                       90000);
+        return WaitFor(
+            [&] { return Count(AgentLog(), "PerformAutoUpdate() - END    Result=TRUE") >= count; },
+            90000);
     }
     static size_t Count(const std::string& text, const std::string& part) {
         size_t count = 0;
@@ -102,23 +88,16 @@ protected:
             ++count;
         return count;
     }
-    static std::string ShaOf(const std::string& file) { return ToHex(Sha256Of(ReadWholeFile(file))); }
-    std::string KeptPackage() { return ReadWholeFile(installed_ + "\\SampleUpdate.exe.base\\package.sha256"); }
+    static std::string ShaOf(const std::string& file) {
+        return ToHex(Sha256Of(ReadWholeFile(file)));
+    }
+    std::string KeptPackage() {
+        return ReadWholeFile(installed_ + "\\SampleUpdate.exe.base\\package.sha256");
+    }
     std::string DeltaName(int32_t version, int32_t from) {
         return "Setup" + std::to_string(version) + ".from-" + ShaOf(Package(from)).substr(0, 16) +
                ".delta";
     }
-    std::vector<std::string> RequestsEndingIn(const std::string& tail) {
-        std::vector<std::string> found;
-        std::istringstream lines(ReadWholeFile(Env("PD_E2E_REQUEST_LOG")));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.find(" GET ") != std::string::npos && line.find(tail + " ") != std::string::npos)
-                found.push_back(line);
-        }
-        return found;
-    }
-
-    std::string publisher_ = work_.File("publisher");
 };
 
 // 2 -> 3 by a delta and 3 -> 4 by the next one: neither full package is
@@ -127,7 +106,8 @@ TEST_F(DeltaUpdate, TwoUpdatesInARowComeAsDeltas) {
     InstallAndUpdateTo2();
     Publish(3, {2});
     ASSERT_TRUE(WaitForUpdates(2)) << AgentLog();
-    EXPECT_NE(AgentLog().find("Delta: version 3 rebuilt from " + DeltaName(3, 2)), std::string::npos)
+    EXPECT_NE(AgentLog().find("Delta: version 3 rebuilt from " + DeltaName(3, 2)),
+              std::string::npos)
         << AgentLog();
     EXPECT_EQ(InstalledVersion(), "3");
     EXPECT_EQ(IniValue(original_, "OriginalSetup", "VersionOriginal"), "3");
@@ -135,7 +115,8 @@ TEST_F(DeltaUpdate, TwoUpdatesInARowComeAsDeltas) {
 
     Publish(4, {3, 2});
     ASSERT_TRUE(WaitForUpdates(3)) << AgentLog();
-    EXPECT_NE(AgentLog().find("Delta: version 4 rebuilt from " + DeltaName(4, 3)), std::string::npos)
+    EXPECT_NE(AgentLog().find("Delta: version 4 rebuilt from " + DeltaName(4, 3)),
+              std::string::npos)
         << AgentLog();
     EXPECT_EQ(InstalledVersion(), "4");
     EXPECT_EQ(KeptPackage(), ShaOf(Package(4)));

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,41 @@ protected:
     std::string updates_;
     DWORD firstAgent_ = 0;
     bool testMode_ = false;
+};
+
+// An agent that takes signed updates: one publisher key pair for the whole
+// run (made once, copied into each test's folder).
+class SignedAgentUpdate : public AgentUpdate {
+protected:
+    void SetUp() override {
+        AgentUpdate::SetUp();
+        if (HasFatalFailure()) return;
+        const std::string shared = SharedBuilds::Get().File("publisher");
+        std::string log;
+        if (!FileExists(shared + ".private")) {
+            ASSERT_TRUE(RunPackbuilder("keygen --out \"" + shared + "\"", &log)) << log;
+        }
+        for (const char* part : {".private", ".public"}) {
+            ASSERT_TRUE(CopyFileA((shared + part).c_str(), (publisher_ + part).c_str(), FALSE));
+        }
+    }
+
+    std::string KeyOption() const { return "--update-key \"" + publisher_ + ".public\""; }
+
+    // The test server's log lines of GET requests whose path ends in `tail`.
+    static std::vector<std::string> RequestsEndingIn(const std::string& tail) {
+        std::vector<std::string> found;
+        std::istringstream lines(ReadWholeFile(Env("PD_E2E_REQUEST_LOG")));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(" GET ") != std::string::npos &&
+                line.find(tail + " ") != std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    std::string publisher_ = work_.File("publisher");
 };
 
 }  // namespace pd::e2e

@@ -20,23 +20,8 @@ namespace {
 // information file: 4 MB of line feeds made 170 MB.
 constexpr SIZE_T kAgentMemoryBound = 48u << 20;
 
-class BoundedUpdate : public AgentUpdate {
+class BoundedUpdate : public SignedAgentUpdate {
 protected:
-    void SetUp() override {
-        AgentUpdate::SetUp();
-        if (HasFatalFailure()) return;
-        const std::string shared = SharedBuilds::Get().File("publisher");
-        std::string log;
-        if (!FileExists(shared + ".private")) {
-            ASSERT_TRUE(RunPackbuilder("keygen --out \"" + shared + "\"", &log)) << log;
-        }
-        for (const char* part : {".private", ".public"}) {
-            ASSERT_TRUE(CopyFileA((shared + part).c_str(), (publisher_ + part).c_str(), FALSE));
-        }
-    }
-
-    std::string KeyOption() const { return "--update-key \"" + publisher_ + ".public\""; }
-
     // Version 2 on the server, signed, its package named to the agent at
     // `packageBase` (the server's address with a fault in front).
     void PublishSignedAt(const std::string& packageBase) {
@@ -68,21 +53,6 @@ protected:
         CloseHandle(process);
         return ok ? counters.PeakPagefileUsage : 0;
     }
-
-    // The server's log lines of GET requests whose path ends in `tail`.
-    std::vector<std::string> RequestsEndingIn(const std::string& tail) {
-        std::vector<std::string> found;
-        std::istringstream lines(ReadWholeFile(Env("PD_E2E_REQUEST_LOG")));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.find(" GET ") != std::string::npos &&
-                line.find(tail + " ") != std::string::npos) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
-
-    std::string publisher_ = work_.File("publisher");
 };
 
 // An information file that never ends: the download stops at 64 KB, says so
