@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "packlauncher/signing/file_sha256_win.h"
+
 namespace pd {
 
 namespace {
@@ -19,25 +21,6 @@ bool IsWithin(const std::string& path, const std::string& root) {
         return false;
     }
     return path.size() == root.size() || path[root.size()] == '\\' || path[root.size()] == '/';
-}
-
-// The SHA-256 of everything `file` holds, read from its start; false when it
-// cannot be read.
-bool HashOfFile(HANDLE file, Sha256Digest& digest) {
-    LARGE_INTEGER start = {};
-    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
-    Sha256 hash;
-    std::vector<uint8_t> buffer(256 * 1024);
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
-            return false;
-        }
-        if (got == 0) break;
-        hash.Update(buffer.data(), got);
-    }
-    digest = hash.Finish();
-    return true;
 }
 
 }  // namespace
@@ -105,7 +88,7 @@ void HeldUnpackFiles::HoldWritten(const std::string& path, Entry& entry) {
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     Sha256 expected = entry.written;  // the running hash goes on if the file does
     Sha256Digest found = {};
-    entry.held = entry.reader.IsOpen() && HashOfFile(entry.reader.Get(), found) &&
+    entry.held = entry.reader.IsOpen() && Sha256OfOpenFile(entry.reader.Get(), &found) &&
                  found == expected.Finish();
 }
 

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <vector>
-
+#include "packlauncher/signing/file_sha256_win.h"
 #include "packlauncher/signing/sha256.h"
 #include "packlauncher/support/handle_win.h"
 #include "packlauncher/support/held_files_win.h"
@@ -12,23 +11,13 @@ namespace pd {
 
 namespace {
 
-// The SHA-256 of the held file, read through the holding handle; "" when it
-// cannot be read.
+// The SHA-256 of the held file, read through a handle that lets no one
+// write it either; "" when it cannot be read.
 std::string HeldFileSha256(const std::string& path) {
     const FileHandle file(OpenFileForReading(path, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL));
-    if (!file.IsOpen()) return {};
-    Sha256 hash;
-    std::vector<uint8_t> buffer(256 * 1024);
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
-                      nullptr)) {
-            return {};
-        }
-        if (got == 0) break;
-        hash.Update(buffer.data(), got);
-    }
-    return ToHex(hash.Finish());
+    Sha256Digest digest = {};
+    if (!file.IsOpen() || !Sha256OfOpenFile(file.Get(), &digest)) return {};
+    return ToHex(digest);
 }
 
 }  // namespace
