@@ -1,6 +1,7 @@
 #include "packlauncher/delta/delta_apply.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "packlauncher/delta/delta_reader.h"
@@ -12,52 +13,56 @@ namespace {
 
 constexpr size_t kPiece = 32 * 1024;
 
+bool SameDigest(const Sha256Digest& a, const Sha256Digest& b) {
+    return std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 // One zlib stream of the delta, inflated as its bytes are asked for.
 class DeltaStream {
 public:
-    void Open(const PackageBytes& delta, uint64_t offset, uint64_t length) {
+    // A stream the record's kind does not carry counts as finished.
+    void Open(const PackageBytes& delta, uint64_t offset, uint64_t length, bool carried) {
         delta_ = &delta;
         offset_ = offset;
         left_ = length;
+        ended_ = !carried;
     }
 
     // Exactly `count` bytes; false when the stream is damaged or ends first.
-    bool Read(uint8_t* out, size_t count) {
-        while (count > 0) {
-            size_t produced = 0;
-            const StreamInflater::Step step = inflater_.Inflate(out, count, produced);
-            out += produced;
-            count -= produced;
-            if (step != StreamInflater::Step::Output && !Refill(step)) return false;
-        }
-        return true;
-    }
+    bool Read(uint8_t* out, size_t count) { return Pull(out, count) == count; }
 
     // True when the stream ends here and its bytes are used up.
     bool Finished() {
-        while (true) {
-            uint8_t probe;
-            size_t produced = 0;
-            const StreamInflater::Step step = inflater_.Inflate(&probe, 1, produced);
-            if (step == StreamInflater::Step::End) return left_ == 0 && inflater_.InputLeft() == 0;
-            if (produced > 0 || !Refill(step)) return false;
-        }
+        uint8_t probe;
+        return Pull(&probe, 1) == 0 && ended_;
     }
 
 private:
-    bool Refill(StreamInflater::Step step) {
-        if (step != StreamInflater::Step::NeedInput || left_ == 0) return false;
-        const size_t count = static_cast<size_t>(std::min<uint64_t>(left_, sizeof input_));
-        if (!delta_->ReadAt(offset_, input_, count)) return false;
-        offset_ += count;
-        left_ -= count;
-        inflater_.Feed(input_, count);
-        return true;
+    // Up to `count` bytes: fewer where the stream ends or is damaged.
+    size_t Pull(uint8_t* out, size_t count) {
+        size_t total = 0;
+        while (total < count) {
+            size_t produced = 0;
+            const StreamInflater::Step step = inflater_.Inflate(out + total, count - total, produced);
+            total += produced;
+            if (step == StreamInflater::Step::End)
+                ended_ = left_ == 0 && inflater_.InputLeft() == 0;
+            if (step == StreamInflater::Step::Output) continue;
+            const size_t more = static_cast<size_t>(std::min<uint64_t>(left_, sizeof input_));
+            if (step != StreamInflater::Step::NeedInput || more == 0 ||
+                !delta_->ReadAt(offset_, input_, more))
+                break;
+            offset_ += more;
+            left_ -= more;
+            inflater_.Feed(input_, more);
+        }
+        return total;
     }
 
     const PackageBytes* delta_ = nullptr;
     uint64_t offset_ = 0;
     uint64_t left_ = 0;
+    bool ended_ = false;
     StreamInflater inflater_;
     uint8_t input_[4096];
 };
@@ -85,7 +90,8 @@ const char* RebuildFile(const PackageBytes& delta, DeltaHost& host, const DeltaR
     DeltaStream streams[3];
     uint64_t offset = record.streamOffset;
     for (size_t i = 0; i < 3; ++i) {
-        streams[whole ? 2 - i : i].Open(delta, offset, record.streamLength[i]);
+        streams[whole ? 2 - i : i].Open(delta, offset, record.streamLength[i],
+                                        patch || (whole && i == 0));
         offset += record.streamLength[i];
     }
     DeltaStream& control = streams[0];
@@ -141,10 +147,9 @@ const char* RebuildFile(const PackageBytes& delta, DeltaHost& host, const DeltaR
         from = next;
     }
     // The streams end where the file does: nothing left over.
-    if (!error && (patch || whole) &&
-        (!extra.Finished() || (patch && (!control.Finished() || !diff.Finished()))))
-        error = "the delta is damaged";
-    if (!error && hash.Finish() != record.sha) error = "a rebuilt file is wrong";
+    for (DeltaStream& stream : streams)
+        if (!error && !stream.Finished()) error = "the delta is damaged";
+    if (!error && !SameDigest(hash.Finish(), record.sha)) error = "a rebuilt file is wrong";
     if (!host.EndFile(!error) && !error) error = "a file cannot be written";
     return error;
 }
@@ -155,7 +160,7 @@ const char* ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackag
                        DeltaHost& host) {
     DeltaHeader header;
     const char* error = ReadDeltaHeader(delta, header);
-    if (!error && header.basePackage != basePackage) error = "the delta is for another package";
+    if (!error && !SameDigest(header.basePackage, basePackage)) error = "the delta is for another package";
     FileSetHasher set;
     uint64_t offset = kDeltaHeaderSize + (error ? 0 : header.descriptionLength);
     if (!error) {
@@ -174,14 +179,15 @@ const char* ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackag
     for (uint32_t i = 0; i < header.records && !error; ++i) {
         DeltaRecord& record = records[i & 1];
         error = ReadDeltaRecord(delta, offset, record);
-        if (!error && i > 0 && !DeltaPathBefore(records[~i & 1].path, record.path))
+        // (The first record is checked against an empty path: any comes after it.)
+        if (!error && !DeltaPathBefore(records[~i & 1].path, record.path))
             error = "the delta is damaged";
         if (!error) error = RebuildFile(delta, host, record);
         set.Add(record.path, record.size, record.sha);
         offset = record.end;
     }
     if (!error && offset != delta.Size()) error = "the delta is damaged";
-    if (!error && set.Finish() != header.fileSet) error = "a rebuilt file is wrong";
+    if (!error && !SameDigest(set.Finish(), header.fileSet)) error = "a rebuilt file is wrong";
     return error;
 }
 

@@ -36,7 +36,7 @@ public:
 // Every file streams: the base is read through OpenBase's bytes and the
 // rebuilt file goes to the host piece by piece, so memory stays at fixed
 // buffers (three inflaters, about 45 KB each with zlib's window, their 4 KB
-// of input, two 8 KB pieces on the stack) whatever the files' sizes; a patch
+// of input, two 32 KB pieces on the stack) whatever the files' sizes; a patch
 // announcing a file above kMaxPatchedFile is refused all the same.
 const char* ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackage, DeltaHost& host);
 

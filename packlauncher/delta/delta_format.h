@@ -44,8 +44,10 @@
 //   A file of the base package that has no record is not in the target.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -88,6 +90,25 @@ struct DeltaRecord {
     uint64_t end = 0;                      // where the next record starts
 };
 
+// Little-endian helpers shared by the reader and the writer.
+// `count` is at most 8; on a little-endian machine a load is one move.
+inline uint64_t LoadLe(const uint8_t* p, size_t count) {
+    uint64_t value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, p, count);
+    } else {
+        for (size_t i = count; i-- > 0;) value = (value << 8) | p[i];
+    }
+    return value;
+}
+inline void StoreLe(uint8_t* p, uint64_t value, size_t count) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &value, count);
+    } else {
+        for (size_t i = 0; i < count; ++i, value >>= 8) p[i] = static_cast<uint8_t>(value);
+    }
+}
+
 // "What the rebuilt file set must hash to": SHA-256 over the description's
 // length (4 bytes little-endian) and bytes, then the records in their order,
 // each as its path, a NUL byte, its size (8 bytes little-endian) and its
@@ -100,9 +121,19 @@ public:
         DescriptionBytes(data, size);
     }
     // The same in pieces: the length, then the bytes.
-    void BeginDescription(uint32_t size);
+    void BeginDescription(uint32_t size) {
+        uint8_t length[4];
+        StoreLe(length, size, 4);
+        hash_.Update(length, sizeof length);
+    }
     void DescriptionBytes(const uint8_t* data, size_t size) { hash_.Update(data, size); }
-    void Add(std::string_view path, uint64_t size, const Sha256Digest& sha);
+    void Add(std::string_view path, uint64_t size, const Sha256Digest& sha) {
+        uint8_t fields[9 + 32] = {0};
+        StoreLe(fields + 1, size, 8);
+        std::memcpy(fields + 9, sha.data(), sha.size());
+        hash_.Update(path);
+        hash_.Update(fields, sizeof fields);
+    }
     Sha256Digest Finish() { return hash_.Finish(); }
 
 private:
@@ -111,15 +142,5 @@ private:
 
 // True when `a` comes strictly before `b` in the records' order.
 bool DeltaPathBefore(std::string_view a, std::string_view b);
-
-// Little-endian helpers shared by the reader and the writer.
-inline uint64_t LoadLe(const uint8_t* p, size_t count) {
-    uint64_t value = 0;
-    for (size_t i = count; i-- > 0;) value = (value << 8) | p[i];
-    return value;
-}
-inline void StoreLe(uint8_t* p, uint64_t value, size_t count) {
-    for (size_t i = 0; i < count; ++i, value >>= 8) p[i] = static_cast<uint8_t>(value);
-}
 
 }  // namespace pd

@@ -7,20 +7,6 @@
 
 namespace pd {
 
-void FileSetHasher::Add(std::string_view path, uint64_t size, const Sha256Digest& sha) {
-    uint8_t fields[9 + 32] = {0};
-    StoreLe(fields + 1, size, 8);
-    std::memcpy(fields + 9, sha.data(), sha.size());
-    hash_.Update(path);
-    hash_.Update(fields, sizeof fields);
-}
-
-void FileSetHasher::BeginDescription(uint32_t size) {
-    uint8_t length[4];
-    StoreLe(length, size, 4);
-    hash_.Update(length, sizeof length);
-}
-
 bool DeltaPathBefore(std::string_view a, std::string_view b) {
     const auto fold = [](char c) {
         return static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
@@ -62,8 +48,9 @@ const char* ReadDeltaRecord(const PackageBytes& delta, uint64_t offset, DeltaRec
     if (!delta.ReadAt(offset, reinterpret_cast<uint8_t*>(record.path.data()), pathLength))
         return "the delta is damaged";
     offset += pathLength;
+    // Written the package's way: parts separated by "\" alone.
     std::string normalized;
-    if (!SafeRelativeName(record.path, normalized) || normalized != record.path)
+    if (!SafeRelativeName(record.path, normalized) || record.path.find('/') != std::string::npos)
         return "a path leaves the folder";
     const size_t available = static_cast<size_t>(std::min<uint64_t>(total - offset, sizeof fixed));
     fixed[0] = 0xFF;  // no byte left: not a kind
