@@ -9,6 +9,8 @@
 #include "packlauncher/settings/setup_settings_win.h"
 #include "packlauncher/settings/utils_win.h"
 #include "packlauncher/setup/held_unpack_files_win.h"
+#include "packlauncher/setup/kept_base_win.h"
+#include "packlauncher/setup/pinned_package_win.h"
 #include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
@@ -21,6 +23,7 @@
 #include "packlauncher/support/command_line_win.h"
 #include "packlauncher/signing/update_info_keys.h"
 #include "packlauncher/support/handle_win.h"
+#include "packlauncher/support/held_files_win.h"
 #include "packlauncher/support/ini_text.h"
 #include "packlauncher/support/path_names.h"
 #include "packlauncher/support/sub.h"
@@ -149,7 +152,8 @@ void ClearAbortRequest(SetupContext& run) {
 
 bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std::string& package,
                     const std::string& agentName, bool foreground, const std::string& extraParams,
-                    const TGFileInfo* description, std::optional<ShortcutRemoval> shortcuts) {
+                    const TGFileInfo* description, std::optional<ShortcutRemoval> shortcuts,
+                    const HeldFilesStep& whileHeld) {
     TGFileInfo loaded;
     if (description == nullptr) {
         LoadPackageFile(package, loaded);
@@ -201,6 +205,7 @@ bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std:
         } else {
             confirmed = StartEngine(run, folder, outcome.startEntry, extraParams, foreground,
                                     shortcuts, *outcome.held);
+            if (confirmed && whileHeld) whileHeld(folder);
         }
     }
     if (!altFolder.empty()) DeleteFolderTree(altFolder);
@@ -261,8 +266,28 @@ void PerformSetup(SetupContext& run, HWND window) {
         DownloadAndRunSetup(run, tempFolder, source, own.SetupFileName());
     } else {
         std::string package = GetParamStr("/SpanDiskFName1=", "");
+        const bool oneFile = package.empty() && !own.SpanCdFlag() && !own.MoreVolumesFlag();
         if (package.empty()) package = run.exePath;
-        RunSetupEngine(run, tempFolder, package, agentName, !hidden, run.commandTail);
+        // The installed agent's first base: the unpacked files of a package held
+        // from before its unpacking, so the hash is of the bytes unpacked.
+        bool leaveBase = !agentName.empty() && oneFile;
+        if (!agentName.empty() && !oneFile) {
+            TraceLine("Pending base: a package of several volumes leaves none; the agent's first "
+                      "update comes whole");
+        } else if (leaveBase && !HoldFile(package)) {
+            leaveBase = false;
+            TraceLine("Pending base: the package \"" + package + "\" cannot be held; the agent's "
+                      "first update comes whole");
+        }
+        HeldFilesStep leave;
+        if (leaveBase) {
+            leave = [&](const std::string& folder) {
+                LeavePendingBase(own, folder, HeldFileSha256(package));
+            };
+        }
+        RunSetupEngine(run, tempFolder, package, agentName, !hidden, run.commandTail, nullptr,
+                       std::nullopt, leave);
+        if (leaveBase) ReleaseHeldFile(package);
     }
 
     agentCopy.ReleaseAll();

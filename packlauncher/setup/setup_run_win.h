@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,10 +26,14 @@ void PerformSetup(SetupContext& run, HWND window);
 // `description` is the package's, when the caller has loaded it already (else
 // it is loaded here); `shortcuts` are removed after a confirmed installation
 // (none given: as the update information file beside the stub says).
+// `whileHeld`, when given, is called after a confirmed installation with the
+// folder of the unpacked files while they are still held.
+using HeldFilesStep = std::function<void(const std::string& folder)>;
 bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std::string& package,
                     const std::string& agentName, bool foreground, const std::string& extraParams,
                     const TGFileInfo* description = nullptr,
-                    std::optional<ShortcutRemoval> shortcuts = std::nullopt);
+                    std::optional<ShortcutRemoval> shortcuts = std::nullopt,
+                    const HeldFilesStep& whileHeld = nullptr);
 
 // Runs the engine of a file set already written into `folder` and held by
 // `held` (rebuilt from a delta) exactly as RunSetupEngine runs it after its
