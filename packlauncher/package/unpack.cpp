@@ -1,6 +1,7 @@
 #include "packlauncher/package/unpack.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -512,12 +513,12 @@ std::vector<uint8_t> PackageAgentCopy(const PackageBytes& bytes) {
         position += kLengthFieldSize + size;
     }
     if (position == 0 || position > kMaxAgentCopyBytes) return {};
-    std::vector<uint8_t> copy(static_cast<size_t>(position));
-    if (!bytes.ReadAt(0, copy.data(), copy.size())) return {};
-    // The copy has no signature after its data, so its end is its file end.
-    if (copy.size() >= kEndPointerOffset + 8) PutLittleEndian32(&copy[kEndPointerOffset + 4], 0);
     const auto raw = EncodeTrailer(AgentTrailerOf(trailer));
-    copy.insert(copy.end(), raw.begin(), raw.end());
+    std::vector<uint8_t> copy(static_cast<size_t>(position) + raw.size());
+    if (!bytes.ReadAt(0, copy.data(), static_cast<size_t>(position))) return {};
+    // The copy has no signature after its data, so its end is its file end.
+    if (position >= kEndPointerOffset + 8) PutLittleEndian32(&copy[kEndPointerOffset + 4], 0);
+    std::memcpy(&copy[static_cast<size_t>(position)], raw.data(), raw.size());
     return copy;
 }
 

@@ -2,7 +2,12 @@
 
 #include <windows.h>
 
+#include <memory>
+
+#include "packlauncher/package/own_package_win.h"
+#include "packlauncher/package/unpack.h"
 #include "packlauncher/setup/pending_base.h"
+#include "packlauncher/setup/pinned_package_win.h"
 #include "packlauncher/setup/private_folder_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/support/handle_win.h"
@@ -52,13 +57,16 @@ bool CopyTree(const std::string& from, const std::string& to, uint32_t& files) {
     return ok;
 }
 
-bool WriteRecord(const std::string& path, const std::string& sha) {
+bool WriteWhole(const std::string& path, const void* data, size_t size) {
     const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return file.IsOpen() &&
-           WriteFile(file.Get(), sha.data(), static_cast<DWORD>(sha.size()), &written, nullptr) &&
-           written == sha.size();
+           WriteFile(file.Get(), data, static_cast<DWORD>(size), &written, nullptr) &&
+           written == size;
+}
+bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
+    return WriteWhole(path, bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -82,7 +90,7 @@ void DeleteKeptBase(const std::string& base) {
 
 bool KeepFileSet(const std::string& from, const std::string& base,
                  const std::string& packageSha256, uint32_t& files,
-                 const FileSetAmendment& amend) {
+                 const std::string& extraName, const std::vector<uint8_t>* extra) {
     const std::string fresh = base + ".new";
     const std::string sha = SUB::Lower(packageSha256);
     files = 0;
@@ -90,9 +98,9 @@ bool KeepFileSet(const std::string& from, const std::string& base,
     DeleteFolderTree(fresh);
     bool kept = IsHex64(sha) && CreatePrivateFolder(fresh) &&
                 CopyTree(from, fresh + kFiles, files) && files > 0 &&
-                (!amend || amend(fresh + kFiles)) && MoveFileExA(fresh.c_str(), base.c_str(), 0) != 0;
+                (extra == nullptr || WriteWhole(fresh + kFiles + "\\" + extraName, *extra)) && MoveFileExA(fresh.c_str(), base.c_str(), 0) != 0;
     // The record comes last: a half-made base never passes for a package.
-    kept = kept && WriteRecord(base + kRecord, sha) && KeptBaseRecord(base) == sha;
+    kept = kept && WriteWhole(base + kRecord, sha.data(), sha.size()) && KeptBaseRecord(base) == sha;
     if (!kept) {
         DeleteFolderTree(fresh);
         DeleteKeptBase(base);
@@ -105,62 +113,46 @@ std::string PendingBaseFolder(const std::string& name) {
     return name.empty() || temp.empty() ? "" : temp + "\\" + name;
 }
 
-std::string AdoptPendingBase(const std::string& pending, const std::string& base,
-                             std::string& why) {
-    why.clear();
+std::string AdoptPendingBase(const std::string& pending, const std::string& base) {
     // What lies there is not trusted: the delta applier checks every base
     // file it uses against the SHA-256 its delta names, and every rebuilt file
     // and the whole set against the signed publication's hashes, so a damaged
     // or swapped base only makes the agent fall back to the full package.
     // Taking it over needs no more check than a record of 64 hex digits.
-    if (pending.empty() || !IsPlainFolder(pending)) return "";
+    if (!IsPlainFolder(pending)) return "";
     const std::string sha = KeptBaseRecord(pending);
     if (sha.empty()) return "";
     DeleteKeptBase(base);
     DeleteFolderTree(base + ".new");
-    if (MoveFileExA(pending.c_str(), base.c_str(), 0)) {
-        if (KeptBaseRecord(base) == sha) return sha;
-        why = "its record did not read back after the move";
-        DeleteKeptBase(base);
-        return "";
-    }
-    const DWORD moveError = GetLastError();
-    // Another volume (a temporary folder on another drive): a copy, made
-    // owner-only from its creation like every base.
     uint32_t files = 0;
-    const bool copied = KeepFileSet(pending + kFiles, base, sha, files);
+    // Moved; or, on another volume (a temporary folder on another drive),
+    // copied into a fresh owner-only folder like every base.
+    const bool taken = MoveFileExA(pending.c_str(), base.c_str(), 0)
+                           ? KeptBaseRecord(base) == sha
+                           : KeepFileSet(pending + kFiles, base, sha, files);
     DeleteKeptBase(pending);
-    if (copied) return sha;
-    why = "it could neither be moved (error " + std::to_string(moveError) + ") nor copied";
+    if (taken) return sha;
+    DeleteKeptBase(base);
     return "";
 }
 
 void LeavePendingBase(const TGFileInfo& setup, const std::string& folder,
-                      const std::string& packageSha256, const std::string& agentFile,
-                      const std::vector<uint8_t>& agentCopy) {
-    const std::string pending = PendingBaseFolder(PendingBaseNameOf(setup));
-    FileSetAmendment amend;
-    if (!agentCopy.empty()) {
-        amend = [&](const std::string& set) {
-            const std::string path = set + "\\" + agentFile;
-            const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-            DWORD written = 0;
-            return !agentFile.empty() && file.IsOpen() &&
-                   WriteFile(file.Get(), agentCopy.data(), static_cast<DWORD>(agentCopy.size()),
-                             &written, nullptr) &&
-                   written == agentCopy.size();
-        };
+                      const PendingBaseSource& source) {
+    const std::string pending = PendingBaseFolder(PendingBaseName(setup));
+    std::string sha = SUB::Lower(source.packageSha256);
+    if (sha.empty()) sha = HeldFileSha256(source.package);
+    std::vector<uint8_t> agentCopy;
+    if (!source.packageAgentFile.empty()) {
+        const std::unique_ptr<PackageBytes> bytes = OpenPackageFile(source.package);
+        if (bytes) agentCopy = PackageAgentCopy(*bytes);
     }
     uint32_t files = 0;
-    if (!pending.empty() && KeepFileSet(folder, pending, packageSha256, files, amend)) {
-        TraceLine("Pending base: " + std::to_string(files) + " files of package " +
-                  SUB::Lower(packageSha256) + " left for the update agent in " + pending);
+    if (pending.empty() || !KeepFileSet(folder, pending, sha, files, source.packageAgentFile,
+                                        agentCopy.empty() ? nullptr : &agentCopy)) {
+        TraceLine("Pending base: none left");
         return;
     }
-    TraceLine("Pending base: the installed package's files could not be left in \"" + pending +
-              "\" (error " + std::to_string(GetLastError()) +
-              "); the agent's first update comes whole");
+    TraceLine("Pending base: " + pending);
 }
 
 }  // namespace pd

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,12 +27,11 @@ std::string KeptBaseRecord(const std::string& base);
 // "<base>.new\files" (owner-only from its creation), renamed to `base`, the
 // record written last and read back. Links and junctions in `from` are not
 // followed (the copy fails). On false nothing is left at `base`; `files`
-// counts the files copied. `amend`, when given, changes the copied set (its
-// "files" folder) before the record is written; false from it keeps nothing.
-using FileSetAmendment = std::function<bool(const std::string& filesFolder)>;
+// counts the files copied. `extraName`, when `extra` is given, is one more
+// file of the set (written over a copied one of that name).
 bool KeepFileSet(const std::string& from, const std::string& base,
                  const std::string& packageSha256, uint32_t& files,
-                 const FileSetAmendment& amend = nullptr);
+                 const std::string& extraName = "", const std::vector<uint8_t>* extra = nullptr);
 
 // Deletes the base at `base`, its record first.
 void DeleteKeptBase(const std::string& base);
@@ -44,24 +42,30 @@ std::string PendingBaseFolder(const std::string& name);
 // Makes the complete pending base at `pending` the base at `base`: moved
 // there (MoveFileEx), or, when that fails (another volume), copied into a fresh
 // owner-only folder and the pending one deleted; then its record is read
-// back. Returns the package's SHA-256 of the base now at `base`, "" when
-// `pending` holds no complete base or it could not be taken over (`why` says
-// so; nothing is left at `base` then). A pending folder without its record
-// is left alone: the setup run may still be writing it.
-std::string AdoptPendingBase(const std::string& pending, const std::string& base,
-                             std::string& why);
+// back. Returns the package's SHA-256 of the base now at `base`; "" when
+// `pending` holds no complete base or it could not be taken over (nothing is
+// left at `base` then). A pending folder without its record is left alone:
+// the setup run may still be writing it.
+std::string AdoptPendingBase(const std::string& pending, const std::string& base);
+
+// What the setup run leaves for the update agent it installs.
+struct PendingBaseSource {
+    std::string package;        // the package file, held since before its unpacking
+    std::string packageSha256;  // its SHA-256 when known (pinned); else hashed here
+    // The web setup: the downloaded package's own agent copy goes into the set
+    // under this name (the web setup installs its own copy, but the
+    // publisher's deltas start from the package's, which the agent's own
+    // unpacking writes too). Empty: the set is taken as unpacked.
+    std::string packageAgentFile;
+};
 
 // The setup run's side, after a confirmed installation that placed the update
 // agent of `setup` (the running setup file's description): the file set in
 // `folder` (still held, so the very bytes unpacked and checked) left as the
-// agent's pending base of package `packageSha256`; a pending base of that name
-// from an earlier run is replaced. `agentCopy`, when not empty, is written into
-// the set as `agentFile` (the downloaded package's own agent copy, which the
-// web setup does not install but the publisher's deltas start from).
-// Failures are traced and cost nothing else: the agent's first update then
-// comes whole.
+// agent's pending base; a pending base of that name from an earlier run is
+// replaced. Failures are traced and cost nothing else: the agent's first
+// update then comes whole.
 void LeavePendingBase(const TGFileInfo& setup, const std::string& folder,
-                      const std::string& packageSha256, const std::string& agentFile = "",
-                      const std::vector<uint8_t>& agentCopy = {});
+                      const PendingBaseSource& source);
 
 }  // namespace pd

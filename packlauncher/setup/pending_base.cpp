@@ -5,18 +5,13 @@
 
 namespace pd {
 
-std::string PendingBaseName(std::string_view agentName, std::string_view packageInformation) {
+std::string PendingBaseName(const TGFileInfo& description) {
+    const std::string agent = SUB::Lower(SUB::Trim(description.AgentName()));
+    if (agent.empty()) return {};
     Sha256 hash;
-    hash.Update(SUB::Lower(SUB::Trim(agentName)));
-    hash.Update(std::string_view("\0", 1));
-    hash.Update(packageInformation);
+    hash.Update(agent.c_str(), agent.size() + 1);  // with its NUL
+    hash.Update(description.HeaderString(2));
     return "PLBASE_" + ToHex(hash.Finish()).substr(0, 16);
-}
-
-std::string PendingBaseNameOf(const TGFileInfo& description) {
-    const std::string agent = description.AgentName();
-    if (SUB::Trim(agent).empty()) return {};
-    return PendingBaseName(agent, description.HeaderString(2));
 }
 
 }  // namespace pd

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "packlauncher/package/g_file_info.h"
 
@@ -15,10 +14,8 @@ namespace pd {
 // "PLBASE_" and the first 16 hex digits (lower case) of the SHA-256 over the
 // agent's name (trimmed, A-Z folded to a-z), one NUL byte and the package
 // information header string (update address, information file, agent name,
-// token, update key: what names the product and its agent).
-std::string PendingBaseName(std::string_view agentName, std::string_view packageInformation);
-
-// The same for a package description; "" when it names no agent.
-std::string PendingBaseNameOf(const TGFileInfo& description);
+// token, update key: what names the product and its agent); "" when the
+// description names no agent.
+std::string PendingBaseName(const TGFileInfo& description);
 
 }  // namespace pd

@@ -11,8 +11,6 @@
 #include "packlauncher/http/zy_prog_bar_win.h"
 #include "packlauncher/package/own_package_win.h"
 #include "packlauncher/process/wait_win.h"
-#include "packlauncher/package/unpack.h"
-#include "packlauncher/setup/kept_base_win.h"
 #include "packlauncher/setup/pinned_package_win.h"
 #include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
@@ -24,7 +22,6 @@
 #include "packlauncher/support/held_files_win.h"
 #include "packlauncher/support/progress_modes.h"
 #include "packlauncher/support/sub.h"
-#include "packlauncher/trace/zy_debug.h"
 
 namespace pd {
 
@@ -96,34 +93,6 @@ std::string DownloadWithRetries(SetupContext& run, bool hidden, const std::strin
     return error;
 }
 
-// When the web setup installs an update agent: the step that leaves the
-// downloaded package's files as the agent's pending base, with the package's
-// own agent copy in place of the web setup's (the publisher's deltas are made
-// from the package, and the agent's own unpacking writes that copy too). The
-// package is held and its SHA-256 pinned (else hashed through the holding
-// handle), so the base is of the bytes that were checked.
-HeldFilesStep PendingBaseStep(const SetupContext& run, const std::string& package,
-                              const TGFileInfo& info) {
-    const TGFileInfo& own = run.ownPackage;
-    if (!own.AgentFlagForInstall() || own.AgentName().empty()) return nullptr;
-    if (info.SpanCdFlag() || info.MoreVolumesFlag()) {
-        TraceLine("Pending base: a package of several volumes leaves none; the agent's first "
-                  "update comes whole");
-        return nullptr;
-    }
-    return [&run, package, &info](const std::string& folder) {
-        std::string sha = SUB::Lower(run.ownPackage.SetupFileSha256());
-        if (sha.empty()) sha = HeldFileSha256(package);
-        std::vector<uint8_t> agentCopy;
-        const std::string agentFile = SafeAgentFileName(info.AgentName());
-        if (!agentFile.empty() && EndsWithExe(package)) {
-            const std::unique_ptr<PackageBytes> bytes = OpenPackageFile(package);
-            if (bytes) agentCopy = PackageAgentCopy(*bytes);
-        }
-        LeavePendingBase(run.ownPackage, folder, sha, agentFile, agentCopy);
-    };
-}
-
 }  // namespace
 
 void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
@@ -180,8 +149,16 @@ void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
         }
     }
     if (error.empty()) {
+        // The web setup's agent: the downloaded package (held, its SHA-256
+        // pinned or hashed through the holding handle) as its pending base.
+        const TGFileInfo& own = run.ownPackage;
+        const PendingBaseSource source{package, own.SetupFileSha256(),
+                                       EndsWithExe(package) ? SafeAgentFileName(info.AgentName())
+                                                            : std::string()};
+        const bool leaveBase = own.AgentFlagForInstall() && !own.AgentName().empty() &&
+                               !info.SpanCdFlag() && !info.MoreVolumesFlag();
         RunSetupEngine(run, tempFolder, package, "", !hidden, run.commandTail, &info, std::nullopt,
-                       PendingBaseStep(run, package, info));
+                       leaveBase ? &source : nullptr);
     }
     ReleaseHeldFile(package);
     if (downloaded) DeleteFileA(package.c_str());

@@ -9,8 +9,6 @@
 #include "packlauncher/settings/setup_settings_win.h"
 #include "packlauncher/settings/utils_win.h"
 #include "packlauncher/setup/held_unpack_files_win.h"
-#include "packlauncher/setup/kept_base_win.h"
-#include "packlauncher/setup/pinned_package_win.h"
 #include "packlauncher/setup/setup_exit_codes.h"
 #include "packlauncher/setup/setup_run.h"
 #include "packlauncher/setup/setup_run_boxes_win.h"
@@ -153,7 +151,7 @@ void ClearAbortRequest(SetupContext& run) {
 bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std::string& package,
                     const std::string& agentName, bool foreground, const std::string& extraParams,
                     const TGFileInfo* description, std::optional<ShortcutRemoval> shortcuts,
-                    const HeldFilesStep& whileHeld) {
+                    const PendingBaseSource* pendingBase) {
     TGFileInfo loaded;
     if (description == nullptr) {
         LoadPackageFile(package, loaded);
@@ -205,7 +203,7 @@ bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std:
         } else {
             confirmed = StartEngine(run, folder, outcome.startEntry, extraParams, foreground,
                                     shortcuts, *outcome.held);
-            if (confirmed && whileHeld) whileHeld(folder);
+            if (confirmed && pendingBase) LeavePendingBase(run.ownPackage, folder, *pendingBase);
         }
     }
     if (!altFolder.empty()) DeleteFolderTree(altFolder);
@@ -270,23 +268,11 @@ void PerformSetup(SetupContext& run, HWND window) {
         if (package.empty()) package = run.exePath;
         // The installed agent's first base: the unpacked files of a package held
         // from before its unpacking, so the hash is of the bytes unpacked.
-        bool leaveBase = !agentName.empty() && oneFile;
-        if (!agentName.empty() && !oneFile) {
-            TraceLine("Pending base: a package of several volumes leaves none; the agent's first "
-                      "update comes whole");
-        } else if (leaveBase && !HoldFile(package)) {
-            leaveBase = false;
-            TraceLine("Pending base: the package \"" + package + "\" cannot be held; the agent's "
-                      "first update comes whole");
-        }
-        HeldFilesStep leave;
-        if (leaveBase) {
-            leave = [&](const std::string& folder) {
-                LeavePendingBase(own, folder, HeldFileSha256(package));
-            };
-        }
+        PendingBaseSource source{package, "", ""};
+        const bool leaveBase = !agentName.empty() && oneFile && HoldFile(package);
+        if (!agentName.empty() && !leaveBase) TraceLine("Pending base: none (span or unheld)");
         RunSetupEngine(run, tempFolder, package, agentName, !hidden, run.commandTail, nullptr,
-                       std::nullopt, leave);
+                       std::nullopt, leaveBase ? &source : nullptr);
         if (leaveBase) ReleaseHeldFile(package);
     }
 

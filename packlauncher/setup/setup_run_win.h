@@ -5,11 +5,11 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "packlauncher/setup/held_unpack_files_win.h"
+#include "packlauncher/setup/kept_base_win.h"
 #include "packlauncher/setup/setup_context_win.h"
 #include "packlauncher/setup/setup_run.h"
 
@@ -26,14 +26,13 @@ void PerformSetup(SetupContext& run, HWND window);
 // `description` is the package's, when the caller has loaded it already (else
 // it is loaded here); `shortcuts` are removed after a confirmed installation
 // (none given: as the update information file beside the stub says).
-// `whileHeld`, when given, is called after a confirmed installation with the
-// folder of the unpacked files while they are still held.
-using HeldFilesStep = std::function<void(const std::string& folder)>;
+// `pendingBase`, when given: after a confirmed installation the unpacked
+// files, still held, are left as the installed agent's pending base.
 bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std::string& package,
                     const std::string& agentName, bool foreground, const std::string& extraParams,
                     const TGFileInfo* description = nullptr,
                     std::optional<ShortcutRemoval> shortcuts = std::nullopt,
-                    const HeldFilesStep& whileHeld = nullptr);
+                    const PendingBaseSource* pendingBase = nullptr);
 
 // Runs the engine of a file set already written into `folder` and held by
 // `held` (rebuilt from a delta) exactly as RunSetupEngine runs it after its

@@ -70,27 +70,20 @@ std::string Win32UpdateHost::KeptBasePackage() {
     const std::string own = KeptBaseRecord(base);
     // The files a setup run left for this agent (the installation's first
     // package), taken over only while the agent keeps none of its own.
-    const std::string pending = PendingBaseFolder(PendingBaseNameOf(context_.run.ownPackage));
-    const bool pendingThere =
-        !pending.empty() && GetFileAttributesA(pending.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (!own.empty()) {
-        if (pendingThere) {
-            DeleteKeptBase(pending);
-            AgentLog("Delta: the setup's files in " + pending +
-                     " are deleted; the agent keeps its own");
-        }
+    const std::string pending = PendingBaseFolder(PendingBaseName(context_.run.ownPackage));
+    if (pending.empty() || GetFileAttributesA(pending.c_str()) == INVALID_FILE_ATTRIBUTES)
         return own;
+    std::string adopted;
+    if (own.empty()) {
+        adopted = AdoptPendingBase(pending, base);
+    } else {
+        DeleteKeptBase(pending);
     }
-    if (!pendingThere) return "";
-    std::string why;
-    const std::string adopted = AdoptPendingBase(pending, base, why);
-    if (!adopted.empty()) {
-        AgentLog("Delta: took over the setup's files of package " + adopted + " from " + pending +
-                 " into " + base);
-    } else if (!why.empty()) {
-        AgentLog("Delta: the setup's files in " + pending + " cannot be taken over: " + why);
-    }
-    return adopted;
+    AgentLog("Delta: the setup's files in " + pending +
+             (!own.empty()       ? " are deleted: the agent keeps its own"
+              : adopted.empty()  ? " are not taken over (incomplete, or not movable)"
+                                 : " are taken over as the kept package " + adopted));
+    return own.empty() ? adopted : own;
 }
 
 void Win32UpdateHost::KeepBase(const std::string& folder, const std::string& packageSha256) {
