@@ -506,9 +506,9 @@ std::vector<uint8_t> PackageAgentCopy(const PackageBytes& bytes) {
             return {};
         }
         const int32_t length = static_cast<int32_t>(GetLittleEndian32(field));
-        const uint64_t size = length < 0
-                                  ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(length))
-                                  : static_cast<uint64_t>(length);
+        const uint64_t size =
+            length < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(length))
+                       : static_cast<uint64_t>(length);
         if (size > limit - position - kLengthFieldSize) return {};
         position += kLengthFieldSize + size;
     }

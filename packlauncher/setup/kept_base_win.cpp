@@ -88,9 +88,8 @@ void DeleteKeptBase(const std::string& base) {
     DeleteFolderTree(base);
 }
 
-bool KeepFileSet(const std::string& from, const std::string& base,
-                 const std::string& packageSha256, uint32_t& files,
-                 const std::string& extraName, const std::vector<uint8_t>* extra) {
+bool KeepFileSet(const std::string& from, const std::string& base, const std::string& packageSha256,
+                 uint32_t& files, const std::string& extraName, const std::vector<uint8_t>* extra) {
     const std::string fresh = base + ".new";
     const std::string sha = SUB::Lower(packageSha256);
     files = 0;
@@ -98,9 +97,11 @@ bool KeepFileSet(const std::string& from, const std::string& base,
     DeleteFolderTree(fresh);
     bool kept = IsHex64(sha) && CreatePrivateFolder(fresh) &&
                 CopyTree(from, fresh + kFiles, files) && files > 0 &&
-                (extra == nullptr || WriteWhole(fresh + kFiles + "\\" + extraName, *extra)) && MoveFileExA(fresh.c_str(), base.c_str(), 0) != 0;
+                (extra == nullptr || WriteWhole(fresh + kFiles + "\\" + extraName, *extra)) &&
+                MoveFileExA(fresh.c_str(), base.c_str(), 0) != 0;
     // The record comes last: a half-made base never passes for a package.
-    kept = kept && WriteWhole(base + kRecord, sha.data(), sha.size()) && KeptBaseRecord(base) == sha;
+    kept =
+        kept && WriteWhole(base + kRecord, sha.data(), sha.size()) && KeptBaseRecord(base) == sha;
     if (!kept) {
         DeleteFolderTree(fresh);
         DeleteKeptBase(base);

@@ -29,9 +29,9 @@ std::string KeptBaseRecord(const std::string& base);
 // followed (the copy fails). On false nothing is left at `base`; `files`
 // counts the files copied. `extraName`, when `extra` is given, is one more
 // file of the set (written over a copied one of that name).
-bool KeepFileSet(const std::string& from, const std::string& base,
-                 const std::string& packageSha256, uint32_t& files,
-                 const std::string& extraName = "", const std::vector<uint8_t>* extra = nullptr);
+bool KeepFileSet(const std::string& from, const std::string& base, const std::string& packageSha256,
+                 uint32_t& files, const std::string& extraName = "",
+                 const std::vector<uint8_t>* extra = nullptr);
 
 // Deletes the base at `base`, its record first.
 void DeleteKeptBase(const std::string& base);

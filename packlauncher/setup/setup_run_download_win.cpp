@@ -152,9 +152,9 @@ void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
         // The web setup's agent: the downloaded package (held, its SHA-256
         // pinned or hashed through the holding handle) as its pending base.
         const TGFileInfo& own = run.ownPackage;
-        const PendingBaseSource source{package, own.SetupFileSha256(),
-                                       EndsWithExe(package) ? SafeAgentFileName(info.AgentName())
-                                                            : std::string()};
+        const PendingBaseSource source{
+            package, own.SetupFileSha256(),
+            EndsWithExe(package) ? SafeAgentFileName(info.AgentName()) : std::string()};
         const bool leaveBase = own.AgentFlagForInstall() && !own.AgentName().empty() &&
                                !info.SpanCdFlag() && !info.MoreVolumesFlag();
         RunSetupEngine(run, tempFolder, package, "", !hidden, run.commandTail, &info, std::nullopt,

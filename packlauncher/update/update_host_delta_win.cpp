@@ -80,9 +80,9 @@ std::string Win32UpdateHost::KeptBasePackage() {
         DeleteKeptBase(pending);
     }
     AgentLog("Delta: the setup's files in " + pending +
-             (!own.empty()       ? " are deleted: the agent keeps its own"
-              : adopted.empty()  ? " are not taken over (incomplete, or not movable)"
-                                 : " are taken over as the kept package " + adopted));
+             (!own.empty()      ? " are deleted: the agent keeps its own"
+              : adopted.empty() ? " are not taken over (incomplete, or not movable)"
+                                : " are taken over as the kept package " + adopted));
     return own.empty() ? adopted : own;
 }
 
