@@ -87,10 +87,18 @@ TEST_F(WebInstall, DownloadsChecksAndInstallsThenDeletesTheDownload) {
     EXPECT_EQ(ReadWholeFile(target_ + "\\data\\table.bin"),
               ReadWholeFile(Package().File("app\\data\\table.bin")));
     EXPECT_FALSE(FileExists(downloaded_));
+}
 
-    // The agent it installed finds the downloaded package's files as its
-    // pending base, with the package's own agent copy (the one the
-    // publisher's deltas start from), not the web setup's copy it installed.
+// A web setup that installs its agent leaves it the downloaded package's
+// files as its pending base, with the package's own agent copy (the one the
+// publisher's deltas start from), not the web setup's copy it installed.
+TEST_F(WebInstall, AnAgentItInstallsFindsThePackagesFiles) {
+    const std::string stub =
+        WebStub("WebSetup.exe", "", "MySetup.exe",
+                "--agent SampleUpdate.exe --install-agent --info-file sample.info "
+                "--update-base http://127.0.0.1/updates");
+    EXPECT_EQ(RunAndWait(stub, "/TargetDir=\"" + target_ + "\""), 0);
+    ASSERT_TRUE(Installed());
     const std::string web = ReadWholeFile(stub);
     TGFileInfo webInfo;
     webInfo.Load(MemoryPackageBytes(std::vector<uint8_t>(web.begin(), web.end())));
@@ -100,10 +108,10 @@ TEST_F(WebInstall, DownloadsChecksAndInstallsThenDeletesTheDownload) {
     const std::vector<uint8_t> agent =
         PackageAgentCopy(MemoryPackageBytes(std::vector<uint8_t>(package.begin(), package.end())));
     ASSERT_FALSE(agent.empty());
-    EXPECT_EQ(ReadWholeFile(pending + "\\files\\SampleUpdate.exe"),
-              std::string(agent.begin(), agent.end()));
-    EXPECT_NE(ReadWholeFile(target_ + "\\SampleUpdate.exe"),
-              std::string(agent.begin(), agent.end()));
+    const std::string agentBytes(agent.begin(), agent.end());
+    EXPECT_EQ(ReadWholeFile(pending + "\\files\\SampleUpdate.exe"), agentBytes);
+    ASSERT_TRUE(FileExists(target_ + "\\SampleUpdate.exe"));  // the web setup's copy
+    EXPECT_NE(ReadWholeFile(target_ + "\\SampleUpdate.exe"), agentBytes);
     EXPECT_EQ(ReadWholeFile(pending + "\\files\\data\\table.bin"),
               ReadWholeFile(Package().File("app\\data\\table.bin")));
 }
