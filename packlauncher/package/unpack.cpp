@@ -1,6 +1,7 @@
 #include "packlauncher/package/unpack.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -71,6 +72,16 @@ VolumeTrailer ReadVolumeTrailer(const PackageBytes& bytes) {
     if (!bytes.ReadAt(result.end - size, record, length)) return result;
     result.trailer = DecodeTrailer(record, length, size);
     return result;
+}
+
+// The trailer of a package's update-agent copy: an update agent without files.
+PackageTrailer AgentTrailerOf(PackageTrailer trailer) {
+    trailer.thisIsAutoUpdateProg = 1;
+    trailer.trailerSize = kTrailerSize;
+    // The copy's data differs from the volume's: it carries no integrity record.
+    trailer.integrityMarker = 0;
+    trailer.integrityCrc = 0;
+    return trailer;
 }
 
 class Unpacker {
@@ -416,12 +427,7 @@ void Unpacker::ShowSaveFailure() {
 void Unpacker::WriteAgentCopy(const PackageBytes& bytes) {
     std::string name;
     if (dataPosition_ == 0 || !SafeRelativeName(FileNamePart(request_.agentName), name)) return;
-    PackageTrailer trailer = ReadVolumeTrailer(bytes).trailer;
-    trailer.thisIsAutoUpdateProg = 1;
-    trailer.trailerSize = kTrailerSize;
-    // The copy's data differs from the volume's: it carries no integrity record.
-    trailer.integrityMarker = 0;
-    trailer.integrityCrc = 0;
+    const PackageTrailer trailer = AgentTrailerOf(ReadVolumeTrailer(bytes).trailer);
 
     const std::string path = files_.JoinPath(request_.targetFolder, name);
     files_.Remove(path);
@@ -484,5 +490,36 @@ UnpackResult UnpackPackage(const UnpackRequest& request, UnpackFiles& files, Unp
 }
 
 void ResetExtractFailureBox() { extractFailureShown = false; }
+
+std::vector<uint8_t> PackageAgentCopy(const PackageBytes& bytes) {
+    const VolumeTrailer found = ReadVolumeTrailer(bytes);
+    const PackageTrailer& trailer = found.trailer;
+    if (!trailer.HasMagic() || trailer.trailerSize > found.end) return {};
+    // The header strings end where the first file's block begins, as the
+    // unpacker walks them.
+    const uint64_t limit = found.end - trailer.trailerSize;
+    uint64_t position = trailer.dataStart;
+    for (uint32_t block = 0; block < trailer.headerCount; ++block) {
+        uint8_t field[kLengthFieldSize] = {};
+        if (position > limit || limit - position < kLengthFieldSize ||
+            !bytes.ReadAt(position, field, sizeof field)) {
+            return {};
+        }
+        const int32_t length = static_cast<int32_t>(GetLittleEndian32(field));
+        const uint64_t size =
+            length < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(length))
+                       : static_cast<uint64_t>(length);
+        if (size > limit - position - kLengthFieldSize) return {};
+        position += kLengthFieldSize + size;
+    }
+    if (position == 0 || position > kMaxAgentCopyBytes) return {};
+    const auto raw = EncodeTrailer(AgentTrailerOf(trailer));
+    std::vector<uint8_t> copy(static_cast<size_t>(position) + raw.size());
+    if (!bytes.ReadAt(0, copy.data(), static_cast<size_t>(position))) return {};
+    // The copy has no signature after its data, so its end is its file end.
+    if (position >= kEndPointerOffset + 8) PutLittleEndian32(&copy[kEndPointerOffset + 4], 0);
+    std::memcpy(&copy[static_cast<size_t>(position)], raw.data(), raw.size());
+    return copy;
+}
 
 }  // namespace pd

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "packlauncher/package/unpack_host.h"
 
@@ -46,6 +47,14 @@ struct UnpackResult {
 // whose integrity record does not match its bytes counts as a failed
 // checksum. Memory use does not depend on the size of a file or a block.
 UnpackResult UnpackPackage(const UnpackRequest& request, UnpackFiles& files, UnpackUi& ui);
+
+// The update-agent copy that unpacking `bytes` with an agent name writes:
+// the bytes before its first file (the stub and the header strings) with the
+// end pointer cleared, then a trailer that makes it an agent without files.
+// Empty when the package's trailer or header strings cannot be read, or they
+// pass kMaxAgentCopyBytes.
+inline constexpr uint64_t kMaxAgentCopyBytes = 64ull << 20;
+std::vector<uint8_t> PackageAgentCopy(const PackageBytes& bytes);
 
 // Forgets that the "Unable to save Extracted File!" box was shown (it appears
 // once per process).

@@ -9,18 +9,12 @@
 
 namespace pd {
 
-namespace {
-
-// The SHA-256 of the held file, read through a handle that lets no one
-// write it either; "" when it cannot be read.
 std::string HeldFileSha256(const std::string& path) {
     const FileHandle file(OpenFileForReading(path, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL));
     Sha256Digest digest = {};
     if (!file.IsOpen() || !Sha256OfOpenFile(file.Get(), &digest)) return {};
     return ToHex(digest);
 }
-
-}  // namespace
 
 bool HoldPinnedPackage(const std::string& path, const std::string& pinnedHex) {
     if (!HoldFile(path)) return false;

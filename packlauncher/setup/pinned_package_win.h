@@ -14,4 +14,9 @@ namespace pd {
 // same). On false nothing stays held.
 bool HoldPinnedPackage(const std::string& path, const std::string& pinnedHex);
 
+// The SHA-256 of `path` in lower-case hex, read through the holding handle
+// when the file is held (held_files_win.h), else through a handle that lets no
+// one write it meanwhile; "" when it cannot be read.
+std::string HeldFileSha256(const std::string& path);
+
 }  // namespace pd

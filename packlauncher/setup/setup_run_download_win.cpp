@@ -21,6 +21,7 @@
 #include "packlauncher/support/command_line_win.h"
 #include "packlauncher/support/held_files_win.h"
 #include "packlauncher/support/progress_modes.h"
+#include "packlauncher/support/sub.h"
 
 namespace pd {
 
@@ -33,6 +34,10 @@ constexpr char kOtherPackageText[] =
 std::string WithTrailingBackslash(const std::string& folder) {
     if (!folder.empty() && folder.back() == '\\') return folder;
     return folder + "\\";
+}
+
+bool EndsWithExe(const std::string& path) {
+    return path.size() > 4 && SUB::Lower(path.substr(path.size() - 4)) == ".exe";
 }
 
 // A dropped connection is tried again this often, after this pause, each
@@ -143,7 +148,18 @@ void DownloadAndRunSetup(SetupContext& run, const std::string& tempFolder,
             error = DescribeHttpErrorPage(package, "", address, false, kBadTokenText);
         }
     }
-    if (error.empty()) RunSetupEngine(run, tempFolder, package, "", !hidden, run.commandTail, &info);
+    if (error.empty()) {
+        // The web setup's agent: the downloaded package (held, its SHA-256
+        // pinned or hashed through the holding handle) as its pending base.
+        const TGFileInfo& own = run.ownPackage;
+        const PendingBaseSource source{
+            package, own.SetupFileSha256(),
+            EndsWithExe(package) ? SafeAgentFileName(info.AgentName()) : std::string()};
+        const bool leaveBase = own.AgentFlagForInstall() && !own.AgentName().empty() &&
+                               !info.SpanCdFlag() && !info.MoreVolumesFlag();
+        RunSetupEngine(run, tempFolder, package, "", !hidden, run.commandTail, &info, std::nullopt,
+                       leaveBase ? &source : nullptr);
+    }
     ReleaseHeldFile(package);
     if (downloaded) DeleteFileA(package.c_str());
     if (!error.empty() && error != kRefusedMarker) {

@@ -18,9 +18,10 @@
 #include "packlauncher/setup/setup_run_window_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
 #include "packlauncher/setup/unpack_host_win.h"
-#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/signing/update_info_keys.h"
+#include "packlauncher/support/command_line_win.h"
 #include "packlauncher/support/handle_win.h"
+#include "packlauncher/support/held_files_win.h"
 #include "packlauncher/support/ini_text.h"
 #include "packlauncher/support/path_names.h"
 #include "packlauncher/support/sub.h"
@@ -149,7 +150,8 @@ void ClearAbortRequest(SetupContext& run) {
 
 bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std::string& package,
                     const std::string& agentName, bool foreground, const std::string& extraParams,
-                    const TGFileInfo* description, std::optional<ShortcutRemoval> shortcuts) {
+                    const TGFileInfo* description, std::optional<ShortcutRemoval> shortcuts,
+                    const PendingBaseSource* pendingBase) {
     TGFileInfo loaded;
     if (description == nullptr) {
         LoadPackageFile(package, loaded);
@@ -201,6 +203,7 @@ bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std:
         } else {
             confirmed = StartEngine(run, folder, outcome.startEntry, extraParams, foreground,
                                     shortcuts, *outcome.held);
+            if (confirmed && pendingBase) LeavePendingBase(run.ownPackage, folder, *pendingBase);
         }
     }
     if (!altFolder.empty()) DeleteFolderTree(altFolder);
@@ -261,8 +264,16 @@ void PerformSetup(SetupContext& run, HWND window) {
         DownloadAndRunSetup(run, tempFolder, source, own.SetupFileName());
     } else {
         std::string package = GetParamStr("/SpanDiskFName1=", "");
+        const bool oneFile = package.empty() && !own.SpanCdFlag() && !own.MoreVolumesFlag();
         if (package.empty()) package = run.exePath;
-        RunSetupEngine(run, tempFolder, package, agentName, !hidden, run.commandTail);
+        // The installed agent's first base: the unpacked files of a package held
+        // from before its unpacking, so the hash is of the bytes unpacked.
+        PendingBaseSource source{package, "", ""};
+        const bool leaveBase = !agentName.empty() && oneFile && HoldFile(package);
+        if (!agentName.empty() && !leaveBase) TraceLine("Pending base: none (span or unheld)");
+        RunSetupEngine(run, tempFolder, package, agentName, !hidden, run.commandTail, nullptr,
+                       std::nullopt, leaveBase ? &source : nullptr);
+        if (leaveBase) ReleaseHeldFile(package);
     }
 
     agentCopy.ReleaseAll();

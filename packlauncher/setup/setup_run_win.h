@@ -9,6 +9,7 @@
 #include <string>
 
 #include "packlauncher/setup/held_unpack_files_win.h"
+#include "packlauncher/setup/kept_base_win.h"
 #include "packlauncher/setup/setup_context_win.h"
 #include "packlauncher/setup/setup_run.h"
 
@@ -25,10 +26,13 @@ void PerformSetup(SetupContext& run, HWND window);
 // `description` is the package's, when the caller has loaded it already (else
 // it is loaded here); `shortcuts` are removed after a confirmed installation
 // (none given: as the update information file beside the stub says).
+// `pendingBase`, when given: after a confirmed installation the unpacked
+// files, still held, are left as the installed agent's pending base.
 bool RunSetupEngine(SetupContext& run, const std::string& tempFolder, const std::string& package,
                     const std::string& agentName, bool foreground, const std::string& extraParams,
                     const TGFileInfo* description = nullptr,
-                    std::optional<ShortcutRemoval> shortcuts = std::nullopt);
+                    std::optional<ShortcutRemoval> shortcuts = std::nullopt,
+                    const PendingBaseSource* pendingBase = nullptr);
 
 // Runs the engine of a file set already written into `folder` and held by
 // `held` (rebuilt from a delta) exactly as RunSetupEngine runs it after its

@@ -10,7 +10,8 @@
 #include "packlauncher/delta/delta_apply.h"
 #include "packlauncher/delta/delta_reader.h"
 #include "packlauncher/package/own_package_win.h"
-#include "packlauncher/setup/private_folder_win.h"
+#include "packlauncher/setup/kept_base_win.h"
+#include "packlauncher/setup/pending_base.h"
 #include "packlauncher/setup/setup_run_temp_win.h"
 #include "packlauncher/setup/setup_run_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
@@ -24,38 +25,9 @@ namespace pd {
 
 namespace {
 
-constexpr char kBaseRecord[] = "package.sha256";
 constexpr char kBaseFiles[] = "files";
 // Room left over on the drive besides the rebuilt files.
 constexpr uint64_t kSpareBytes = 16u << 20;
-
-bool IsHex64(const std::string& text) {
-    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
-// Copies the files and folders below `from` into `to` (made here); links and
-// junctions are not followed. False when anything is not copied.
-bool CopyTree(const std::string& from, const std::string& to, uint32_t& files) {
-    if (!CreateDirectoryA(to.c_str(), nullptr)) return false;
-    WIN32_FIND_DATAA found = {};
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return true;
-    bool ok = true;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            ok = false;
-        } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            ok = CopyTree(from + "\\" + name, to + "\\" + name, files);
-        } else {
-            ok = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), TRUE) != 0;
-            ++files;
-        }
-    } while (ok && FindNextFileA(search, &found));
-    FindClose(search);
-    return ok;
-}
 
 // The applier's host: base files from the kept base, each held against
 // writers while it is read; rebuilt files into the held setup folder.
@@ -89,52 +61,41 @@ private:
     std::string current_;
 };
 
-std::string ReadRecord(const std::string& path) {
-    const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    char text[65] = {};
-    DWORD read = 0;
-    if (!file.IsOpen() || !ReadFile(file.Get(), text, sizeof text, &read, nullptr) || read != 64)
-        return "";
-    return std::string(text, 64);
-}
-
 }  // namespace
 
 std::string Win32UpdateHost::BaseFolder() { return AgentFolder() + "\\" + AgentName() + ".base"; }
 
 std::string Win32UpdateHost::KeptBasePackage() {
-    const std::string sha = ReadRecord(BaseFolder() + "\\" + kBaseRecord);
-    return IsHex64(sha) ? sha : "";
+    const std::string base = BaseFolder();
+    const std::string own = KeptBaseRecord(base);
+    // The files a setup run left for this agent (the installation's first
+    // package), taken over only while the agent keeps none of its own.
+    const std::string pending = PendingBaseFolder(PendingBaseName(context_.run.ownPackage));
+    if (pending.empty() || GetFileAttributesA(pending.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return own;
+    std::string adopted;
+    if (own.empty()) {
+        adopted = AdoptPendingBase(pending, base);
+    } else {
+        DeleteKeptBase(pending);
+    }
+    AgentLog("Delta: the setup's files in " + pending +
+             (!own.empty()      ? " are deleted: the agent keeps its own"
+              : adopted.empty() ? " are not taken over (incomplete, or not movable)"
+                                : " are taken over as the kept package " + adopted));
+    return own.empty() ? adopted : own;
 }
 
 void Win32UpdateHost::KeepBase(const std::string& folder, const std::string& packageSha256) {
     const std::string base = BaseFolder();
-    const std::string fresh = base + ".new";
-    const std::string sha = SUB::Lower(packageSha256);
-    // The record goes first and comes last: a half-made base never passes
-    // for a package.
-    DeleteFileA((base + "\\" + kBaseRecord).c_str());
-    DeleteFolderTree(base);
-    DeleteFolderTree(fresh);
     uint32_t files = 0;
-    bool kept = IsHex64(sha) && CreatePrivateFolder(fresh) &&
-                CopyTree(folder, fresh + "\\" + kBaseFiles, files) && files > 0 &&
-                MoveFileExA(fresh.c_str(), base.c_str(), 0) != 0;
-    if (kept) {
-        const std::string record = base + "\\" + kBaseRecord;
-        kept = WriteFileReplacing(record, sha) && ReadRecord(record) == sha;
-    }
-    if (!kept) {
+    if (!KeepFileSet(folder, base, packageSha256, files)) {
         AgentLog("Delta: the installed package's files cannot be kept in " + base +
                  "; the next update comes whole");
-        DeleteFileA((base + "\\" + kBaseRecord).c_str());
-        DeleteFolderTree(fresh);
-        DeleteFolderTree(base);
         return;
     }
-    AgentLog("Delta: kept the files of package " + sha + " (" + std::to_string(files) +
-             " files) in " + base);
+    AgentLog("Delta: kept the files of package " + SUB::Lower(packageSha256) + " (" +
+             std::to_string(files) + " files) in " + base);
 }
 
 std::string Win32UpdateHost::RebuildFromDelta(const std::string& delta,

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "install_e2e_support_win.h"
+#include "packlauncher/package/unpack.h"
+#include "packlauncher/setup/pending_base.h"
 #include "packlauncher/setup/setup_exit_codes.h"
+#include "packlauncher/signing/sha256.h"
 
 namespace pd::e2e {
 namespace {
@@ -84,6 +87,33 @@ TEST_F(WebInstall, DownloadsChecksAndInstallsThenDeletesTheDownload) {
     EXPECT_EQ(ReadWholeFile(target_ + "\\data\\table.bin"),
               ReadWholeFile(Package().File("app\\data\\table.bin")));
     EXPECT_FALSE(FileExists(downloaded_));
+}
+
+// A web setup that installs its agent leaves it the downloaded package's
+// files as its pending base, with the package's own agent copy (the one the
+// publisher's deltas start from), not the web setup's copy it installed.
+TEST_F(WebInstall, AnAgentItInstallsFindsThePackagesFiles) {
+    const std::string stub =
+        WebStub("WebSetup.exe", "", "MySetup.exe",
+                "--agent SampleUpdate.exe --install-agent --info-file sample.info "
+                "--update-base http://127.0.0.1/updates");
+    EXPECT_EQ(RunAndWait(stub, "/TargetDir=\"" + target_ + "\""), 0);
+    ASSERT_TRUE(Installed());
+    const std::string web = ReadWholeFile(stub);
+    TGFileInfo webInfo;
+    webInfo.Load(MemoryPackageBytes(std::vector<uint8_t>(web.begin(), web.end())));
+    const std::string pending = UserTempFolder() + "\\" + PendingBaseName(webInfo);
+    const std::string package = ReadWholeFile(ServerRoot() + "\\MySetup.exe");
+    EXPECT_EQ(ReadWholeFile(pending + "\\package.sha256"), ToHex(Sha256Of(package)));
+    const std::vector<uint8_t> agent =
+        PackageAgentCopy(MemoryPackageBytes(std::vector<uint8_t>(package.begin(), package.end())));
+    ASSERT_FALSE(agent.empty());
+    const std::string agentBytes(agent.begin(), agent.end());
+    EXPECT_EQ(ReadWholeFile(pending + "\\files\\SampleUpdate.exe"), agentBytes);
+    ASSERT_TRUE(FileExists(target_ + "\\SampleUpdate.exe"));  // the web setup's copy
+    EXPECT_NE(ReadWholeFile(target_ + "\\SampleUpdate.exe"), agentBytes);
+    EXPECT_EQ(ReadWholeFile(pending + "\\files\\data\\table.bin"),
+              ReadWholeFile(Package().File("app\\data\\table.bin")));
 }
 
 TEST_F(WebInstall, TheConfirmationQuestionShowsTheSizeAndNoRefuses) {

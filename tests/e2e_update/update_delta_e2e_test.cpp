@@ -1,5 +1,7 @@
 // Delta updates end to end: version 1 is installed with an agent that takes
-// signed updates; version 2 comes whole and the agent keeps its files; later
+// signed updates; the setup run leaves its files for the agent, so a fresh
+// installation's first update comes as a delta; else version 2 comes whole
+// and the agent keeps its files; later
 // versions are published with packbuilder publish --delta-from and come as a
 // delta from the kept files. A delta the server does not have, kept files
 // changed on disk and a delta transfer cut short all end in an installed
@@ -10,6 +12,8 @@
 
 #include <sstream>
 
+#include "packlauncher/package/g_file_info.h"
+#include "packlauncher/setup/pending_base.h"
 #include "packlauncher/signing/sha256.h"
 #include "update_e2e_fixture_win.h"
 
@@ -99,6 +103,38 @@ protected:
                ".delta";
     }
 };
+
+// A fresh setup run of version 1 leaves the unpacked files beside the user's
+// temporary files for the agent it installs; the agent takes them over and
+// its first update, 1 -> 2, comes as a delta: the full package is not fetched.
+TEST_F(DeltaUpdate, AFreshInstallationsFirstUpdateComesAsADelta) {
+    InstallVersion1("", 2, KeyOption(), true);
+    BuildPackage(Package(1), work_.File("v1"), 1, kTestToken, KeyOption());
+    const std::string bytes = ReadWholeFile(Package(1));
+    TGFileInfo setup;
+    setup.Load(MemoryPackageBytes(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    char temp[MAX_PATH] = {};
+    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+    const std::string pending = std::string(temp) + PendingBaseName(setup);
+    ASSERT_EQ(ReadWholeFile(pending + "\\package.sha256"), ShaOf(Package(1)));
+    ASSERT_TRUE(FileExists(pending + "\\files\\SampleUpdate.exe"));
+
+    const size_t fullBefore = RequestsEndingIn("/updates/Setup2.exe").size();
+    Publish(2, {1});
+    StartAgent();
+    ASSERT_TRUE(WaitForUpdates(1)) << AgentLog();
+    EXPECT_NE(AgentLog().find("are taken over as the kept package " + ShaOf(Package(1))),
+              std::string::npos)
+        << AgentLog();
+    EXPECT_NE(AgentLog().find("Delta: version 2 rebuilt from " + DeltaName(2, 1)),
+              std::string::npos)
+        << AgentLog();
+    EXPECT_EQ(InstalledVersion(), "2");
+    EXPECT_EQ(KeptPackage(), ShaOf(Package(2)));
+    EXPECT_FALSE(FileExists(pending));
+    EXPECT_EQ(RequestsEndingIn("/updates/Setup2.exe").size(), fullBefore);
+    EXPECT_EQ(RequestsEndingIn("/updates/" + DeltaName(2, 1)).size(), 1u);
+}
 
 // 2 -> 3 by a delta and 3 -> 4 by the next one: neither full package is
 // downloaded, each version is installed and recorded as after the package.

@@ -120,19 +120,22 @@ protected:
 
     // Installs version 1 with its agent, gives the installation its texts and
     // starts the program.
-    // `extra`: more options of packbuilder build.
+    // `extra`: more options of packbuilder build. `fresh`: the setup runs even
+    // when an installation made with the same options could be copied.
     void InstallVersion1(const std::string& base = "", int32_t probeInterval = 2,
-                         const std::string& extra = "") {
+                         const std::string& extra = "", bool fresh = false) {
         const std::string options =
             PackageOptions(work_.File("v1"), 1, kTestToken, extra, base, probeInterval);
         const std::string installation = SharedBuilds::Get().Installation(options);
-        if (!installation.empty()) {
+        if (!installation.empty() && !fresh) {
             ASSERT_TRUE(CopyTree(installation, installed_));
         } else {
             const std::string setup = work_.File("Setup1.exe");
             BuildPackage(setup, work_.File("v1"), 1, kTestToken, extra, base, probeInterval);
             ASSERT_EQ(RunAndWait(setup, ""), 0);
-            ASSERT_TRUE(SharedBuilds::Get().KeepInstallation(options, installed_));
+            if (installation.empty()) {
+                ASSERT_TRUE(SharedBuilds::Get().KeepInstallation(options, installed_));
+            }
         }
         ASSERT_TRUE(FileExists(app_));
         ASSERT_TRUE(FileExists(installed_ + "\\SampleUpdate.exe"));

@@ -87,6 +87,26 @@ TEST_F(UnpackTest, WritesTheAgentCopyAsAnUpdateAgent) {
     EXPECT_EQ(agent.size(), info.Trailer().dataStart + kTrailerSize);
 }
 
+// The copy a web setup puts into the agent's pending base must be, byte for
+// byte, the one the unpacker writes (the publisher's deltas patch that one).
+TEST_F(UnpackTest, PackageAgentCopyIsTheUnpackersCopy) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(WritePackage(SampleContents(9), bytes, error));
+    Reseal(bytes);
+    Unpack(WritePkg(bytes), "AppAgent.exe");
+    const std::vector<uint8_t> copy = PackageAgentCopy(MemoryPackageBytes(bytes));
+    EXPECT_FALSE(copy.empty());
+    EXPECT_EQ(copy, ReadAll(Target("AppAgent.exe")));
+
+    // Header strings that run past the data: no copy.
+    std::vector<uint8_t> cut = bytes;
+    const size_t dataStart = GetLittleEndian32(&cut[TrailerAt(cut) + 4]);
+    PutLittleEndian32(&cut[dataStart], 0x7FFFFFF0u);
+    EXPECT_TRUE(PackageAgentCopy(MemoryPackageBytes(cut)).empty());
+    EXPECT_TRUE(PackageAgentCopy(MemoryPackageBytes(std::vector<uint8_t>(100, 0))).empty());
+}
+
 TEST_F(UnpackTest, ABadChecksumStopsBeforeAnyFile) {
     std::vector<uint8_t> bytes;
     std::string error;
