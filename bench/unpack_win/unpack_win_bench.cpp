@@ -11,7 +11,9 @@
 //       The bare loop inflates nothing, so a second reference is the same loop
 //       inflating each file from its zlib stream in memory first: where files
 //       are cheap to create, inflating the 100 MB is most of what separates the
-//       unpacker from the bare loop.
+//       unpacker from the bare loop. Every unpacked file is hashed twice (as it
+//       is written and as it is read back), so the speed of SHA-256 in the
+//       stub's build follows.
 //   unpack_win_bench --extract PKG DIR
 //       the best of five extractions of PKG (less the fixed pauses), in
 //       seconds on the last line (the unpacker alone, without a window, on
@@ -19,7 +21,6 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
-
 #include <zlib.h>
 
 #include <algorithm>
@@ -27,12 +28,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/sha256_speed.h"
 #include "packlauncher/package/package_format.h"
 #include "packlauncher/package/unpack.h"
-#include "packlauncher/setup/unpack_host_win.h"
+#include "packlauncher/setup/setup_context_win.h"
 #include "packlauncher/setup/setup_run_unpack_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
-#include "packlauncher/setup/setup_context_win.h"
+#include "packlauncher/setup/unpack_host_win.h"
 #include "tools/packbuilder/package_writer.h"
 
 namespace {
@@ -56,9 +58,9 @@ double Now() {
 
 // Text-like bytes: about as compressible as source text.
 Bytes TextLike(size_t size, uint32_t variant) {
-    static const char* const words[] = {"package", "volume", "stub", "trailer", "block",
-                                        "inflate", "record", "header", "engine", "setup",
-                                        "the", "a", "of", "and", "to", "file"};
+    static const char* const words[] = {
+        "package", "volume", "stub", "trailer", "block", "inflate", "record", "header",
+        "engine",  "setup",  "the",  "a",       "of",    "and",     "to",     "file"};
     Bytes bytes;
     bytes.reserve(size + 16);
     uint32_t state = variant * 2654435761u + 1;
@@ -120,10 +122,10 @@ void MakeProgressWindow() {
                                  100, 100, 420, 160, nullptr, nullptr, nullptr, nullptr);
     pd::SetupContext& stub = SetupRun();
     stub.window.main = frame;
-    stub.window.fileProgress = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 380,
-                                        20, frame, nullptr, nullptr, nullptr);
-    stub.window.activityBar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 40, 380,
-                                       20, frame, nullptr, nullptr, nullptr);
+    stub.window.fileProgress = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10,
+                                               10, 380, 20, frame, nullptr, nullptr, nullptr);
+    stub.window.activityBar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 40,
+                                              380, 20, frame, nullptr, nullptr, nullptr);
     stub.quiet = true;  // a box would be traced, never shown
     UpdateWindow(frame);
 }
@@ -220,8 +222,8 @@ std::vector<Bytes> CompressedContents(const pd::PackageContents& contents) {
 }
 
 // The bare loop, inflating each file from its stream in memory before writing it.
-double TimeBareLoopInflating(const pd::PackageContents& contents,
-                             const std::vector<Bytes>& streams, const std::string& folder) {
+double TimeBareLoopInflating(const pd::PackageContents& contents, const std::vector<Bytes>& streams,
+                             const std::string& folder) {
     Bytes content(kFileSize);
     return TimeBareLoop(contents, folder, [&](size_t i) -> const Bytes* {
         uLongf size = static_cast<uLongf>(content.size());
@@ -291,6 +293,8 @@ int RunManyFiles() {
     std::printf("%-44s %8.3f s  inflating %8.3f s  ratio %6.3f\n",
                 "  against the bare loop that also inflates", bestUnpack, bestBareInflating,
                 bestUnpack / bestBareInflating);
+    // The stub's own build of SHA-256 (its libraries are built for size).
+    bench::PrintSha256Speed(kRounds);
     return 0;
 }
 
