@@ -21,6 +21,7 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -31,10 +32,10 @@
 #include "bench/common/sha256_speed.h"
 #include "packlauncher/package/package_format.h"
 #include "packlauncher/package/unpack.h"
-#include "packlauncher/setup/setup_context_win.h"
+#include "packlauncher/setup/unpack_host_win.h"
 #include "packlauncher/setup/setup_run_unpack_win.h"
 #include "packlauncher/setup/setup_temp_dir_win.h"
-#include "packlauncher/setup/unpack_host_win.h"
+#include "packlauncher/setup/setup_context_win.h"
 #include "tools/packbuilder/package_writer.h"
 
 namespace {
@@ -58,9 +59,9 @@ double Now() {
 
 // Text-like bytes: about as compressible as source text.
 Bytes TextLike(size_t size, uint32_t variant) {
-    static const char* const words[] = {
-        "package", "volume", "stub", "trailer", "block", "inflate", "record", "header",
-        "engine",  "setup",  "the",  "a",       "of",    "and",     "to",     "file"};
+    static const char* const words[] = {"package", "volume", "stub", "trailer", "block",
+                                        "inflate", "record", "header", "engine", "setup",
+                                        "the", "a", "of", "and", "to", "file"};
     Bytes bytes;
     bytes.reserve(size + 16);
     uint32_t state = variant * 2654435761u + 1;
@@ -122,10 +123,10 @@ void MakeProgressWindow() {
                                  100, 100, 420, 160, nullptr, nullptr, nullptr, nullptr);
     pd::SetupContext& stub = SetupRun();
     stub.window.main = frame;
-    stub.window.fileProgress = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10,
-                                               10, 380, 20, frame, nullptr, nullptr, nullptr);
-    stub.window.activityBar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 40,
-                                              380, 20, frame, nullptr, nullptr, nullptr);
+    stub.window.fileProgress = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 380,
+                                        20, frame, nullptr, nullptr, nullptr);
+    stub.window.activityBar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 40, 380,
+                                       20, frame, nullptr, nullptr, nullptr);
     stub.quiet = true;  // a box would be traced, never shown
     UpdateWindow(frame);
 }
@@ -222,8 +223,8 @@ std::vector<Bytes> CompressedContents(const pd::PackageContents& contents) {
 }
 
 // The bare loop, inflating each file from its stream in memory before writing it.
-double TimeBareLoopInflating(const pd::PackageContents& contents, const std::vector<Bytes>& streams,
-                             const std::string& folder) {
+double TimeBareLoopInflating(const pd::PackageContents& contents,
+                             const std::vector<Bytes>& streams, const std::string& folder) {
     Bytes content(kFileSize);
     return TimeBareLoop(contents, folder, [&](size_t i) -> const Bytes* {
         uLongf size = static_cast<uLongf>(content.size());
