@@ -78,6 +78,7 @@ Sha256::Sha256()
       buffer_{} {}
 
 void Sha256::Update(const void* data, size_t size) {
+    if (size == 0) return;  // data may be null then
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     length_ += size;
     const sha256_blocks::BlockFunction blocks = sha256_blocks::ChosenBlocks();
@@ -96,7 +97,7 @@ void Sha256::Update(const void* data, size_t size) {
         bytes += size / 64 * 64;
         size %= 64;
     }
-    std::memcpy(buffer_, bytes, size);
+    if (size > 0) std::memcpy(buffer_, bytes, size);
     buffered_ = size;
 }
 

@@ -84,6 +84,7 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {
                          size_t{128}, size_t{299}}) {
         Sha256 hash;
         hash.Update(input.substr(0, split));
+        hash.Update(nullptr, 0);  // an empty piece, without even a pointer
         hash.Update(input.substr(split));
         EXPECT_EQ(ToHex(hash.Finish()), ToHex(Sha256Of(input))) << split;
     }
