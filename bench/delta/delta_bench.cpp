@@ -1,7 +1,9 @@
 // Delta updates against the full package, in one run: the bytes an agent
 // downloads (the delta against the whole new package) and the time to
 // rebuild the new package's files from the base's unpacked files and the
-// delta against the time to unpack the full package, both onto the disk.
+// delta against the time to unpack the full package, both onto the disk
+// (every rebuilt file is checked against its SHA-256, so the hashing's speed,
+// of either block function, is printed last).
 //   delta_bench BASE.exe NEW.exe [ROUNDS]   (best of ROUNDS, default 3)
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bench/common/bench_timing.h"
+#include "bench/common/sha256_speed.h"
 #include "packlauncher/delta/delta_apply.h"
 #include "packlauncher/package/unpack.h"
 #include "packlauncher/package/unpack_files_std.h"
@@ -150,5 +153,6 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(target.size), 100.0 * delta.size() / target.size);
     std::printf("rebuild %.1f ms, unpack %.1f ms: ratio %.3f (goal <= 1)\n", rebuildSeconds * 1e3,
                 unpackSeconds * 1e3, rebuildSeconds / unpackSeconds);
+    bench::PrintSha256Speed(rounds);
     return 0;
 }

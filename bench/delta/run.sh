@@ -66,21 +66,21 @@ done
 echo "== tree: a few hundred files, a few of them changed"
 tree="$work/tree1"
 mkdir -p "$tree/include" "$tree/lib"
-find /usr/include -maxdepth 2 -type f -name '*.h' | sort | head -300 | while read -r f; do
+find /usr/include -maxdepth 2 -type f -name '*.h' | sort | sed -n 1,300p | while read -r f; do
   rel="${f#/usr/include/}"
   mkdir -p "$tree/include/$(dirname "$rel")"
   cp "$f" "$tree/include/$rel"
 done
 find /usr/lib/x86_64-linux-gnu -maxdepth 1 -type f -name '*.so*' -size +100k -size -3M | sort |
-  head -20 | while read -r f; do cp "$f" "$tree/lib/"; done
+  sed -n 1,20p | while read -r f; do cp "$f" "$tree/lib/"; done
 cp -r "$tree" "$work/tree2"
 mapfile -t headers < <(find "$work/tree2/include" -type f | sort | sed -n '10p;120p;250p')
 for h in "${headers[@]}"; do sed -i '0,/^#/s//\/* changed in version 2 *\/\n#/' "$h"; done
-binary="$(find "$work/tree2/lib" -type f | sort | head -1)"
+binary="$(find "$work/tree2/lib" -type f | sort | sed -n 1p)"
 head -c 4096 /dev/urandom >> "$binary"
 echo "new in version 2" > "$work/tree2/include/NEWS.txt"
 rm "$(find "$work/tree2/include" -type f | sort | sed -n '200p')"
-start="$(cd "$work/tree1" && find include -type f | sort | head -1)"  # the same in both
+start="$(cd "$work/tree1" && find include -type f | sort | sed -n 1p)"  # the same in both
 for v in 1 2; do
   "$packbuilder" build --out "$work/tree$v.exe" --stub "$work/v1/stub.exe" --dir "$work/tree$v" \
     --start "$start" >/dev/null

@@ -11,7 +11,9 @@
 //       The bare loop inflates nothing, so a second reference is the same loop
 //       inflating each file from its zlib stream in memory first: where files
 //       are cheap to create, inflating the 100 MB is most of what separates the
-//       unpacker from the bare loop.
+//       unpacker from the bare loop. Every unpacked file is hashed twice (as it
+//       is written and as it is read back), so the speed of SHA-256 in the
+//       stub's build follows.
 //   unpack_win_bench --extract PKG DIR
 //       the best of five extractions of PKG (less the fixed pauses), in
 //       seconds on the last line (the unpacker alone, without a window, on
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/sha256_speed.h"
 #include "packlauncher/package/package_format.h"
 #include "packlauncher/package/unpack.h"
 #include "packlauncher/setup/unpack_host_win.h"
@@ -291,6 +294,8 @@ int RunManyFiles() {
     std::printf("%-44s %8.3f s  inflating %8.3f s  ratio %6.3f\n",
                 "  against the bare loop that also inflates", bestUnpack, bestBareInflating,
                 bestUnpack / bestBareInflating);
+    // The stub's own build of SHA-256 (its libraries are built for size).
+    bench::PrintSha256Speed(kRounds);
     return 0;
 }
 
