@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "packlauncher/delta/delta_reader.h"
 #include "packlauncher/package/unpack_record.h"
@@ -167,24 +168,24 @@ const char* ApplyDelta(const PackageBytes& delta, const Sha256Digest& basePackag
         // The description is hashed in pieces (it may be up to a megabyte).
         set.BeginDescription(header.descriptionLength);
         uint8_t piece[4096];
-        for (uint64_t at = kDeltaHeaderSize; at < offset && !error;) {
-            const size_t count = static_cast<size_t>(std::min<uint64_t>(sizeof piece, offset - at));
-            if (!delta.ReadAt(at, piece, count)) error = "the delta is damaged";
+        for (uint32_t at = 0; at < header.descriptionLength && !error;) {
+            const uint32_t count = std::min<uint32_t>(sizeof piece, header.descriptionLength - at);
+            if (!delta.ReadAt(kDeltaHeaderSize + at, piece, count)) error = "the delta is damaged";
             set.DescriptionBytes(piece, count);
             at += count;
         }
     }
-    // Two records in turn: the one before is kept to check the order.
+    // Two records in turn: the one before is kept to check the order (the
+    // first record is checked against an empty path: any comes after it).
     DeltaRecord records[2];
-    for (uint32_t i = 0; i < header.records && !error; ++i) {
-        DeltaRecord& record = records[i & 1];
-        error = ReadDeltaRecord(delta, offset, record);
-        // (The first record is checked against an empty path: any comes after it.)
-        if (!error && !DeltaPathBefore(records[~i & 1].path, record.path))
-            error = "the delta is damaged";
-        if (!error) error = RebuildFile(delta, host, record);
-        set.Add(record.path, record.size, record.sha);
-        offset = record.end;
+    DeltaRecord* record = records;
+    DeltaRecord* before = records + 1;
+    for (uint32_t i = 0; i < header.records && !error; ++i, std::swap(record, before)) {
+        error = ReadDeltaRecord(delta, offset, *record);
+        if (!error && !DeltaPathBefore(before->path, record->path)) error = "the delta is damaged";
+        if (!error) error = RebuildFile(delta, host, *record);
+        set.Add(record->path, record->size, record->sha);
+        offset = record->end;
     }
     if (!error && offset != delta.Size()) error = "the delta is damaged";
     if (!error && !SameDigest(set.Finish(), header.fileSet)) error = "a rebuilt file is wrong";

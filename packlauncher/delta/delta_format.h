@@ -141,6 +141,6 @@ private:
 };
 
 // True when `a` comes strictly before `b` in the records' order.
-bool DeltaPathBefore(std::string_view a, std::string_view b);
+bool DeltaPathBefore(const std::string& a, const std::string& b);
 
 }  // namespace pd

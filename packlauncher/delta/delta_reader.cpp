@@ -7,7 +7,7 @@
 
 namespace pd {
 
-bool DeltaPathBefore(std::string_view a, std::string_view b) {
+bool DeltaPathBefore(const std::string& a, const std::string& b) {
     const auto fold = [](char c) {
         return static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
     };
