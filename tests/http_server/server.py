@@ -22,7 +22,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 PATTERN_MTIME = calendar.timegm((2024, 3, 15, 13, 45, 58, 0, 0, 0))
 
 FAULTS = ("close", "wrong-length", "slow", "error-page", "no-length", "not-found", "no-head",
-          "newlines", "endless", "trickle", "ignore-range", "cut", "cut-ignore-range")
+          "newlines", "endless", "trickle", "ignore-range", "cut", "cut-ignore-range",
+          "trickle-headers")
 
 ERROR_PAGE = (
     b"<HTML><HEAD><TITLE>404 Not Found</TITLE></HEAD>\r\n"
@@ -187,6 +188,9 @@ class Handler(BaseHTTPRequestHandler):
         if fault in ("newlines", "endless", "trickle") and send_body:
             self.send_endless(fault, query)
             return
+        if fault == "trickle-headers":
+            self.send_endless_headers(query)
+            return
         if fault and fault not in FAULTS:
             self.send_plain(400, b"unknown fault\r\n", send_body)
             return
@@ -287,6 +291,22 @@ class Handler(BaseHTTPRequestHandler):
                     time.sleep(delay)
                 else:
                     self.wfile.write(piece)
+        except (BrokenPipeError, ConnectionResetError, OSError):
+            pass  # the client stopped reading
+
+    def send_endless_headers(self, query):
+        """The status line, then a header line that never ends: one byte
+        every `delay` ms (GET and HEAD alike)."""
+        self.status = 200
+        self.close_connection = True
+        delay = int(query.get("delay", "200")) / 1000.0
+        try:
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Trickle: ")
+            self.wfile.flush()
+            while True:
+                time.sleep(delay)
+                self.wfile.write(b"x")
+                self.wfile.flush()
         except (BrokenPipeError, ConnectionResetError, OSError):
             pass  # the client stopped reading
 
