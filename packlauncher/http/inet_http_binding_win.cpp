@@ -7,10 +7,10 @@ namespace pd::inet {
 namespace {
 
 using OpenSessionFn = HINTERNET(WINAPI*)(LPCSTR, DWORD, LPCSTR, LPCSTR, DWORD);
-using OpenUrlFn = HINTERNET(WINAPI*)(HINTERNET, LPCSTR, LPCSTR, DWORD, DWORD, DWORD_PTR);
+using OpenUrlFn = OpenUrlProc;
 using QueryInfoFn = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, LPDWORD, LPDWORD);
 using ReadFileFn = BOOL(WINAPI*)(HINTERNET, LPVOID, DWORD, LPDWORD);
-using CloseHandleFn = BOOL(WINAPI*)(HINTERNET);
+using CloseHandleFn = CloseHandleProc;
 using GetConnectedStateFn = BOOL(WINAPI*)(LPDWORD, DWORD);
 using LastResponseInfoFn = BOOL(WINAPI*)(LPDWORD, LPSTR, LPDWORD);
 using SetOptionFn = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, DWORD);
@@ -18,7 +18,7 @@ using ConnectFn = HINTERNET(WINAPI*)(HINTERNET, LPCSTR, INTERNET_PORT, LPCSTR, L
                                      DWORD_PTR);
 using OpenRequestFn = HINTERNET(WINAPI*)(HINTERNET, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR*, DWORD,
                                          DWORD_PTR);
-using SendRequestFn = BOOL(WINAPI*)(HINTERNET, LPCSTR, DWORD, LPVOID, DWORD);
+using SendRequestFn = SendRequestProc;
 using QueryDataAvailableFn = BOOL(WINAPI*)(HINTERNET, LPDWORD, DWORD, DWORD_PTR);
 
 struct Binding {
@@ -140,6 +140,10 @@ BOOL SendRequest(HINTERNET request, LPCSTR headers, DWORD headersLength, LPVOID 
     auto fn = Lookup<SendRequestFn>(kSendRequest);
     return fn ? fn(request, headers, headersLength, optional, optionalLength) : FALSE;
 }
+
+OpenUrlProc BoundOpenUrl() { return Lookup<OpenUrlFn>(kOpenUrl); }
+SendRequestProc BoundSendRequest() { return Lookup<SendRequestFn>(kSendRequest); }
+CloseHandleProc BoundCloseHandle() { return Lookup<CloseHandleFn>(kCloseHandle); }
 
 HMODULE LoadedModule() { return g_binding.module; }
 

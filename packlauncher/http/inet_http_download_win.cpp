@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "packlauncher/http/bounded_call_win.h"
 #include "packlauncher/http/comm_utils.h"
 #include "packlauncher/http/download_limits.h"
 #include "packlauncher/http/inet_http_binding_win.h"  // the Windows and internet types
@@ -33,34 +34,6 @@ void SetSessionOptions(HINTERNET session, DWORD timeoutMs) {
         DWORD timeout = timeoutMs;
         inet::SetOption(session, option, &timeout, sizeof timeout);
     }
-}
-
-// The request for `url` with the extra `headers` (may be empty): through a
-// connection with credentials when a user is given (the connection is kept in
-// `connection`), else opened directly. Nothing comes from or goes to the
-// internet library's cache.
-HINTERNET OpenRequest(HINTERNET session, const std::string& url, const std::string& user,
-                      const std::string& password, const std::string& headers,
-                      inet::InternetHandle& connection) {
-    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
-    const char* extra = headers.empty() ? nullptr : headers.c_str();
-    const DWORD extraLength = static_cast<DWORD>(headers.size());
-    if (user.empty()) {
-        const std::string full = WithHttpScheme(url);
-        return inet::OpenUrl(session, full.c_str(), extra, extraLength, kFlags, 0);
-    }
-    const HostAndObject address = SplitHostAndObject(url);
-    connection.Reset(inet::Connect(session, address.host.c_str(), kHttpPort, user.c_str(),
-                                   password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection) return nullptr;
-    HINTERNET request = inet::OpenRequest(connection.get(), "GET", address.object.c_str(), nullptr,
-                                          nullptr, nullptr, kFlags, 0);
-    if (request == nullptr) return nullptr;
-    if (!inet::SendRequest(request, extra, extraLength, nullptr, 0)) {
-        inet::CloseInternetHandle(request);
-        return nullptr;
-    }
-    return request;
 }
 
 // A header of the answer as text ("" when there is none).
@@ -142,12 +115,53 @@ public:
         const DWORD left = spent >= ms_ ? 1 : ms_ - spent;
         return left < kInternetTimeoutMs ? left : kInternetTimeoutMs;
     }
+    // The time left, 0 once it has passed (only with a deadline).
+    DWORD LeftMs() const {
+        const DWORD spent = GetTickCount() - start_;
+        return spent >= ms_ ? 0 : ms_ - spent;
+    }
     uint32_t ms() const { return ms_; }
 
 private:
     const uint32_t ms_;
     const DWORD start_;
 };
+
+// The request for `url` with the extra `headers` (may be empty): through a
+// connection with credentials when a user is given (the connection is kept in
+// `connection`), else opened directly. Nothing comes from or goes to the
+// internet library's cache. Under a deadline the wait for the response's
+// headers ends with it (`expired` set; the handles are the caller's to close).
+HINTERNET OpenRequest(HINTERNET session, const std::string& url, const std::string& user,
+                      const std::string& password, const std::string& headers,
+                      const Deadline& deadline, inet::InternetHandle& connection, bool* expired) {
+    constexpr DWORD kFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
+    const char* extra = headers.empty() ? nullptr : headers.c_str();
+    const DWORD extraLength = static_cast<DWORD>(headers.size());
+    *expired = false;
+    if (user.empty()) {
+        const std::string full = WithHttpScheme(url);
+        if (deadline.Set()) {
+            return OpenUrlWithin(deadline.LeftMs(), session, full, headers, kFlags, expired);
+        }
+        return inet::OpenUrl(session, full.c_str(), extra, extraLength, kFlags, 0);
+    }
+    const HostAndObject address = SplitHostAndObject(url);
+    connection.Reset(inet::Connect(session, address.host.c_str(), kHttpPort, user.c_str(),
+                                   password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) return nullptr;
+    HINTERNET request = inet::OpenRequest(connection.get(), "GET", address.object.c_str(), nullptr,
+                                          nullptr, nullptr, kFlags, 0);
+    if (request == nullptr) return nullptr;
+    const BOOL sent = deadline.Set()
+                          ? SendRequestWithin(deadline.LeftMs(), request, headers, expired)
+                          : inet::SendRequest(request, extra, extraLength, nullptr, 0);
+    if (!sent) {
+        inet::CloseInternetHandle(request);
+        return nullptr;
+    }
+    return request;
+}
 
 // The body of an open request. Under a deadline every read takes only what
 // has arrived (a trickle never holds a read for a whole chunk), and each wait
@@ -513,12 +527,16 @@ Downloader::Outcome Downloader::Attempt(HWND window, ResumePoint* resume, std::s
     const bool askRange = resume != nullptr && resume->offset > 0;
     const std::string headers =
         askRange ? ResumeRequestHeaders(resume->offset, resume->state.validator) : std::string();
-    request.Reset(OpenRequest(session.get(), url_, user_, password_, headers, connection));
+    bool expired = false;
+    request.Reset(OpenRequest(session.get(), url_, user_, password_, headers, deadline_, connection,
+                              &expired));
     std::string partialName;
     uint64_t size = 0;
     bool lengthKnown = false;
     bool startOver = false;
-    if (!request) {
+    if (expired) {
+        *error = kDeadlinePassed;
+    } else if (!request) {
         *error = kUnableToOpenConnection + url_;
     } else {
         *error = CheckAnswer(request.get(), resume, &startOver, &size, &lengthKnown);

@@ -2,6 +2,7 @@
 
 #include <wininet.h>
 
+#include "packlauncher/http/bounded_call_win.h"
 #include "packlauncher/http/inet_http_binding_win.h"
 #include "packlauncher/trace/zy_debug.h"
 
@@ -58,10 +59,13 @@ std::string GetLastServerResponse() {
     return std::string(buffer, length < sizeof buffer ? length : sizeof buffer);
 }
 
-void PrimeUrl(const std::string& url) {
+void PrimeUrl(const std::string& url, uint32_t waitMs) {
     inet::InternetHandle session(
         inet::OpenSession(kPrimeAgent, INTERNET_OPEN_TYPE_PRECONFIG, "", nullptr, 0));
-    inet::InternetHandle request(inet::OpenUrl(session.get(), url.c_str(), nullptr, 0, 0, 0));
+    bool expired = false;
+    inet::InternetHandle request(waitMs == 0
+                                     ? inet::OpenUrl(session.get(), url.c_str(), nullptr, 0, 0, 0)
+                                     : OpenUrlWithin(waitMs, session.get(), url, {}, 0, &expired));
 }
 
 namespace {
@@ -74,8 +78,16 @@ bool QueryNumber(HINTERNET request, DWORD level, DWORD* value) {
 
 enum class HeadAnswer { Length, NoLength, NotSupported };
 
-// A HEAD request for `url`: the announced length of a 200 answer.
-HeadAnswer HeadContentLength(HINTERNET session, const std::string& url, int64_t* size) {
+// The time left of `deadlineMs` from `start`, 0 once it has passed.
+DWORD LeftMs(DWORD start, uint32_t deadlineMs) {
+    const DWORD spent = GetTickCount() - start;
+    return spent >= deadlineMs ? 0 : deadlineMs - spent;
+}
+
+// A HEAD request for `url`: the announced length of a 200 answer. The wait for
+// the answer lasts at most `waitMs`.
+HeadAnswer HeadContentLength(HINTERNET session, const std::string& url, DWORD waitMs,
+                             int64_t* size) {
     const HttpAddress address = ParseHttpAddress(WithHttpScheme(url));
     if (!address.valid) return HeadAnswer::NoLength;
     inet::InternetHandle connection(inet::Connect(session, address.host.c_str(), address.port,
@@ -85,7 +97,8 @@ HeadAnswer HeadContentLength(HINTERNET session, const std::string& url, int64_t*
     if (address.secure) flags |= INTERNET_FLAG_SECURE;
     inet::InternetHandle request(inet::OpenRequest(connection.get(), "HEAD", address.object.c_str(),
                                                    nullptr, nullptr, nullptr, flags, 0));
-    if (!request || !inet::SendRequest(request.get(), nullptr, 0, nullptr, 0)) {
+    bool expired = false;
+    if (!request || !SendRequestWithin(waitMs, request.get(), {}, &expired)) {
         return HeadAnswer::NoLength;
     }
     DWORD status = 0;
@@ -106,13 +119,18 @@ bool QueryContentLength(HINTERNET request, uint64_t* length) {
            ParseContentLength(text, length);
 }
 
-int64_t HTTP_GetFileSize(const std::string& url) {
+int64_t HTTP_GetFileSize(const std::string& url, uint32_t deadlineMs) {
+    const DWORD start = GetTickCount();
     int64_t size = -1;
     inet::InternetHandle session(
         inet::OpenSession(kPrimeAgent, INTERNET_OPEN_TYPE_PRECONFIG, "", nullptr, 0));
-    if (session && HeadContentLength(session.get(), url, &size) == HeadAnswer::NotSupported) {
-        PrimeUrl(url);
-        inet::InternetHandle request(inet::OpenUrl(session.get(), url.c_str(), nullptr, 0, 0, 0));
+    if (session &&
+        HeadContentLength(session.get(), url, deadlineMs, &size) == HeadAnswer::NotSupported) {
+        DWORD left = LeftMs(start, deadlineMs);
+        if (left > 0) PrimeUrl(url, left);
+        left = LeftMs(start, deadlineMs);
+        bool expired = false;
+        inet::InternetHandle request(OpenUrlWithin(left, session.get(), url, {}, 0, &expired));
         uint64_t length = 0;
         if (request && QueryContentLength(request.get(), &length)) {
             size = static_cast<int64_t>(length);

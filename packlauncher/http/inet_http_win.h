@@ -28,8 +28,9 @@ bool CheckInternetConnection(std::string* reason);
 std::string GetLastServerResponse();
 
 // Opens and closes the URL once in a session of its own (warms up proxies and
-// caches); every result is ignored.
-void PrimeUrl(const std::string& url);
+// caches); every result is ignored. With `waitMs` the wait for the answer's
+// headers lasts at most that long.
+void PrimeUrl(const std::string& url, uint32_t waitMs = 0);
 
 // The length the server announces for `url` (64-bit: a package may pass 4
 // GiB), or -1 when the URL cannot be opened or no length is sent. Asked with a
@@ -37,8 +38,10 @@ void PrimeUrl(const std::string& url);
 // and closing it would, under some systems, read the whole body off the
 // connection: a package of hundreds of megabytes on every probe). A server that
 // refuses HEAD (405, 501) is asked the old way: the URL primed, opened and
-// closed.
-int64_t HTTP_GetFileSize(const std::string& url);
+// closed. The probe, fallback included, ends after `deadlineMs` (the deadline
+// of a download of nothing by default): a server that never ends its headers
+// gives -1.
+int64_t HTTP_GetFileSize(const std::string& url, uint32_t deadlineMs = kDeadlineFloorMs);
 
 // The length a response announces (Content-Length), read as text so that any
 // length of 64 bits is read whole; false when there is none.

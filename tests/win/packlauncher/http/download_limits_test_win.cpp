@@ -107,6 +107,42 @@ TEST_F(DownloadLimitTest, ATrickleEndsAtTheDeadline) {
     EXPECT_LT(seconds, 10);
 }
 
+// A server that sends its status line and then one header byte every 200 ms
+// never trips the idle time-out either: the deadline ends the wait for the
+// headers (the GET's InternetOpenUrlA, the size probe's HttpSendRequestA), and
+// nothing is kept on disk. Under Wine the abandoned call lives on until the
+// server hangs up; only the caller's return is timed here.
+TEST_F(DownloadLimitTest, HeadersWithoutEndEndAtTheDeadline) {
+    const auto secondsSince = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const std::string target = PathOf("headers.exe");
+    DownloadOptions options;
+    options.limits.deadlineMs = 2000;
+    options.resumeFile = PathOf("headers.exe.part");
+    auto start = std::chrono::steady_clock::now();
+    const std::string error = HTTP_DownloadFile_Incremental(
+        nullptr, ServerUrl("/pattern/1/headers.exe?fault=trickle-headers"), target, "", "", nullptr,
+        nullptr, options);
+    double seconds = secondsSince(start);
+    EXPECT_EQ(error,
+              "headers.exe?fault=trickle-headers --- Error downloading file (not finished within 2 "
+              "seconds)");
+    EXPECT_GE(seconds, 1.9);
+    EXPECT_LT(seconds, 4.0);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_FALSE(std::filesystem::exists(options.resumeFile));
+    EXPECT_FALSE(std::filesystem::exists(ResumeStateFileOf(options.resumeFile)));
+
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/pattern/1/probe.exe?fault=trickle-headers"), 2000), -1);
+    seconds = secondsSince(start);
+    EXPECT_GE(seconds, 1.9);
+    EXPECT_LT(seconds, 4.0);
+    // The same probe of an honest server is unchanged.
+    EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/pattern/50000/probe.exe"), 2000), 50000);
+}
+
 // A transfer cut off goes on where it stopped: the second request asks for the
 // rest under the first answer's ETag, and only the rest comes over the line.
 // A server that ignores the range sends the whole file again, which replaces
