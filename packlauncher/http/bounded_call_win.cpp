@@ -1,5 +1,6 @@
 #include "packlauncher/http/bounded_call_win.h"
 
+#include <algorithm>
 #include <string>
 
 #include "packlauncher/http/inet_http_binding_win.h"
@@ -13,6 +14,8 @@ enum : LONG { kRunning, kDone, kAbandoned };
 
 // A wait that fails (it should not) is retried after this pause.
 constexpr DWORD kRetryMs = 10;
+// The longest wait between two looks at the window messages.
+constexpr DWORD kPumpSliceMs = 50;
 
 // One header-phase call, InternetOpenUrlA (with `open`) or HttpSendRequestA
 // (with `send`), and what it returned. It lives on the heap, owned by
@@ -102,14 +105,16 @@ bool RunBounded(DWORD waitMs, HeaderCall* call) {
     for (;;) {
         const DWORD spent = GetTickCount() - start;
         const DWORD left = spent >= waitMs ? 0 : waitMs - spent;
-        const DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_ALLINPUT);
+        const DWORD woke =
+            MsgWaitForMultipleObjects(1, &thread, FALSE, std::min(left, kPumpSliceMs), QS_ALLINPUT);
         if (woke == WAIT_OBJECT_0) break;  // the worker has ended: the call is done
-        if (woke == WAIT_OBJECT_0 + 1) {
-            PumpMessages();
-            continue;
-        }
         if (left > 0) {
-            if (woke != WAIT_TIMEOUT) Sleep(kRetryMs);
+            if (woke != WAIT_OBJECT_0 + 1 && woke != WAIT_TIMEOUT) Sleep(kRetryMs);
+            // A WM_QUIT that the pump puts back would wake the next wait at
+            // once, again and again: what is left counts as seen, and the
+            // slice bounds how late anything that came meanwhile is handled.
+            PumpMessages();
+            GetQueueStatus(QS_ALLINPUT);
             continue;
         }
         // The time is up, unless the call has just finished.

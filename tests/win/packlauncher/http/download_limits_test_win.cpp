@@ -134,11 +134,25 @@ TEST_F(DownloadLimitTest, HeadersWithoutEndEndAtTheDeadline) {
     EXPECT_FALSE(std::filesystem::exists(options.resumeFile));
     EXPECT_FALSE(std::filesystem::exists(ResumeStateFileOf(options.resumeFile)));
 
+    // The probe, with a WM_QUIT waiting (the pump puts it back each time): the
+    // wait neither spins on it nor eats it.
+    PostQuitMessage(0);
+    FILETIME created, exited, kernelBefore, userBefore, kernelAfter, userAfter;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernelBefore, &userBefore);
     start = std::chrono::steady_clock::now();
     EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/pattern/1/probe.exe?fault=trickle-headers"), 2000), -1);
     seconds = secondsSince(start);
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernelAfter, &userAfter);
     EXPECT_GE(seconds, 1.9);
     EXPECT_LT(seconds, 4.0);
+    const auto ticks = [](const FILETIME& time) {
+        return (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+    };
+    const uint64_t busy100ns =
+        ticks(kernelAfter) - ticks(kernelBefore) + ticks(userAfter) - ticks(userBefore);
+    EXPECT_LT(busy100ns, 2000000u);  // under a tenth of the wait
+    MSG quit;
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     // The same probe of an honest server is unchanged.
     EXPECT_EQ(HTTP_GetFileSize(ServerUrl("/pattern/50000/probe.exe"), 2000), 50000);
 }
