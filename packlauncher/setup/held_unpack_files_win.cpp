@@ -76,9 +76,21 @@ size_t HeldUnpackFiles::Append(const std::string& path, const uint8_t* data, siz
 }
 
 void HeldUnpackFiles::FinishFile(const std::string& path) {
-    Win32UnpackFiles::FinishFile(path);
-    if (path != open_) return;
+    if (path != open_) {
+        Win32UnpackFiles::FinishFile(path);
+        return;
+    }
     open_.clear();
+    // The written file is held without a gap for renames and removals: a
+    // bridge handle without delete sharing opens before the writer closes
+    // (it must share writing while the writer is open) and closes only once
+    // the reader that denies writing holds the file. A write slipped in
+    // between the writer's close and the reader's open shows in the
+    // read-back hash.
+    const FileHandle bridge(CreateFileA(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    Win32UnpackFiles::FinishFile(path);
     const auto found = files_.find(path);
     if (found != files_.end()) HoldWritten(path, found->second);
 }
