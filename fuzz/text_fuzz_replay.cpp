@@ -5,21 +5,16 @@
 //   NAME_fuzz_replay CORPUS_DIR [MUTATIONS]   (default 20000 mutations)
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "fuzz/replay_driver.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using pd::fuzz::Bytes;
 
 // Deterministic on every platform: only the engine's raw output is used.
 class TextMutator {
@@ -95,41 +90,14 @@ private:
     std::mt19937 engine_{20261213};
 };
 
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIR [MUTATIONS]\n", argv[0]);
-        return 2;
-    }
-    const long mutations = argc >= 3 ? std::strtol(argv[2], nullptr, 10) : 20000;
-    std::vector<fs::path> paths;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(argv[1], error)) {
-        if (entry.is_regular_file()) paths.push_back(entry.path());
-    }
-    std::sort(paths.begin(), paths.end());
-    if (paths.empty()) {
-        std::fprintf(stderr, "no corpus files in %s\n", argv[1]);
-        return 1;
-    }
-    std::vector<Bytes> starters;
-    for (const fs::path& path : paths) {
-        starters.push_back(ReadFile(path));
-        LLVMFuzzerTestOneInput(starters.back().data(), starters.back().size());
-    }
-    TextMutator mutator(starters);
-    for (long i = 0; i < mutations; ++i) {
-        Bytes input = starters[static_cast<size_t>(i) % starters.size()];
-        // Up to four mutations on top of each other.
-        for (long n = 0; n <= i % 4; ++n) input = mutator.Mutate(std::move(input));
-        LLVMFuzzerTestOneInput(input.data(), input.size());
-    }
-    std::printf("%zu starting texts and %ld mutations ran\n", starters.size(), mutations);
-    return 0;
+    pd::fuzz::ReplayOptions options;
+    options.stacked = 4;  // up to four mutations on top of each other
+    options.starters = "texts";
+    return pd::fuzz::RunReplay(argc, argv, options, [](const std::vector<Bytes>& starters) {
+        return TextMutator(starters);
+    });
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,15 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/replay_driver.h"
 #include "packlauncher/package/package_format.h"
 #include "tools/packbuilder/package_writer.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using pd::fuzz::Bytes;
 
 // A small stand-in for the stub: "MZ", "PE" at 256.
 Bytes StubImage() {
@@ -149,42 +147,14 @@ private:
     std::mt19937 engine_{20240601};
 };
 
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--write-corpus") return WriteCorpus(argv[2]);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIR [MUTATIONS] | --write-corpus DIR\n", argv[0]);
-        return 2;
-    }
-    const long mutations = argc >= 3 ? std::strtol(argv[2], nullptr, 10) : 3000;
-    std::vector<fs::path> paths;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(argv[1], error)) {
-        if (entry.is_regular_file()) paths.push_back(entry.path());
-    }
-    std::sort(paths.begin(), paths.end());
-    if (paths.empty()) {
-        std::fprintf(stderr, "no corpus files in %s\n", argv[1]);
-        return 1;
-    }
-    std::vector<Bytes> starters;
-    for (const fs::path& path : paths) {
-        starters.push_back(ReadFile(path));
-        LLVMFuzzerTestOneInput(starters.back().data(), starters.back().size());
-    }
-    Mutator mutator;
-    for (long i = 0; i < mutations; ++i) {
-        Bytes input = starters[static_cast<size_t>(i) % starters.size()];
-        // Up to three mutations on top of each other.
-        for (long n = 0; n <= i % 3; ++n) input = mutator.Mutate(std::move(input));
-        LLVMFuzzerTestOneInput(input.data(), input.size());
-    }
-    std::printf("%zu starting packages and %ld mutations ran\n", starters.size(), mutations);
-    return 0;
+    pd::fuzz::ReplayOptions options;
+    options.defaultMutations = 3000;
+    options.stacked = 3;
+    options.starters = "packages";
+    options.writeCorpus = WriteCorpus;
+    return pd::fuzz::RunReplay(argc, argv, options,
+                               [](const std::vector<Bytes>&) { return Mutator(); });
 }
