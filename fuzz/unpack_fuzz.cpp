@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/unpack_fuzz_host.h"
+#include "packlauncher/package/silent_unpack_ui.h"
 #include "packlauncher/package/g_file_info.h"
 #include "packlauncher/package/unpack.h"
 #include "packlauncher/package/unpack_record.h"
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzz::MemoryUnpackFiles files;
     files.volumes["pkg.exe"] = std::move(volume);
-    fuzz::SilentUnpackUi ui;
+    SilentUnpackUi ui;
     UnpackRequest request;
     request.packagePath = "pkg.exe";
     request.targetFolder = "T";

@@ -1,5 +1,5 @@
-// An unpacker host without a disk or a screen, for fuzzing: volumes and
-// written files live in a map, the UI says nothing and answers "Cancel".
+// An unpacker host without a disk, for fuzzing: volumes and written files
+// live in a map (the UI is pd::SilentUnpackUi).
 #pragma once
 
 #include <algorithm>
@@ -54,21 +54,6 @@ public:
 
 private:
     size_t used_ = 0;
-};
-
-class SilentUnpackUi : public UnpackUi {
-public:
-    void PumpMessages() override {}
-    void Wait(uint32_t) override {}
-    uint32_t TickCount() override { return 0; }
-    void Trace(const std::string&) override {}
-    uint32_t ProcessId() override { return 1; }
-    void ErrorBox(const std::string&) override {}
-    bool AskForDisk(const std::string&, const std::string&, const std::string&, int32_t) override {
-        return false;
-    }
-    void EjectMedium(const std::string&) override {}
-    void RegisterAutoPlayMessage() override {}
 };
 
 }  // namespace pd::fuzz

@@ -17,6 +17,7 @@
 #include "bench/common/bench_timing.h"
 #include "bench/common/sha256_speed.h"
 #include "packlauncher/delta/delta_apply.h"
+#include "packlauncher/package/silent_unpack_ui.h"
 #include "packlauncher/package/unpack.h"
 #include "packlauncher/package/unpack_files_std.h"
 #include "tools/deltabuilder/delta_writer.h"
@@ -25,19 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietUi : public pd::UnpackUi {
+// Shows the unpacker's boxes on stderr.
+class QuietUi : public pd::SilentUnpackUi {
 public:
-    void PumpMessages() override {}
-    void Wait(uint32_t) override {}
-    uint32_t TickCount() override { return 0; }
-    void Trace(const std::string&) override {}
-    uint32_t ProcessId() override { return 1; }
     void ErrorBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    bool AskForDisk(const std::string&, const std::string&, const std::string&, int32_t) override {
-        return false;
-    }
-    void EjectMedium(const std::string&) override {}
-    void RegisterAutoPlayMessage() override {}
 };
 
 fs::path OnDisk(const fs::path& folder, std::string name) {

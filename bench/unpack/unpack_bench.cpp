@@ -29,6 +29,7 @@
 #include "bench/common/bench_timing.h"
 #include "packlauncher/package/g_file_info.h"
 #include "packlauncher/package/package_format.h"
+#include "packlauncher/package/silent_unpack_ui.h"
 #include "packlauncher/package/unpack.h"
 #include "packlauncher/package/unpack_files_std.h"
 #include "tools/packbuilder/package_writer.h"
@@ -40,19 +41,10 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr size_t kMB = 1000 * 1000;
 
-class QuietUi final : public pd::UnpackUi {
+// Shows the unpacker's boxes on stderr.
+class QuietUi final : public pd::SilentUnpackUi {
 public:
-    void PumpMessages() override {}
-    void Wait(uint32_t) override {}
-    uint32_t TickCount() override { return 0; }
-    void Trace(const std::string&) override {}
-    uint32_t ProcessId() override { return 1; }
     void ErrorBox(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    bool AskForDisk(const std::string&, const std::string&, const std::string&, int32_t) override {
-        return false;
-    }
-    void EjectMedium(const std::string&) override {}
-    void RegisterAutoPlayMessage() override {}
 };
 
 // Words from a small vocabulary: compresses about as well as source text.

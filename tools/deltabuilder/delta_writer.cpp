@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "packlauncher/package/silent_unpack_ui.h"
 #include "packlauncher/package/unpack.h"
 #include "tools/deltabuilder/file_diff.h"
 
@@ -55,21 +56,6 @@ std::unique_ptr<PackageBytes> MemoryFiles::OpenRead(const std::string& path) {
     return std::make_unique<MemoryPackageBytes>(std::move(bytes));
 }
 
-class QuietUi : public UnpackUi {
-public:
-    void PumpMessages() override {}
-    void Wait(uint32_t) override {}
-    uint32_t TickCount() override { return 0; }
-    void Trace(const std::string&) override {}
-    uint32_t ProcessId() override { return 1; }
-    void ErrorBox(const std::string&) override {}
-    bool AskForDisk(const std::string&, const std::string&, const std::string&, int32_t) override {
-        return false;
-    }
-    void EjectMedium(const std::string&) override {}
-    void RegisterAutoPlayMessage() override {}
-};
-
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& bytes) {
     uLongf size = compressBound(static_cast<uLong>(bytes.size()));
     std::vector<uint8_t> out(size);
@@ -110,7 +96,7 @@ bool ReadPackageFiles(const std::string& path, PackageFiles& out, std::string& e
     TGFileInfo info;
     info.Load(MemoryPackageBytes(bytes));
     MemoryFiles files;
-    QuietUi ui;
+    SilentUnpackUi ui;
     UnpackRequest request;
     request.packagePath = path;
     request.targetFolder = "T";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "packlauncher/package/package_format.h"
+#include "packlauncher/package/silent_unpack_ui.h"
 #include "packlauncher/package/unpack.h"
 #include "packlauncher/package/unpack_files_std.h"
 #include "tests/unit/packlauncher/package/package_test_bytes.h"
@@ -21,21 +22,15 @@ namespace pd::test {
 
 namespace fs = std::filesystem;
 
-class QuietUi : public UnpackUi {
+// Keeps the boxes and disk prompts the unpacker would show.
+class QuietUi : public SilentUnpackUi {
 public:
-    void PumpMessages() override {}
-    void Wait(uint32_t) override {}
-    uint32_t TickCount() override { return 0; }
-    void Trace(const std::string&) override {}
-    uint32_t ProcessId() override { return 1; }
     void ErrorBox(const std::string& text) override { boxes.push_back(text); }
     bool AskForDisk(const std::string& text, const std::string&, const std::string&,
                     int32_t) override {
         prompts.push_back(text);
         return false;
     }
-    void EjectMedium(const std::string&) override {}
-    void RegisterAutoPlayMessage() override {}
 
     std::vector<std::string> boxes, prompts;
 };
