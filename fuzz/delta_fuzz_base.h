@@ -17,11 +17,11 @@ inline std::vector<uint8_t> FuzzText(const std::string& text, size_t repeat = 1)
 }
 
 // Bytes that do not compress, so that the starting deltas patch them.
-inline std::vector<uint8_t> FuzzNoise(size_t size, uint32_t seed) {
+inline std::vector<uint8_t> FuzzNoise(size_t size, uint32_t start) {
     std::vector<uint8_t> bytes(size);
     for (uint8_t& byte : bytes) {
-        seed = seed * 1103515245u + 12345u;
-        byte = static_cast<uint8_t>(seed >> 16);
+        start = start * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(start >> 16);
     }
     return bytes;
 }

@@ -15,8 +15,8 @@ namespace bench {
 inline void PrintSha256Speed(int rounds) {
     namespace blocks = pd::sha256_blocks;
     std::vector<uint8_t> bytes(16 << 20);
-    uint32_t seed = 1;
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 24);
+    uint32_t noise = 1;  // a linear congruential sequence: bytes that look random
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>((noise = noise * 1103515245 + 12345) >> 24);
     auto megabytesPerSecond = [&](blocks::BlockFunction blockFunction) {
         uint32_t state[8] = {};
         const double seconds =
