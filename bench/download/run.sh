@@ -33,17 +33,7 @@ bench_exe="$build/bin/download_bench.exe"
   exit 2
 }
 
-work="$(mktemp -d)"
-mkdir -p "$work/root"
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Requests to 127.0.0.1 go straight to the server.
-unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
+. "$root/bench/common/served_work.sh"
 
 bytes=$((size_mb * 1000000))
 head -c "$bytes" /dev/urandom >"$work/root/payload.bin"

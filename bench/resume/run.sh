@@ -19,15 +19,7 @@ bench_exe="$build/bin/resume_bench.exe"
   exit 2
 }
 
-work="$(mktemp -d)"
-mkdir -p "$work/root"
-server_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY
+. "$root/bench/common/served_work.sh"
 
 bytes=$((size_mb * 1000000))
 cut=$((bytes * 60 / 100))
